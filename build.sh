@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds Vesk for 32-bit Windows with mingw-w64 and runs it through Wine.
+#
+#   ./build.sh test    install what is missing, build, run every test
+#   ./build.sh demo    install what is missing, build, run the sample host
+#                      (with no DISPLAY: saves build/sample.png and prints it)
+#   ./build.sh build   build only
+#
+# VESK_BUILD_DIR chooses the build folder (default: build).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+root=$(pwd)
+build=${VESK_BUILD_DIR:-build}
+command=${1:-test}
+
+scripts/setup.sh
+
+configure() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" \
+      -DVESK_GTEST_SOURCE_DIR=/usr/src/googletest
+  fi
+}
+
+case "$command" in
+  build)
+    configure
+    cmake --build "$build"
+    ;;
+  test)
+    configure
+    cmake --build "$build"
+    ctest --test-dir "$build" --output-on-failure
+    ;;
+  demo)
+    configure
+    cmake --build "$build" --target vesk_sample
+    sample="$build/bin/vesk_sample.exe"
+    if [ -n "${DISPLAY:-}" ]; then
+      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample"
+    else
+      shot="$(cd "$build" && pwd)/sample.png"
+      rm -f "$shot"
+      # Wine maps the Linux root to drive Z:.
+      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}"
+      [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
+      echo "$shot"
+    fi
+    ;;
+  *)
+    echo "usage: ./build.sh test|demo|build" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,7 @@
+#pragma once
+
+// Everything a host program needs from vesk.dll.
+#include "core/Types.h"
+#include "core/Manager.h"
+#include "core/MObject.h"
+#include "windows/MWindow.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+// Library-internal state. Not part of the host interface.
+#include "core/Export.h"
+
+#include <map>
+
+namespace Vesk {
+
+class MWindow;
+
+// The library's own module handle, recorded when the DLL is loaded.
+extern HINSTANCE g_hModule;
+// The host's window registry, used as a set of window pointers.
+extern std::map<MWindow*, int> g_mapWnd;
+
+namespace Internal {
+// Read-only views of the registry, so that tests can check what hosts cannot see.
+VESK_API int WindowRegistrySize();
+VESK_API int WindowRegistryContains(MWindow* pWnd);
+// The library's module handle.
+VESK_API HINSTANCE LibraryModule();
+} // namespace Internal
+
+} // namespace Vesk

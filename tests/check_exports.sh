@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Checks that vesk.dll is a PE32 i386 DLL that exports the library's core
+# classes whole (including their static data) and imports system DLLs only.
+set -euo pipefail
+objdump=$1
+dll=$2
+dump=$("$objdump" -p "$dll")
+fail=0
+
+grep -q 'Magic.*010b' <<<"$dump" || { echo "not a PE32 image"; fail=1; }
+"$objdump" -f "$dll" | grep -q 'i386' || { echo "not an i386 image"; fail=1; }
+
+exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && NF==0{on=0} on' <<<"$dump")
+need=(
+  # Manager: functions and static data
+  _ZN4Vesk7Manager11SetInstanceEP11HINSTANCE__
+  _ZN4Vesk7Manager11MessageLoopEv
+  _ZN4Vesk7Manager11m_hInstanceE
+  _ZN4Vesk7Manager14m_gdiplusTokenE
+  _ZN4Vesk7Manager21m_gdiplusStartupInputE
+  _ZN4Vesk7Manager10m_fontnameE
+  _ZN4Vesk7Manager11m_fontwidthE
+  _ZN4Vesk7Manager14m_select_colorE
+  _ZN4Vesk7ManageraSERKS0_
+  _ZN4Vesk7ManageraSEOS0_
+  # MObject: constructors, destructor, assignment, vtable
+  _ZN4Vesk7MObjectC2Ev
+  _ZN4Vesk7MObjectD1Ev
+  _ZN4Vesk7MObjectaSERKS0_
+  _ZTVN4Vesk7MObjectE
+  _ZN4Vesk7MObject7IsClassEPKw
+  # MWindow: constructors, assignment, vtable, procedures, wrappers
+  _ZN4Vesk7MWindowC2Ev
+  _ZN4Vesk7MWindowC1ERKS0_
+  _ZN4Vesk7MWindowaSERKS0_
+  _ZTVN4Vesk7MWindowE
+  _ZN4Vesk7MWindow7WndProcEP6HWND__jjl
+  _ZN4Vesk7MWindow11ControlProcEP6HWND__jjl
+  _ZN4Vesk7MWindow9ShowModalEi
+  _ZN4Vesk7MWindow12CenterWindowEPS0_
+  # the trace hook
+  _ZN4Vesk7M_TraceEPKwz
+)
+for sym in "${need[@]}"; do
+  case "$sym" in \#*) continue ;; esac
+  grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
+done
+
+imports=$(grep 'DLL Name:' <<<"$dump" | awk '{print tolower($3)}')
+for dll_name in $imports; do
+  case "$dll_name" in
+    kernel32.dll|user32.dll|gdi32.dll|gdiplus.dll|ole32.dll|oleaut32.dll|msvcrt.dll|msimg32.dll|\
+    winmm.dll|shlwapi.dll|shell32.dll|comctl32.dll|imm32.dll|advapi32.dll|uxtheme.dll) ;;
+    *) echo "imports a non-system DLL: $dll_name"; fail=1 ;;
+  esac
+done
+
+if [ "$fail" = 0 ]; then echo "vesk.dll: PE32 i386, ${#need[@]} required exports present, system imports only"; fi
+exit $fail

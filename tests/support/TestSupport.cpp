@@ -1,0 +1,282 @@
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace VeskTest {
+
+uint32_t Pixels::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    return argb[(size_t)y * (size_t)width + (size_t)x];
+}
+
+namespace {
+
+bool PumpOnce(bool& sawQuit, int& quitCode)
+{
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        sawQuit = true;
+        quitCode = (int)msg.wParam;
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+void SendMouse(DWORD flags, int screenX, int screenY)
+{
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = (LONG)(((long long)screenX * 65535 + cx / 2) / (cx > 1 ? cx - 1 : 1));
+    in.mi.dy = (LONG)(((long long)screenY * 65535 + cy / 2) / (cy > 1 ? cy - 1 : 1));
+    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+}
+
+void SendKey(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = (WORD)MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+
+Pixels FromDib(HDC hdc, HBITMAP hBitmap, int width, int height)
+{
+    Pixels out;
+    if (width <= 0 || height <= 0)
+        return out;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    out.argb.resize((size_t)width * (size_t)height);
+    if (GetDIBits(hdc, hBitmap, 0, (UINT)height, out.argb.data(), &bi, DIB_RGB_COLORS) != height) {
+        out.argb.clear();
+        return out;
+    }
+    out.width = width;
+    out.height = height;
+    return out;
+}
+
+bool PngEncoder(CLSID* clsid)
+{
+    UINT count = 0, size = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0)
+        return false;
+    std::vector<unsigned char> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i)
+        if (codecs[i].MimeType && wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool PumpUntilIdle(unsigned idleMs, unsigned maxMs)
+{
+    bool sawQuit = false;
+    int quitCode = 0;
+    DWORD start = GetTickCount();
+    DWORD lastBusy = start;
+    while (GetTickCount() - start < maxMs) {
+        if (PumpOnce(sawQuit, quitCode)) {
+            lastBusy = GetTickCount();
+            if (sawQuit)
+                break;
+            continue;
+        }
+        if (GetTickCount() - lastBusy >= idleMs)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    if (sawQuit)
+        PostQuitMessage(quitCode);
+    return !sawQuit;
+}
+
+void PumpFor(unsigned ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs)
+{
+    bool sawQuit = false;
+    int quitCode = 0;
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start >= timeoutMs)
+            break;
+        if (!PumpOnce(sawQuit, quitCode))
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        if (sawQuit)
+            break;
+    }
+    if (sawQuit)
+        PostQuitMessage(quitCode);
+    return done();
+}
+
+void MoveMouse(HWND hWnd, int x, int y)
+{
+    POINT pt = { x, y };
+    ClientToScreen(hWnd, &pt);
+    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+}
+
+void Click(HWND hWnd, int x, int y)
+{
+    POINT pt = { x, y };
+    ClientToScreen(hWnd, &pt);
+    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
+}
+
+void KeyDown(WORD vk) { SendKey(vk, false); }
+void KeyUp(WORD vk) { SendKey(vk, true); }
+
+Pixels CaptureClient(HWND hWnd)
+{
+    Pixels out;
+    RECT rc;
+    if (!IsWindow(hWnd) || !GetClientRect(hWnd, &rc))
+        return out;
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpUntilIdle(20, 1000);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC hdcWnd = GetDC(hWnd);
+    HDC hdcMem = CreateCompatibleDC(hdcWnd);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcWnd, w, h);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    BitBlt(hdcMem, 0, 0, w, h, hdcWnd, 0, 0, SRCCOPY);
+    SelectObject(hdcMem, old);
+    out = FromDib(hdcMem, hbm, w, h);
+    DeleteObject(hbm);
+    DeleteDC(hdcMem);
+    ReleaseDC(hWnd, hdcWnd);
+    return out;
+}
+
+Pixels CaptureBitmap(HBITMAP hBitmap)
+{
+    BITMAP bm = {};
+    if (!hBitmap || !GetObjectW(hBitmap, sizeof(bm), &bm))
+        return Pixels();
+    HDC hdc = CreateCompatibleDC(nullptr);
+    Pixels out = FromDib(hdc, hBitmap, bm.bmWidth, bm.bmHeight);
+    DeleteDC(hdc);
+    return out;
+}
+
+Pixels RenderToDib(int width, int height, const std::function<void(HDC)>& draw)
+{
+    Pixels out;
+    if (width <= 0 || height <= 0)
+        return out;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP hbm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!hbm || !bits)
+        return out;
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, hbm);
+    draw(hdc);
+    GdiFlush();
+    out.width = width;
+    out.height = height;
+    out.argb.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + (size_t)width * (size_t)height);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    DeleteObject(hbm);
+    return out;
+}
+
+bool SavePng(const Pixels& pixels, const std::wstring& path)
+{
+    if (pixels.Empty())
+        return false;
+    CLSID clsid;
+    if (!PngEncoder(&clsid))
+        return false;
+    // Captured screen pixels carry no alpha: written as they are they would be
+    // invisible, so a picture without any alpha is written opaque.
+    std::vector<uint32_t> data = pixels.argb;
+    if (std::none_of(data.begin(), data.end(), [](uint32_t p) { return (p >> 24) != 0; }))
+        for (uint32_t& p : data)
+            p |= 0xFF000000u;
+    Gdiplus::Bitmap bitmap(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppARGB,
+                           reinterpret_cast<BYTE*>(data.data()));
+    return bitmap.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
+}
+
+std::wstring ArtifactPath(const std::wstring& fileName)
+{
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring dir(exe);
+    size_t slash = dir.find_last_of(L"\\/");
+    dir = slash == std::wstring::npos ? std::wstring(L".") : dir.substr(0, slash);
+    dir += L"\\..\\artifacts";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir + L"\\" + fileName;
+}
+
+bool RunningOnWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+long TestWindow::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    messages.push_back(uMsg);
+    long result = 0;
+    if (hook && hook(uMsg, wParam, lParam, result))
+        return result;
+    return MWindow::OnWindowMessage(uMsg, wParam, lParam);
+}
+
+int TestWindow::OnInitDialog()
+{
+    ++initDialogCalls;
+    return 1;
+}
+
+void TestWindow::OnDestroyMessage(HWND hWnd)
+{
+    if (onDestroy)
+        onDestroy(hWnd);
+}
+
+bool TestWindow::Received(unsigned int uMsg) const
+{
+    return std::find(messages.begin(), messages.end(), uMsg) != messages.end();
+}
+
+} // namespace VeskTest

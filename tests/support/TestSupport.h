@@ -1,0 +1,74 @@
+#pragma once
+
+// Helpers shared by the test programs: message pumping, real input, pixel
+// capture and PNG output. Everything runs on the calling (UI) thread.
+#include "Vesk.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VeskTest {
+
+// 32-bit pixels, top row first, each 0xAARRGGBB.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    uint32_t At(int x, int y) const;
+    // The colour without alpha, 0x00RRGGBB.
+    uint32_t RgbAt(int x, int y) const { return At(x, y) & 0x00FFFFFF; }
+};
+
+// Runs the thread's messages until the queue has stayed empty for idleMs,
+// or maxMs have passed. Returns false if a WM_QUIT was seen (it is re-posted).
+bool PumpUntilIdle(unsigned idleMs = 30, unsigned maxMs = 3000);
+// Runs messages for a fixed time.
+void PumpFor(unsigned ms);
+// Runs messages until done() is true or timeoutMs pass; returns done().
+bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs = 3000);
+
+// Synthesised input through SendInput; the coordinates are client
+// coordinates of hWnd. The window should be visible and in front.
+void MoveMouse(HWND hWnd, int x, int y);
+void Click(HWND hWnd, int x, int y);
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+
+// Repaints the window and reads its client area back from the screen.
+Pixels CaptureClient(HWND hWnd);
+// Reads a bitmap (DDB or DIB section) into 32-bit pixels.
+Pixels CaptureBitmap(HBITMAP hBitmap);
+// Draws into a fresh 32-bit top-down DIB section through a callback that gets
+// its memory DC; returns the pixels.
+Pixels RenderToDib(int width, int height, const std::function<void(HDC)>& draw);
+
+// Writes pixels as PNG through the GDI+ encoder. Needs GDI+ started.
+bool SavePng(const Pixels& pixels, const std::wstring& path);
+// Where a test puts files a person may want to look at (created on demand).
+std::wstring ArtifactPath(const std::wstring& fileName);
+
+// True when the program runs under Wine (for skipping what Wine lacks).
+bool RunningOnWine();
+
+// A plain skinned window for tests: records the messages it receives and lets
+// a test hook any of them.
+class TestWindow : public Vesk::MWindow {
+public:
+    std::vector<unsigned int> messages;
+    std::function<bool(unsigned int, unsigned int, long, long&)> hook;
+    std::function<void(HWND)> onDestroy;
+    int initDialogCalls = 0;
+
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
+    int OnInitDialog() override;
+    void OnDestroyMessage(HWND hWnd) override;
+    bool Received(unsigned int uMsg) const;
+    // Accessors for the protected handle members.
+    WNDPROC OldProc() const { return m_pfnOldWndProc; }
+};
+
+} // namespace VeskTest
