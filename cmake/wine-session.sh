@@ -71,6 +71,11 @@ start() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f 9>&- >/dev/null 2>&1 </dev/null || true
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f 9>&- >/dev/null 2>&1 </dev/null || true
     touch "$state/prefix.v2"
+  else
+    # Bring up the prefix's services now, with their output going nowhere.
+    # Otherwise the first test program starts them, they inherit its output
+    # pipe, and CTest waits for that pipe to close until the test times out.
+    wineboot 9>&- >/dev/null 2>&1 </dev/null || true
   fi
 
   {
