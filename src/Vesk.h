@@ -4,4 +4,7 @@
 #include "core/Types.h"
 #include "core/Manager.h"
 #include "core/MObject.h"
+#include "core/MTimer.h"
+#include "core/MRender.h"
 #include "windows/MWindow.h"
+#include "controls/MControl.h"

@@ -38,6 +38,24 @@ need=(
   _ZN4Vesk7MWindow11ControlProcEP6HWND__jjl
   _ZN4Vesk7MWindow9ShowModalEi
   _ZN4Vesk7MWindow12CenterWindowEPS0_
+  # CMTimer, outside the namespace, with its static data
+  _ZN7CMTimerC2Ev
+  _ZN7CMTimerD1Ev
+  _ZTV7CMTimer
+  _ZN7CMTimer12m_bIsTmierOKE
+  _ZN7CMTimer11m_uAccuracyE
+  _ZN7CMTimer8SetTimerEjN4Vesk7CStringEi
+  _ZN7CMTimer13TimerCallProcEjjmmm
+  # MRender
+  _ZN4Vesk7MRender16SaveBitmapToFileEP9HBITMAP__PKw
+  _ZN4Vesk7MRender17DrawImageFrameMIDEPN7Gdiplus8GraphicsEPNS1_5ImageERKNS_5CRectEiiiiiiii
+  _ZN4Vesk7MRenderaSERKS0_
+  # MControl and POSITION_ITEM
+  _ZN4Vesk8MControlC2EPNS_7MObjectEjNS_5CRectEiii
+  _ZN4Vesk8MControlD0Ev
+  _ZTVN4Vesk8MControlE
+  _ZN4Vesk8MControl18PositionItem2ValueERKNS_13POSITION_ITEMEii
+  _ZN4Vesk8MControl13RemoveControlEPS0_
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )

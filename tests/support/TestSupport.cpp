@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "core/Internal.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,11 +52,9 @@ void SendKey(WORD vk, bool up)
     SendInput(1, &in, sizeof(in));
 }
 
-Pixels FromDib(HDC hdc, HBITMAP hBitmap, int width, int height)
+// A 32-bit top-down DIB header: row 0 is the top row, as Pixels stores it.
+BITMAPINFO TopDown32(int width, int height)
 {
-    Pixels out;
-    if (width <= 0 || height <= 0)
-        return out;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
@@ -62,6 +62,15 @@ Pixels FromDib(HDC hdc, HBITMAP hBitmap, int width, int height)
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+Pixels FromDib(HDC hdc, HBITMAP hBitmap, int width, int height)
+{
+    Pixels out;
+    if (width <= 0 || height <= 0)
+        return out;
+    BITMAPINFO bi = TopDown32(width, height);
     out.argb.resize((size_t)width * (size_t)height);
     if (GetDIBits(hdc, hBitmap, 0, (UINT)height, out.argb.data(), &bi, DIB_RGB_COLORS) != height) {
         out.argb.clear();
@@ -193,13 +202,7 @@ Pixels RenderToDib(int width, int height, const std::function<void(HDC)>& draw)
     Pixels out;
     if (width <= 0 || height <= 0)
         return out;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = TopDown32(width, height);
     void* bits = nullptr;
     HBITMAP hbm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!hbm || !bits)
@@ -280,3 +283,26 @@ bool TestWindow::Received(unsigned int uMsg) const
 }
 
 } // namespace VeskTest
+
+Gdiplus::FontFamily* VeskTest::LibraryFontFamily()
+{
+    // Kept for the whole run: families of a collection die with it.
+    static Gdiplus::PrivateFontCollection* s_fonts = nullptr;
+    static Gdiplus::FontFamily* s_family = [] {
+        HMODULE lib = Vesk::Internal::LibraryModule();
+        HRSRC res = lib ? FindResourceW(lib, MAKEINTRESOURCEW(112), L"TTF") : nullptr;
+        HGLOBAL data = res ? LoadResource(lib, res) : nullptr;
+        if (!data)
+            return static_cast<Gdiplus::FontFamily*>(nullptr);
+        s_fonts = new Gdiplus::PrivateFontCollection;
+        s_fonts->AddMemoryFont(LockResource(data), (INT)SizeofResource(lib, res));
+        Gdiplus::FontFamily* family = new Gdiplus::FontFamily;
+        int found = 0;
+        if (s_fonts->GetFamilyCount() < 1 || s_fonts->GetFamilies(1, family, &found) != Gdiplus::Ok || found != 1) {
+            delete family;
+            return static_cast<Gdiplus::FontFamily*>(nullptr);
+        }
+        return family;
+    }();
+    return s_family;
+}

@@ -51,6 +51,11 @@ bool SavePng(const Pixels& pixels, const std::wstring& path);
 // Where a test puts files a person may want to look at (created on demand).
 std::wstring ArtifactPath(const std::wstring& fileName);
 
+// The library's own Open Sans Regular, loaded from vesk.dll's resources into
+// a private collection: a face every machine has, so text measures do not
+// depend on the fonts installed. Null if the resource cannot be read.
+Gdiplus::FontFamily* LibraryFontFamily();
+
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();
 

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "core/MObject.h"
+
+#include <vector>
+
+namespace Vesk {
+
+class PaintManager;
+
+// Places an edge relative to a span (see MControl::PositionItem2Value).
+struct VESK_API POSITION_ITEM {
+    int nMode;               // 0 fixed offset, 1 offset from the centre, 2 percentage
+    unsigned int bFromEnd;   // measure from the far end / in the negative direction
+    float fValue;            // pixels or percent
+};
+
+// Base of every windowless control: identity, rectangle and state flags, two
+// owned child lists, a cached picture, and the routing of mouse, wheel, key
+// and timer events down to the right child and then to the protected
+// OnControl... handlers that derived classes override.
+//
+// Ownership: a control owns its children; whoever holds a control in a list
+// deletes it when removing it. A deleted control detaches itself first: its
+// parent's hot child and the paint manager's references to it are cleared, and
+// it leaves its parent's lists if it is still in one.
+class VESK_API MControl : public MObject {
+public:
+    MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1, int bEnabled = 1, int bResponse = 1);
+    // A copy takes the identity, rectangle, flags, tooltip and cursor; it
+    // starts without children, cached pictures or paint manager of its own.
+    MControl(const MControl& other);
+    MControl& operator=(const MControl& other);
+    ~MControl() override;
+
+    const wchar_t* GetClassNameW() const override;
+    const wchar_t* GetObjectClass() override;
+    const wchar_t* BaseObjectClassName() override;
+
+    virtual void InitControl(PaintManager* pManager);
+    virtual int PtInRect(CPoint pt);
+    virtual int DrawSubControls(HDC& hdc, CRect rcPaint);
+    virtual int IsDraw(CPoint pt);
+    virtual void SetUpdate(int bUpdate, unsigned long dwBackColor);
+    virtual int SetControlFocus(int bFocus);
+    virtual void InitUI(CRect rect);
+    virtual int OnMousePointChange(CPoint& pt);
+    virtual int OnCheckMouseResponse(unsigned int nFlags, CPoint pt);
+    virtual long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam);
+    virtual long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
+
+    unsigned int GetControlID() const { return m_uID; }
+    CRect GetRect() const { return m_rcControl; }
+    MObject* GetParantObject() const { return m_pParent; }
+    void SetParent(MObject* pParent) { m_pParent = pParent; }
+    PaintManager* GetManager() const { return m_pManager; }
+    void SetManager(PaintManager* pManager);
+    std::vector<MControl*>* GetControls() { return &m_vecControls; }
+
+    int IsVisible() const { return m_bVisible; }
+    int IsEnabled() const { return m_bEnabled; }
+    int IsFocused() const { return m_bFocused; }
+    int IsTabStop() const { return m_bTabStop; }
+    int IsDragDrop() const { return m_bDragDrop; }
+    int IsRunTimer() const { return m_bRunTimer; }
+    int GetDblClk() const { return m_bDblClk; }
+    int GetRresponse() const { return m_bResponse; }
+    int GetUpdate() const { return m_bUpdate; }
+    int IsKeyDown() const { return m_bKeyDown; }
+
+    void SetTabStop(int bTabStop) { m_bTabStop = bTabStop; }
+    void SetDragDrop(int bDragDrop) { m_bDragDrop = bDragDrop; }
+    void SetRresponse(int bResponse) { m_bResponse = bResponse; }
+    void SetRunTimer(int bRunTimer) { m_bRunTimer = bRunTimer; }
+
+    // The shortcut key (virtual-key code, 0 = none) and the modifier code that
+    // must accompany it; the mouse-out tracking and the double-click (code 3)
+    // and key (code 14) reports.
+    void SetShortcutKey(unsigned int uKey, unsigned int uModifier = 0);
+    void SetTrackMouseOut(int bTrack) { m_bTrackMouseOut = bTrack; }
+    void SetNotifyDblClk(int bNotify) { m_bNotifyDblClk = bNotify; }
+    void SetNotifyKey(int bNotify) { m_bNotifyKey = bNotify; }
+    int IsMouseOut() const { return m_bMouseOut; }
+
+    void SetRect(CRect rect);
+    void SetRect(int x, int y, int cx, int cy);
+    void SetVisible(int bVisible);
+    void SetVisible(int bVisible, int bRepaint);
+    void SetEnabled(int bEnabled);
+    int IsParentVisible();
+
+    void UpdateControl(int bRebuild = 1, int bForce = 0);
+    void UpdateControl(CRect rect, int bRebuild = 1, int bForce = 0);
+    void UpdateAControl(int bAnimate = 0, int bForce = 0);
+    long SendMessageW(unsigned int uCode, unsigned int wParam = 0, long lParam = 0);
+
+    void Draw(HDC& hdc, CRect rcPaint);
+    void UpdateMemDC(HDC& hdc, int cx, int cy);
+    void UpdateAnimateDC(HDC& hdc, int cx, int cy);
+
+    int OnMouseMove(unsigned int nFlags, CPoint pt);
+    int OnLButtonDown(unsigned int nFlags, CPoint pt);
+    int OnLButtonUp(unsigned int nFlags, CPoint pt);
+    int OnLButtonDblClk(unsigned int nFlags, CPoint pt);
+    int OnRButtonDown(unsigned int nFlags, CPoint pt);
+    int OnRButtonUp(unsigned int nFlags, CPoint pt);
+    int OnRButtonDblClk(unsigned int nFlags, CPoint pt);
+    int OnScroll(int nKind, unsigned int nDirection, CPoint pt);
+    int OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier);
+    int OnKeyUp(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier);
+    int OnTimer();
+    int OnFocus(int bFocus);
+    int IsFocusControl();
+    MControl* GetFocusControl(MControl* pControl);
+    MControl* GetNextFocusableControl(MControl* pControl);
+    MControl* GetPrevFocusableControl(MControl* pControl);
+
+    MControl* GetControl(unsigned int uID);
+    int RemoveControl(MControl* pControl);
+    void RemoveAllControl();
+    void AddMTimer();
+
+    long SetCursorEx(const wchar_t* pszName);
+    void SetTooltip(const wchar_t* pszTooltip);
+    void SetTooltip(CString strTooltip, CRect rect);
+    void ClearTooltip();
+    const wchar_t* GetTooltip() const { return m_strTooltip; }
+    void SetTooltipCtrlID(int nID);
+    int GetTooltipCtrlID();
+    HBITMAP GetDropBitmap();
+
+protected:
+    virtual void DrawControl(HDC& hdc, CRect rcPaint) = 0;
+    virtual void SetControlRect(CRect rect);
+    virtual void SetControlVisible(int bVisible);
+    virtual void SetControlWndVisible(int bVisible);
+    virtual void SetControlEnabled(int bEnabled);
+    virtual int OnControlTimer();
+    virtual HBITMAP GetControlDropBitmap();
+    virtual int OnControlMouseMove(unsigned int nFlags, CPoint pt);
+    virtual int OnControlSetCursor(unsigned int nFlags, CPoint pt);
+    virtual int OnControlLButtonDown(unsigned int nFlags, CPoint pt);
+    virtual int OnControlLButtonUp(unsigned int nFlags, CPoint pt);
+    virtual int OnControlLButtonDblClk(unsigned int nFlags, CPoint pt);
+    virtual int OnControlScroll(int nKind, unsigned int nDirection, CPoint pt);
+    virtual int OnControlRButtonDown(unsigned int nFlags, CPoint pt);
+    virtual int OnControlRButtonUp(unsigned int nFlags, CPoint pt);
+    virtual int OnControlRButtonDblClk(unsigned int nFlags, CPoint pt);
+    virtual int OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier);
+    virtual void OnPositionChange();
+    virtual void InvalidateRect(const RECT* pRect, int bErase);
+
+    int UseImageECM() const { return 0; }
+    int PositionItem2Value(const POSITION_ITEM& item, int a, int b);
+
+    // The cached-picture pattern every DrawControl follows. BeginCachedPicture
+    // returns 1 when the picture is stale: the memory bitmap is then cx x cy
+    // (cx may be wider than the control, for state strips) and holds the
+    // target's pixels under the control in its first frame; the caller draws
+    // into m_hMemDC and the picture counts as current. When the picture is
+    // current it returns 0 and nothing is touched. BlitCachedPicture copies
+    // the frame starting at xSource to the control's place in the target: one
+    // BitBlt, no allocation.
+    int BeginCachedPicture(HDC& hdc, int cx, int cy);
+    void BlitCachedPicture(HDC& hdc, int xSource = 0);
+
+    MObject* m_pParent;
+    PaintManager* m_pManager;
+    unsigned int m_uID;
+    CRect m_rcControl;
+    int m_bVisible;
+    int m_bEnabled;
+    int m_bDragDrop;
+    int m_bResponse;
+    int m_bTabStop;
+    int m_bDblClk;
+    int m_bPressed;
+    int m_bKeyDown;
+    int m_bFocused;
+    unsigned int m_uShortcutKey;
+    unsigned int m_uShortcutModifier;
+    int m_bUpdate;
+    int m_bAnimate;
+    int m_bRunTimer;
+    int m_bRun;
+    std::vector<MControl*> m_vecAreaControls;
+    std::vector<MControl*> m_vecControls;
+    CRITICAL_SECTION m_csArea;
+    CRITICAL_SECTION m_csControls;
+    MControl* m_pHotControl;
+    CSize m_sizeMemDC;
+    HBITMAP m_hMemBitmap;
+    HDC m_hMemDC;
+    HGDIOBJ m_hOldBitmap;
+    CSize m_sizeAnimateDC;
+    HBITMAP m_hAnimateBitmap;
+    HDC m_hAnimateDC;
+    HGDIOBJ m_hOldAnimateBitmap;
+    CString m_strTooltip;
+    HCURSOR m_hCursor;
+    int m_bTrackMouseOut;
+    int m_bNotifyDblClk;
+    int m_bNotifyKey;
+    int m_bMouseOut;
+
+private:
+    void CopyProperties(const MControl& other);
+    void ForgetChild(MControl* pChild);
+    CPoint ChildPoint(const MControl* pChild, const CPoint& arrived, const CPoint& converted) const;
+    int ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft);
+    int ButtonUp(unsigned int nFlags, CPoint pt, bool bLeft);
+};
+
+} // namespace Vesk
