@@ -589,11 +589,13 @@ int MControl::RemoveControl(MControl* pControl)
 {
     if (!pControl)
         return 0;
+    // Only the ordinary children: an area child stays where it is (its owner
+    // deletes it, or RemoveAllControl does), so a caller that frees area
+    // children itself never frees one twice.
     bool found;
     {
-        ScopedLock lockArea(m_csArea);
         ScopedLock lock(m_csControls);
-        found = Contains(m_vecControls, pControl) || Contains(m_vecAreaControls, pControl);
+        found = Contains(m_vecControls, pControl);
     }
     if (!found)
         return 0;

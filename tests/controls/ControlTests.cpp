@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -492,6 +494,8 @@ TEST_F(ControlFixture, LookupRemovalAndDetaching)
     EXPECT_EQ(0, root.RemoveControl(nullptr));
     EXPECT_EQ(0, root.RemoveControl(grandchild));  // a grandchild is not a child
     EXPECT_EQ(grandchild, root.GetControl(12));
+    EXPECT_EQ(0, root.RemoveControl(area));  // area children are not removed this way
+    EXPECT_EQ(area, root.GetControl(13));
 
     // The hot child is forgotten when it goes.
     root.OnMouseMove(0, CPoint(5, 5));
@@ -571,4 +575,150 @@ TEST_F(ControlFixture, CopiesShareNothingThatIsOwned)
     EXPECT_TRUE(copy.GetControls()->empty());
     delete original;  // its child goes with it; the copy is untouched
     EXPECT_EQ(nullptr, copy.GetControl(10));
+}
+
+namespace {
+
+std::set<const MControl*> g_live;
+int g_deadCalls = 0;
+
+// Knows whether it is alive; a handler reached through a forgotten pointer
+// counts a fault (or crashes, which fails the test program).
+class Tracked : public MControl {
+public:
+    Tracked(MObject* pParent, unsigned id, CRect rc) : MControl(pParent, id, rc)
+    {
+        g_live.insert(this);
+        SetRunTimer(1);
+    }
+    ~Tracked() override { g_live.erase(this); }
+    void Add(MControl* pChild) { m_vecControls.push_back(pChild); }
+    void AddArea(MControl* pChild) { m_vecAreaControls.push_back(pChild); }
+    int ticks = 0;
+
+protected:
+    void DrawControl(HDC&, CRect) override {}
+    int OnControlTimer() override { return Check(++ticks); }
+    int OnControlMouseMove(unsigned int, CPoint) override { return Check(1); }
+
+private:
+    int Check(int result)
+    {
+        if (!g_live.count(this))
+            ++g_deadCalls;
+        return result;
+    }
+};
+
+constexpr UINT kTickMessage = WM_APP + 7;
+
+// Ticks at 1 ms on the timer thread and hands each tick to the window's
+// thread, one queued message at a time, as the paint manager does.
+class Pulse : public CMTimer {
+public:
+    explicit Pulse(HWND hWnd) : m_hWnd(hWnd) {}
+    ~Pulse() { KillTimer(); }
+    void OnMTimer(UINT) override
+    {
+        ++fired;
+        if (!pending.exchange(true))
+            PostMessageW(m_hWnd, kTickMessage, 0, 0);
+    }
+    std::atomic<bool> pending{ false };
+    std::atomic<int> fired{ 0 };
+
+private:
+    HWND m_hWnd;
+};
+
+struct TickTarget {
+    Pulse* pulse = nullptr;
+    MControl* root = nullptr;
+    int handled = 0;
+};
+
+LRESULT CALLBACK TickProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    auto* target = reinterpret_cast<TickTarget*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (uMsg == kTickMessage && target) {
+        target->pulse->pending = false;
+        ++target->handled;
+        target->root->OnTimer();
+        target->root->OnMouseMove(0, CPoint(target->handled % 100, (target->handled * 7) % 100));
+        return 0;
+    }
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+} // namespace
+
+// Controls come and go by every route while a 1 ms timer drives ticks and
+// moves through the tree: nothing reaches a deleted control.
+TEST_F(ControlFixture, DeletingControlsWhileATimerTicksLeavesNothingDangling)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = TickProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskTestTicks";
+    RegisterClassW(&wc);
+    HWND hWnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, hWnd);
+
+    g_deadCalls = 0;
+    TickTarget target;
+    {
+        Tracked root(&owner, 1, CRect(0, 0, 100, 100));
+        Pulse pulse(hWnd);
+        target.pulse = &pulse;
+        target.root = &root;
+        SetWindowLongPtrW(hWnd, GWLP_USERDATA, (LONG_PTR)&target);
+        ASSERT_NE(0, pulse.SetTimer(1, L"pulse", 0));
+
+        const DWORD start = GetTickCount();
+        unsigned round = 0;
+        while (GetTickCount() - start < 2000) {
+            // A few children with grandchildren, overlapping the moves.
+            for (unsigned i = 0; i < 4; ++i) {
+                auto* child = new Tracked(&root, 10 + i, CRect(i * 20, 0, i * 20 + 40, 100));
+                root.Add(child);
+                for (unsigned j = 0; j < 3; ++j)
+                    child->Add(new Tracked(child, 100 + j, CRect(i * 20, j * 30, i * 20 + 30, j * 30 + 40)));
+                if (i == 1)
+                    child->AddArea(new Tracked(child, 200, CRect(i * 20, 0, i * 20 + 10, 10)));
+            }
+            VeskTest::PumpFor(round % 3);
+            // Away by a different route each round.
+            switch (round % 4) {
+            case 0:
+                root.RemoveAllControl();
+                break;
+            case 1:
+                while (!root.GetControls()->empty())
+                    root.RemoveControl(root.GetControls()->back());
+                break;
+            case 2:
+                // A grandchild first, then the children directly.
+                if (MControl* grandchild = root.GetControl(101))
+                    delete grandchild;
+                while (!root.GetControls()->empty())
+                    delete root.GetControls()->front();
+                break;
+            default:
+                root.GetControls()->front()->SetVisible(0);
+                VeskTest::PumpFor(1);
+                root.RemoveAllControl();
+                break;
+            }
+            ++round;
+        }
+        pulse.KillTimer();
+        SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+        EXPECT_GT(pulse.fired.load(), 100);
+        EXPECT_GT(target.handled, 100);
+        EXPECT_GT(root.ticks, 100);
+    }
+    DestroyWindow(hWnd);
+    VeskTest::PumpUntilIdle();
+    EXPECT_EQ(0, g_deadCalls);
+    EXPECT_TRUE(g_live.empty()) << g_live.size() << " controls were never freed";
 }
