@@ -99,6 +99,14 @@ public:
                                   float fRound, Gdiplus::Color lineColor, float fLineWidth,
                                   bool bFill, Gdiplus::Color fillColor);
 
+    // Image loaders. A file that cannot be read or decoded gives null. A
+    // resource image keeps a private copy of the resource bytes, which is
+    // freed when the image is deleted.
+    static Gdiplus::Image* LoadImageFromFile(CString strPath);
+    static Gdiplus::Image* LoadImageFromIDResource(unsigned int uResID, CString strType, HMODULE hModule);
+    // The file's own icon, or that of the program associated with it.
+    static HICON LoadIconFromFile(CString strPath);
+
     // Writes the bitmap as an uncompressed 24-bit BMP file. 1 when the whole
     // file was written; 0 otherwise, and then no file is left behind.
     static int SaveBitmapToFile(HBITMAP hBitmap, const wchar_t* pszFileName);

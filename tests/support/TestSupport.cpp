@@ -306,3 +306,74 @@ Gdiplus::FontFamily* VeskTest::LibraryFontFamily()
     }();
     return s_family;
 }
+
+VeskTest::HostWindow::~HostWindow()
+{
+    Close();
+}
+
+bool VeskTest::HostWindow::Open(int cx, int cy, int x, int y, DWORD dwExStyle)
+{
+    // A popup without a frame: the client area is the whole window.
+    HWND hWnd = Create(nullptr, L"Vesk test host", WS_POPUP | WS_CLIPCHILDREN, dwExStyle,
+                       Vesk::CRect(x, y, x + cx, y + cy));
+    if (!hWnd)
+        return false;
+    ::ShowWindow(hWnd, SW_SHOW);
+    ::SetForegroundWindow(hWnd);
+    ::SetActiveWindow(hWnd);
+    ::SetFocus(hWnd);
+    ::UpdateWindow(hWnd);
+    PumpUntilIdle();
+    return true;
+}
+
+void VeskTest::HostWindow::Close()
+{
+    if (m_hWnd && IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd);
+    PumpUntilIdle(10, 500);
+}
+
+long VeskTest::HostWindow::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    if (hook) {
+        long result = 0;
+        if (hook(uMsg, wParam, lParam, result))
+            return result;
+    }
+    if (uMsg == WM_ERASEBKGND)
+        return 1;
+    if (long result = pm.OnWindowMessage(uMsg, wParam, lParam))
+        return result;
+    return MWindow::OnWindowMessage(uMsg, wParam, lParam);
+}
+
+int VeskTest::HostWindow::PreTranslateMessage(MSG* pMsg)
+{
+    return pm.PreTranslateMessage(pMsg);
+}
+
+int VeskTest::HostWindow::OnInitDialog()
+{
+    pm.Init(m_hWnd, this);
+    return 1;
+}
+
+void VeskTest::HostWindow::OnDestroyMessage(HWND hWnd)
+{
+    pm.OnDestroyMessage(hWnd);
+}
+
+long VeskTest::HostWindow::OnBaseMessage(unsigned int nID, unsigned int nCode, unsigned int wParam, long lParam)
+{
+    reports.push_back(Report{ nID, nCode, wParam, lParam });
+    if (onReport)
+        onReport(reports.back());
+    return 0;
+}
+
+long VeskTest::HostWindow::OnControlUpdate(Vesk::CRect rect, int bRebuild, Vesk::MControl* pControl)
+{
+    return pm.OnControlUpdate(rect, bRebuild, pControl);
+}

@@ -76,4 +76,37 @@ public:
     WNDPROC OldProc() const { return m_pfnOldWndProc; }
 };
 
+// A skinned window with a paint manager, wired as the library's dialog is:
+// the paint manager gets every message after the hook, reports from the
+// controls are recorded, and repaint requests reach the paint manager.
+// Create it with Open(); controls made with pm.CreateControl(this, ...) have
+// the window as parent.
+class HostWindow : public Vesk::MWindow, public Vesk::MObject {
+public:
+    struct Report {
+        unsigned id, code, wParam;
+        long lParam;
+    };
+    Vesk::PaintManager pm;
+    std::vector<Report> reports;
+    // Runs before the paint manager; return true to answer the message with result.
+    std::function<bool(unsigned int, unsigned int, long, long&)> hook;
+    // Runs for each report, after it is recorded.
+    std::function<void(const Report&)> onReport;
+
+    ~HostWindow() override;
+    // A visible popup window of the given client size at (x, y) on screen,
+    // in front and active; false when it could not be created.
+    bool Open(int cx, int cy, int x = 40, int y = 40, DWORD dwExStyle = 0);
+    void Close();
+
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
+    int PreTranslateMessage(MSG* pMsg) override;
+    int OnInitDialog() override;
+    void OnDestroyMessage(HWND hWnd) override;
+    long OnBaseMessage(unsigned int nID, unsigned int nCode, unsigned int wParam, long lParam) override;
+    long OnControlUpdate(Vesk::CRect rect, int bRebuild, Vesk::MControl* pControl) override;
+    HWND Handle() const { return m_hWnd; }
+};
+
 } // namespace VeskTest

@@ -1,0 +1,962 @@
+// The paint manager's registry, factory, painting, message box and window
+// geometry, and the link through which controls reach it.
+#include "windows/PaintManager.h"
+
+#include "controls/ControlHost.h"
+#include "controls/MControl.h"
+#include "core/Lock.h"
+#include "core/Manager.h"
+#include "windows/MWindow.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace Vesk {
+
+namespace {
+
+// Timers of the window that are not control timers.
+constexpr unsigned int kMessageTimer = 66;
+constexpr unsigned int kFadeTimer = 88;
+constexpr unsigned int kProgressTimer = 99;
+
+bool Erase(std::vector<MControl*>& list, MControl* pControl)
+{
+    auto it = std::find(list.begin(), list.end(), pControl);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+Gdiplus::Color Opaque(COLORREF clr)
+{
+    return Gdiplus::Color(255, GetRValue(clr), GetGValue(clr), GetBValue(clr));
+}
+
+} // namespace
+
+PaintManager::PaintManager()
+    : CIDropTarget(nullptr), m_pWindow(nullptr), m_bInit(0), m_hWnd(nullptr), m_hPaintDC(nullptr),
+      m_clrBack(RGB(3, 6, 11)), m_clrBorder(RGB(109, 109, 109)), m_szMaxWindow{ 0, 0 }, m_szMinWindow{ 0, 0 },
+      m_ptLastDrag{ 0, 0 }, m_bDragArmed(0), m_hDragBitmap(nullptr), m_bLayered(0), m_pBKImage(nullptr),
+      m_nBKWidth(0), m_nBKHeight(0), m_nMessageFade(0), m_nProgress(0), m_nProgressTarget(0), m_uMTimerID(0),
+      m_uLastTimerID(4096), m_bMouseTracking(0), m_bLButtonDown(0), m_bCaptured(0), m_bWndDrag(1),
+      m_nScrollVResID(0), m_nScrollHResID(0), m_clrDefaultEnabled(RGB(128, 128, 128)), m_pHoverControl(nullptr),
+      m_pFocusControl(nullptr), m_nTooltipCtrlID(0), m_hToolTip(nullptr), m_pAirBladder(nullptr),
+      m_nAirBladderOwner(0), m_nBackMode(BACK_MODE_NORMAL), m_nBackValue(4), m_bCaretOn(0), m_bCaretShow(0),
+      m_pCaretObject(nullptr), m_hMessageFont(nullptr), m_nMessageFontHeight(16), m_nPaintPause(15),
+      m_bTickPending(0), m_bRegisteredDrop(false)
+{
+    // The locks live as long as the object, so that a window can be created
+    // again after DestroyData.
+    InitializeCriticalSection(&m_csArea);
+    InitializeCriticalSection(&m_csControls);
+    InitializeCriticalSection(&m_csMTimer);
+    InitializeCriticalSection(&m_csImgRes);
+    InitializeCriticalSection(&m_csTimers);
+    InitializeCriticalSection(&m_csTempFont);
+}
+
+// A copy takes the settings: colours, geometry, modes and limits. It owns no
+// window, controls, caches, timers or native objects of its source: those
+// would be released twice.
+PaintManager::PaintManager(const PaintManager& other) : PaintManager()
+{
+    CopyFrom(other);
+}
+
+PaintManager& PaintManager::operator=(const PaintManager& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+void PaintManager::CopyFrom(const PaintManager& other)
+{
+    m_clrBack = other.m_clrBack;
+    m_clrBorder = other.m_clrBorder;
+    m_rcCaption = other.m_rcCaption;
+    m_szMaxWindow = other.m_szMaxWindow;
+    m_szMinWindow = other.m_szMinWindow;
+    m_bLayered = other.m_bLayered;
+    m_Shadow = other.m_Shadow;
+    m_bWndDrag = other.m_bWndDrag;
+    m_nScrollVResID = other.m_nScrollVResID;
+    m_nScrollHResID = other.m_nScrollHResID;
+    m_clrDefaultEnabled = other.m_clrDefaultEnabled;
+    m_nBackMode = other.m_nBackMode;
+    m_nBackValue = other.m_nBackValue;
+    m_nMessageFontHeight = other.m_nMessageFontHeight;
+    m_nPaintPause = other.m_nPaintPause;
+}
+
+PaintManager::~PaintManager()
+{
+    if (m_hToolTip && IsWindow(m_hToolTip))
+        DestroyWindow(m_hToolTip);
+    m_hToolTip = nullptr;
+    if (m_hDragBitmap)
+        DeleteObject(m_hDragBitmap);
+    m_hDragBitmap = nullptr;
+    DestroyData();
+    // Timers of the CMTimer base that a host started directly.
+    CMTimer::KillTimer();
+    ClearGDIFont();
+    ClearImgResInfo();
+    ClearTempFont();
+    delete m_pBKImage;
+    m_pBKImage = nullptr;
+    DeleteCriticalSection(&m_csTempFont);
+    DeleteCriticalSection(&m_csTimers);
+    DeleteCriticalSection(&m_csImgRes);
+    DeleteCriticalSection(&m_csMTimer);
+    DeleteCriticalSection(&m_csControls);
+    DeleteCriticalSection(&m_csArea);
+}
+
+void PaintManager::Init(HWND hWnd, MWindow* pWindow)
+{
+    if (!hWnd || !IsWindow(hWnd))
+        return;
+    if (hWnd != m_hWnd) {
+        if (m_hPaintDC && m_hWnd)
+            ReleaseDC(m_hWnd, m_hPaintDC);
+        m_hWnd = hWnd;
+        m_hPaintDC = GetDC(hWnd);
+    }
+    m_pWindow = pWindow;
+    InitDragDrop();
+    SetTargetWnd(hWnd);
+    m_bInit = 1;
+    m_nScrollVResID = 102;
+    m_nScrollHResID = 101;
+    AddGDITempFont(112, L"TTF");
+    AddGDITempFont(111, L"TTF");
+    AddGDITempFont(117, L"TTF");
+}
+
+void PaintManager::DestroyData()
+{
+    if (!m_bInit)
+        return;
+    m_bInit = 0;
+    delete m_pBKImage;
+    m_pBKImage = nullptr;
+    m_nBKWidth = m_nBKHeight = 0;
+    // The multimedia timer first, synchronously: after this no tick can
+    // reach a control.
+    KillMTimer();
+    ClearTimers();
+    if (m_hWnd && IsWindow(m_hWnd)) {
+        ::KillTimer(m_hWnd, 6553);
+        ::KillTimer(m_hWnd, kMessageTimer);
+        ::KillTimer(m_hWnd, kFadeTimer);
+        ::KillTimer(m_hWnd, kProgressTimer);
+    }
+    if (m_bRegisteredDrop) {
+        RevokeDragDrop(m_hWnd);
+        m_bRegisteredDrop = false;
+    }
+    ClearAllControls();
+    {
+        ScopedLock lock(m_csMTimer);
+        m_vecMTimerControls.clear();
+    }
+    m_pHoverControl = nullptr;
+    m_pFocusControl = nullptr;
+    m_pCaretObject = nullptr;
+    ClearImgResInfo();
+    ClearTempFont();
+    if (m_hPaintDC && m_hWnd)
+        ReleaseDC(m_hWnd, m_hPaintDC);
+    m_hPaintDC = nullptr;
+    if (m_hToolTip && IsWindow(m_hToolTip))
+        DestroyWindow(m_hToolTip);
+    m_hToolTip = nullptr;
+    m_hWnd = nullptr;
+    m_bMouseTracking = m_bLButtonDown = m_bCaptured = m_bDragArmed = 0;
+}
+
+void PaintManager::OnDestroyMessage(HWND hWnd)
+{
+    if (hWnd && hWnd == m_hWnd)
+        DestroyData();
+}
+
+int PaintManager::PostNcDestroy()
+{
+    DestroyData();
+    return 1;
+}
+
+void PaintManager::GetClientRect(CRect& rect)
+{
+    rect = CRect();
+    if (m_hWnd && IsWindow(m_hWnd))
+        ::GetClientRect(m_hWnd, &rect);
+}
+
+void PaintManager::GetWindowRect(CRect& rect)
+{
+    rect = CRect();
+    if (m_hWnd && IsWindow(m_hWnd))
+        ::GetWindowRect(m_hWnd, &rect);
+}
+
+void PaintManager::GetClientSize(int& cx, int& cy)
+{
+    CRect rc;
+    GetClientRect(rc);
+    cx = rc.Width();
+    cy = rc.Height();
+}
+
+long PaintManager::SendMessageW(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return 0;
+    return (long)::SendMessageW(m_hWnd, uMsg, wParam, lParam);
+}
+
+long PaintManager::PostMessageW(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return 0;
+    return (long)::PostMessageW(m_hWnd, uMsg, wParam, lParam);
+}
+
+// ---- controls -----------------------------------------------------------
+
+namespace {
+
+struct FactoryEntry {
+    const wchar_t* pszName;
+    Internal::ControlCreator pfnCreate;
+};
+
+// The class names the factory knows, in the order they are compared. A
+// family switches its names on by putting its creator here (see
+// ControlFactory.h); names without one create nothing yet.
+std::vector<FactoryEntry>& FactoryTable()
+{
+    static std::vector<FactoryEntry> s_table = {
+        { L"CArea", nullptr },          { L"MText", nullptr },          { L"MPicture", nullptr },
+        { L"CPhotoFrame", nullptr },    { L"CSliderPicture", nullptr }, { L"CGifPicture", nullptr },
+        { L"MProgress", nullptr },      { L"MSlider", nullptr },        { L"LightSlider", nullptr },
+        { L"DPISlider", nullptr },      { L"MLevelCtrl", nullptr },     { L"MButton", nullptr },
+        { L"CImageButton", nullptr },   { L"CTextButton", nullptr },    { L"CCheckButton", nullptr },
+        { L"CRadioButton", nullptr },   { L"CSelectButton", nullptr },  { L"CColorButton", nullptr },
+        { L"MSpinButton", nullptr },    { L"CSpinButton", nullptr },    { L"CSwitchButton", nullptr },
+        { L"CIconButton", nullptr },    { L"CTimerButton", nullptr },   { L"CHelpButton", nullptr },
+        { L"MEdit", nullptr },          { L"MRichEdit", nullptr },      { L"MEditEx", nullptr },
+        { L"MComboBox", nullptr },      { L"MTabCtrl", nullptr },       { L"MTabLayout", nullptr },
+        { L"MListBox", nullptr },       { L"DListBox", nullptr },       { L"MPalette", nullptr },
+        { L"CColorPalette", nullptr },  { L"CColorSelect", nullptr },   { L"CirclePalette", nullptr },
+        { L"CComboBoxList", nullptr },  { L"MenuItem", nullptr },       { L"TextCheckButton", nullptr },
+        { L"CDeviceState", nullptr },   { L"BatteryCtrl", nullptr },
+    };
+    return s_table;
+}
+
+CRITICAL_SECTION& FactoryLock()
+{
+    static CRITICAL_SECTION* s_cs = [] {
+        auto* cs = new CRITICAL_SECTION;
+        InitializeCriticalSection(cs);
+        return cs;
+    }();
+    return *s_cs;
+}
+
+Internal::ControlCreator FindCreator(const wchar_t* pszName)
+{
+    ScopedLock lock(FactoryLock());
+    for (const FactoryEntry& entry : FactoryTable()) {
+        if (wcscmp(entry.pszName, pszName) == 0)
+            return entry.pfnCreate;  // the first equal name decides
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace Internal {
+
+void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
+{
+    if (!pszClassName || !*pszClassName)
+        return;
+    ScopedLock lock(FactoryLock());
+    for (FactoryEntry& entry : FactoryTable()) {
+        if (wcscmp(entry.pszName, pszClassName) == 0) {
+            entry.pfnCreate = pfnCreate;
+            return;
+        }
+    }
+    // Names are kept for the process's life; a copy is made once.
+    size_t n = wcslen(pszClassName) + 1;
+    wchar_t* pszCopy = new wchar_t[n];
+    wmemcpy(pszCopy, pszClassName, n);
+    FactoryTable().push_back(FactoryEntry{ pszCopy, pfnCreate });
+}
+
+} // namespace Internal
+
+MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, const wchar_t* pszClassName,
+                                      unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                                      int nSecond)
+{
+    if (!pszClassName || !*pszClassName)
+        return nullptr;
+    Internal::ControlCreator pfnCreate = FindCreator(pszClassName);
+    if (!pfnCreate)
+        return nullptr;
+    MControl* pControl = pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);
+    if (!pControl)
+        return nullptr;
+    pControl->SetManager(this);
+    if (nList == 0) {
+        ScopedLock lock(m_csArea);
+        m_vecAreaControls.push_back(pControl);
+    } else if (nList == 1) {
+        ScopedLock lock(m_csControls);
+        m_vecControls.push_back(pControl);
+    }
+    return pControl;
+}
+
+MControl* PaintManager::CreateControl(MObject* pParent, const wchar_t* pszClassName, unsigned int uID, CRect rect,
+                                      const wchar_t* pszTitle, int bVisible, int nSecond)
+{
+    return CreateControl(1, pParent, pszClassName, uID, rect, pszTitle, bVisible, nSecond);
+}
+
+MControl* PaintManager::CreateArea(MObject* pParent, const wchar_t* pszClassName, unsigned int uID, CRect rect,
+                                   const wchar_t* pszTitle, int bVisible, int nSecond)
+{
+    return CreateControl(0, pParent, pszClassName, uID, rect, pszTitle, bVisible, nSecond);
+}
+
+int PaintManager::AddControl(MControl* pControl, unsigned int nList)
+{
+    if (!pControl || nList > 1)
+        return 0;
+    if (pControl->GetManager() != this)
+        pControl->SetManager(this);
+    if (nList == 0) {
+        ScopedLock lock(m_csArea);
+        if (std::find(m_vecAreaControls.begin(), m_vecAreaControls.end(), pControl) == m_vecAreaControls.end())
+            m_vecAreaControls.push_back(pControl);
+    } else {
+        ScopedLock lock(m_csControls);
+        if (std::find(m_vecControls.begin(), m_vecControls.end(), pControl) == m_vecControls.end())
+            m_vecControls.push_back(pControl);
+    }
+    return 1;
+}
+
+MControl* PaintManager::GetControl(unsigned int uID)
+{
+    for (const std::vector<MControl*>* pList : { &m_vecControls, &m_vecAreaControls }) {
+        for (size_t i = 0; i < pList->size(); ++i) {
+            MControl* pControl = (*pList)[i];
+            if (pControl->GetControlID() == uID)
+                return pControl;
+            if (MControl* pFound = pControl->GetControl(uID))
+                return pFound;
+        }
+    }
+    return nullptr;
+}
+
+int PaintManager::RemoveControl(MControl* pControl)
+{
+    if (!pControl)
+        return 0;
+    {
+        ScopedLock lock(m_csControls);
+        if (!Erase(m_vecControls, pControl))
+            return 0;
+    }
+    if (m_pFocusControl == pControl)
+        pControl->SetControlFocus(0);
+    // Its destructor makes this paint manager forget it (ForgetControl).
+    delete pControl;
+    return 1;
+}
+
+void PaintManager::ClearAreaControls()
+{
+    std::vector<MControl*> gone;
+    {
+        ScopedLock lock(m_csArea);
+        gone.swap(m_vecAreaControls);
+    }
+    for (MControl* pControl : gone)
+        delete pControl;
+}
+
+void PaintManager::ClearControls()
+{
+    std::vector<MControl*> gone;
+    {
+        ScopedLock lock(m_csControls);
+        gone.swap(m_vecControls);
+    }
+    for (MControl* pControl : gone)
+        delete pControl;
+}
+
+void PaintManager::ClearAllControls()
+{
+    ClearAreaControls();
+    ClearControls();
+}
+
+void PaintManager::ForgetControl(MControl* pControl)
+{
+    if (!pControl)
+        return;
+    {
+        ScopedLock lock(m_csArea);
+        Erase(m_vecAreaControls, pControl);
+    }
+    {
+        ScopedLock lock(m_csControls);
+        Erase(m_vecControls, pControl);
+    }
+    {
+        ScopedLock lock(m_csMTimer);
+        while (Erase(m_vecMTimerControls, pControl)) {
+        }
+    }
+    if (m_pHoverControl == pControl) {
+        m_pHoverControl = nullptr;
+        m_bLButtonDown = 0;
+    }
+    if (m_pFocusControl == pControl)
+        m_pFocusControl = nullptr;
+    if ((void*)m_pCaretObject == (void*)pControl)
+        m_pCaretObject = nullptr;
+    KillTimer(pControl);
+}
+
+// ---- painting -------------------------------------------------------------
+
+long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
+{
+    if (!pControl)
+        return 0;
+    CRect rcArea = rect;
+    if (bRebuild)
+        pControl->SetUpdate(0, m_clrBack);
+    if (m_bInit) {
+        // The controls drawn above the requester hold an old copy of what is
+        // beneath them: those that overlap the rectangle are drawn again.
+        bool bMet = false;
+        auto mark = [&](std::vector<MControl*>& list) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                MControl* pOther = list[i];
+                if (!bMet) {
+                    bMet = pOther == pControl;
+                    continue;
+                }
+                CRect rcOther = pOther->GetRect();
+                CRect rcHit;
+                if (pOther->IsVisible() && rcHit.IntersectRect(rcOther, rect)) {
+                    pOther->SetUpdate(0, m_clrBack);
+                    rcArea.UnionRect(rcArea, rcOther);
+                }
+            }
+        };
+        {
+            ScopedLock lock(m_csArea);
+            mark(m_vecAreaControls);
+        }
+        {
+            ScopedLock lock(m_csControls);
+            mark(m_vecControls);
+        }
+    }
+    if (m_hWnd && IsWindow(m_hWnd)) {
+        if (m_bLayered)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        else
+            ::InvalidateRect(m_hWnd, &rcArea, FALSE);
+    }
+    return 0;
+}
+
+void PaintManager::Invalidate()
+{
+    if (m_hWnd && IsWindow(m_hWnd))
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void PaintManager::InvalidateRect(CRect rect, int bErase)
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return;
+    if (m_bLayered)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(m_hWnd, &rect, bErase ? TRUE : FALSE);
+}
+
+void PaintManager::SetBackColor(COLORREF clrBack, COLORREF clrBorder)
+{
+    m_clrBack = clrBack;
+    m_clrBorder = clrBorder;
+}
+
+void PaintManager::SetBackMode(enumBackMode nMode, int nValue)
+{
+    m_nBackMode = nMode;
+    m_nBackValue = nValue;
+}
+
+void PaintManager::DrawControl(HDC& hdc, CRect rcPaint)
+{
+    // By index: a control's drawing cannot invalidate the walk.
+    {
+        ScopedLock lock(m_csArea);
+        for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
+            m_vecAreaControls[i]->Draw(hdc, rcPaint);
+    }
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size(); ++i)
+        m_vecControls[i]->Draw(hdc, rcPaint);
+}
+
+void PaintManager::DrawBackImage(Gdiplus::Graphics& graphics, CRect rcClient)
+{
+    if (!m_pBKImage)
+        return;
+    if (m_nBackMode == BACK_MODE_NORMAL)
+        graphics.DrawImage(m_pBKImage, Gdiplus::Rect(0, 0, m_nBKWidth, m_nBKHeight), 0, 0, m_nBKWidth, m_nBKHeight,
+                           Gdiplus::UnitPixel);
+    else if (m_nBackMode == BACK_MODE_FRAME)
+        MRender::DrawImageFrame(&graphics, m_pBKImage, rcClient, 0, 0, m_nBKWidth, m_nBKHeight, m_nBackValue);
+}
+
+int PaintManager::OnPaint()
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return 0;
+    if (IsIconic(m_hWnd))
+        return 1;
+    RECT rcUpdate;
+    if (!GetUpdateRect(m_hWnd, &rcUpdate, FALSE))
+        return 0;
+    CRect rcClient;
+    ::GetClientRect(m_hWnd, &rcClient);
+    const int w = rcClient.Width(), h = rcClient.Height();
+    PAINTSTRUCT ps;
+    BeginPaint(m_hWnd, &ps);
+    if (w <= 0 || h <= 0) {
+        EndPaint(m_hWnd, &ps);
+        return 1;
+    }
+    HDC hWndDC = GetDC(m_hWnd);
+    HDC hMemDC = hWndDC ? CreateCompatibleDC(hWndDC) : nullptr;
+    BYTE* pBits = nullptr;
+    HBITMAP hBitmap = hMemDC ? MRender::CreateARGB32Bitmap(hMemDC, w, h, &pBits) : nullptr;
+    if (!hBitmap || !pBits) {
+        // Nothing to paint into: the update region stays validated rather
+        // than writing through a null buffer.
+        if (hBitmap)
+            DeleteObject(hBitmap);
+        if (hMemDC)
+            DeleteDC(hMemDC);
+        if (hWndDC)
+            ReleaseDC(m_hWnd, hWndDC);
+        EndPaint(m_hWnd, &ps);
+        return 1;
+    }
+    HGDIOBJ hOldBitmap = SelectObject(hMemDC, hBitmap);
+    const int nSaved = SaveDC(hMemDC);
+
+    CRect rcDirty(rcUpdate);
+    CRect rcBounds(0, 0, w, h);
+    rcDirty.IntersectRect(rcDirty, rcBounds);
+    // The section's rows run bottom-up: image row y is buffer row h - 1 - y.
+    auto forDirtyPixels = [&](auto&& fn) {
+        for (int y = rcDirty.top; y < rcDirty.bottom; ++y) {
+            DWORD* pRow = reinterpret_cast<DWORD*>(pBits) + (size_t)(h - 1 - y) * w;
+            for (int x = rcDirty.left; x < rcDirty.right; ++x)
+                fn(pRow[x]);
+        }
+    };
+    if (m_bLayered)
+        forDirtyPixels([](DWORD& px) { px = 0; });
+
+    {
+        Gdiplus::Graphics graphics(hMemDC);
+        if (m_pBKImage) {
+            DrawBackImage(graphics, rcClient);
+        } else {
+            Gdiplus::SolidBrush border(Opaque(m_clrBorder));
+            graphics.FillRectangle(&border, 0, 0, w, h);
+            Gdiplus::SolidBrush back(Opaque(m_clrBack));
+            graphics.FillRectangle(&back, 1, 1, w - 2, h - 2);
+        }
+        // GDI drawing of the controls follows: GDI+ must have written its
+        // pixels first.
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+    }
+
+    const CRect rcDraw = m_bLayered ? rcClient : rcDirty;
+    DrawControl(hMemDC, rcDraw);
+    DrawCaret(hMemDC, rcDraw);
+    GdiFlush();
+
+    if (m_bLayered)
+        forDirtyPixels([](DWORD& px) {
+            if ((px & 0xFF000000) == 0 && (px & 0x00FFFFFF) != 0)
+                px |= 0xFF000000;
+        });
+
+    if (!m_strMessage.IsEmpty()) {
+        {
+            Gdiplus::Graphics graphics(hMemDC);
+            Gdiplus::SolidBrush fill(Gdiplus::Color(0xFF141414));
+            graphics.FillRectangle(&fill, m_rcMessage.left, m_rcMessage.top, m_rcMessage.Width(),
+                                   m_rcMessage.Height());
+            Gdiplus::Pen pen(Gdiplus::Color(0xFF6D6D6D), 2.0f);
+            graphics.DrawRectangle(&pen, m_rcMessage.left, m_rcMessage.top, m_rcMessage.Width(),
+                                   m_rcMessage.Height());
+            graphics.Flush(Gdiplus::FlushIntentionSync);
+        }
+        if (!m_hMessageFont) {
+            LOGFONTW lf = {};
+            GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+            lf.lfHeight = -m_nMessageFontHeight;
+            lf.lfCharSet = DEFAULT_CHARSET;
+            // At most 31 characters, so the face name keeps its terminator.
+            const wchar_t* pszFace = Manager::GetFontName();
+            wcsncpy(lf.lfFaceName, pszFace ? pszFace : L"", LF_FACESIZE - 1);
+            lf.lfFaceName[LF_FACESIZE - 1] = 0;
+            m_hMessageFont = CreateFontIndirectW(&lf);
+        }
+        SetBkMode(hMemDC, TRANSPARENT);
+        SetTextColor(hMemDC, RGB(255, 255, 255));
+        HGDIOBJ hOldFont = m_hMessageFont ? SelectObject(hMemDC, m_hMessageFont) : nullptr;
+        const UINT uFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL;
+        RECT rcCalc = m_rcMessage;
+        const int t = DrawTextW(hMemDC, m_strMessage, -1, &rcCalc, uFormat | DT_CALCRECT);
+        RECT rcText = { m_rcMessage.left, m_rcMessage.top + (m_rcMessage.Height() - t) / 2, m_rcMessage.right, 0 };
+        rcText.bottom = rcText.top + t;
+        DrawTextW(hMemDC, m_strMessage, -1, &rcText, uFormat);
+        if (hOldFont)
+            SelectObject(hMemDC, hOldFont);
+    }
+    RestoreDC(hMemDC, nSaved);
+
+    if (m_bLayered) {
+        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        SIZE size = { w, h };
+        POINT ptSrc = { 0, 0 };
+        BLENDFUNCTION bf = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+        UpdateLayeredWindow(m_hWnd, hWndDC, nullptr, &size, hMemDC, &ptSrc, 0, &bf, ULW_ALPHA);
+    } else {
+        ::BitBlt(m_hPaintDC ? m_hPaintDC : hWndDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(),
+                 hMemDC, rcDirty.left, rcDirty.top, SRCCOPY);
+    }
+    SelectObject(hMemDC, hOldBitmap);
+    DeleteObject(hBitmap);
+    DeleteDC(hMemDC);
+    ReleaseDC(m_hWnd, hWndDC);
+    EndPaint(m_hWnd, &ps);
+    if (m_nPaintPause > 0)
+        Sleep((DWORD)m_nPaintPause);
+    return 1;
+}
+
+// ---- message box and progress -------------------------------------------
+
+void PaintManager::SetMessage(CString strMessage, CRect rect, int nFontHeight)
+{
+    ClearGDIFont();
+    m_nMessageFade = 255;
+    m_strMessage = strMessage;
+    m_nMessageFontHeight = nFontHeight;
+    m_nProgress = 0;
+    m_rcMessage = rect;
+    Invalidate();
+}
+
+void PaintManager::ClearGDIFont()
+{
+    if (m_hMessageFont)
+        DeleteObject(m_hMessageFont);
+    m_hMessageFont = nullptr;
+}
+
+void PaintManager::InvalidateMessage()
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return;
+    if (m_bLayered)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(m_hWnd, &m_rcMessage, FALSE);
+}
+
+void PaintManager::SetProgress(int nValue, CString strMessage, CRect rect)
+{
+    if (nValue == m_nProgressTarget)
+        return;
+    const bool bWindow = m_hWnd && IsWindow(m_hWnd);
+    if (nValue < 5 && bWindow)
+        ::KillTimer(m_hWnd, kFadeTimer);
+    m_nMessageFade = 255;
+    m_strMessage = strMessage;
+    m_nProgressTarget = nValue;
+    if (rect.IsRectEmpty()) {
+        CRect rcClient;
+        GetClientRect(rcClient);
+        rcClient.top = rcClient.bottom - 60;
+        rcClient.bottom -= 2;
+        m_rcMessage = rcClient;
+    } else {
+        m_rcMessage = rect;
+    }
+    if (m_nProgressTarget - m_nProgress < 6) {
+        m_nProgress = m_nProgressTarget;
+        InvalidateMessage();
+        if (m_nProgress > 99 && bWindow)
+            ::SetTimer(m_hWnd, kFadeTimer, 50, nullptr);
+    } else if (bWindow) {
+        ::SetTimer(m_hWnd, kProgressTimer, 10, nullptr);
+    }
+}
+
+// The window's own timers 66, 88 and 99; OnTimer hands them here.
+void PaintManager::OnMessageTimer(unsigned int uEventID)
+{
+    if (!m_hWnd || !IsWindow(m_hWnd))
+        return;
+    switch (uEventID) {
+    case kProgressTimer:
+        m_nProgress += 2;
+        if (m_nProgress >= m_nProgressTarget)
+            ::KillTimer(m_hWnd, kProgressTimer);
+        ::InvalidateRect(m_hWnd, &m_rcMessage, FALSE);
+        if (m_nProgress >= 100)
+            ::SetTimer(m_hWnd, kFadeTimer, 50, nullptr);
+        break;
+    case kFadeTimer:
+        m_nMessageFade -= 10;
+        if (m_nMessageFade < 20) {
+            m_nMessageFade = 0;
+            m_nProgress = 0;
+            ::KillTimer(m_hWnd, kFadeTimer);
+            Invalidate();
+        }
+        ::InvalidateRect(m_hWnd, &m_rcMessage, FALSE);
+        break;
+    case kMessageTimer:
+        ::KillTimer(m_hWnd, kMessageTimer);
+        ::SetTimer(m_hWnd, kFadeTimer, 50, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- window geometry ----------------------------------------------------
+
+void PaintManager::SetWindowMaxSize(int cx, int cy)
+{
+    m_szMaxWindow.cx = cx;
+    m_szMaxWindow.cy = cy;
+}
+
+void PaintManager::SetWindowMixSize(int cx, int cy)
+{
+    m_szMinWindow.cx = cx;
+    m_szMinWindow.cy = cy;
+}
+
+void PaintManager::GetWindowMinSize(int& cx, int& cy)
+{
+    cx = m_szMinWindow.cx;
+    cy = m_szMinWindow.cy;
+}
+
+// Returns the minimum size as well: hosts have always read it through this name.
+void PaintManager::GetWindowManSize(int& cx, int& cy)
+{
+    cx = m_szMinWindow.cx;
+    cy = m_szMinWindow.cy;
+}
+
+int PaintManager::OnGetMinMaxInfo(MINMAXINFO* pInfo)
+{
+    if (!pInfo)
+        return 1;
+    if (m_szMinWindow.cx > 0)
+        pInfo->ptMinTrackSize.x = m_szMinWindow.cx;
+    if (m_szMinWindow.cy > 0)
+        pInfo->ptMinTrackSize.y = m_szMinWindow.cy;
+    if (m_szMaxWindow.cx > 0) {
+        pInfo->ptMaxTrackSize.x = m_szMaxWindow.cx;
+        pInfo->ptMaxSize.x = m_szMaxWindow.cx;
+    }
+    if (m_szMaxWindow.cy > 0) {
+        pInfo->ptMaxTrackSize.y = m_szMaxWindow.cy;
+        pInfo->ptMaxSize.y = m_szMaxWindow.cy;
+    }
+    RECT rcWork;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0))
+        rcWork = { 0, 0, 1280, 720 };
+    pInfo->ptMaxPosition.x = rcWork.left;
+    pInfo->ptMaxPosition.y = rcWork.top;
+    pInfo->ptMaxSize.x = rcWork.right - rcWork.left;
+    pInfo->ptMaxSize.y = rcWork.bottom - rcWork.top;
+    return 1;
+}
+
+int PaintManager::OnWindowPosChanged(WINDOWPOS* pPos)
+{
+    if (!pPos || !m_hWnd || !IsWindow(m_hWnd))
+        return 1;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOSENDCHANGING);
+    ::SendMessageW(m_hWnd, WM_MOVE, 0, MAKELPARAM(pPos->x, pPos->y));
+    ::SendMessageW(m_hWnd, WM_SIZE, 0, MAKELPARAM(pPos->cx, pPos->cy));
+    return 1;
+}
+
+// ---- shadow forwarding --------------------------------------------------
+
+namespace {
+
+bool ShadowShown(const MShadow& shadow)
+{
+    return shadow.GetShadowWnd() && (shadow.GetStatus() & 2);
+}
+
+} // namespace
+
+void PaintManager::CreateShadow(int bShow, bool bForce)
+{
+    MShadow::Initialize(Manager::GetInstance(), bForce);
+    m_Shadow.ShowShadow(bShow);
+    m_Shadow.Create(this);
+}
+
+int PaintManager::SetSize(int nSize)
+{
+    return m_Shadow.SetSize(nSize);
+}
+
+int PaintManager::SetSharpness(unsigned int uSharpness)
+{
+    return m_Shadow.SetSharpness(uSharpness);
+}
+
+int PaintManager::SetDarkness(unsigned int uDarkness)
+{
+    return m_Shadow.SetDarkness(uDarkness);
+}
+
+int PaintManager::SetPosition(int x, int y)
+{
+    return m_Shadow.SetPosition(x, y);
+}
+
+int PaintManager::SetShadowColor(unsigned long clrShadow)
+{
+    m_Shadow.SetColor(clrShadow);
+    return 1;
+}
+
+void PaintManager::SetShadowImage(const wchar_t* pszFile, CRect rcCorner)
+{
+    m_Shadow.SetImage(pszFile);
+    if (rcCorner.left >= 0 && rcCorner.top >= 0 && rcCorner.right >= 0 && rcCorner.bottom >= 0)
+        m_Shadow.SetShadowCorner(rcCorner);
+}
+
+void PaintManager::SetShadowImage(unsigned int uResID, CRect rcCorner)
+{
+    m_Shadow.SetImage(uResID);
+    if (rcCorner.left >= 0 && rcCorner.top >= 0 && rcCorner.right >= 0 && rcCorner.bottom >= 0)
+        m_Shadow.SetShadowCorner(rcCorner);
+}
+
+void PaintManager::SetShadowShow(int bShow)
+{
+    m_Shadow.ShowShadow(bShow);
+}
+
+void PaintManager::DisableShadow(int bDisable)
+{
+    m_Shadow.DisableShadow(bDisable);
+    (void)ShadowShown;
+}
+
+UINT PaintManager::TickMessage()
+{
+    static const UINT s_uMessage = RegisterWindowMessageW(L"Vesk.PaintManager.Tick");
+    return s_uMessage;
+}
+
+// ---- the link controls use ----------------------------------------------
+
+namespace Host {
+
+MControl* FocusControl(PaintManager* pManager) { return pManager ? pManager->GetFocusControl() : nullptr; }
+
+void SetFocusControl(PaintManager* pManager, MControl* pControl)
+{
+    if (pManager)
+        pManager->m_pFocusControl = pControl;
+}
+
+void ShowTooltip(PaintManager* pManager, const CString& strText, const CRect& rect)
+{
+    if (pManager)
+        pManager->SetTooltip(strText, rect);
+}
+
+void HideTooltip(PaintManager* pManager)
+{
+    if (pManager)
+        pManager->ClearTooltip();
+}
+
+int TooltipControlID(PaintManager* pManager) { return pManager ? pManager->GetTooltipCtrlID() : 0; }
+
+void SetTooltipControlID(PaintManager* pManager, int nID)
+{
+    if (pManager)
+        pManager->SetTooltipCtrlID(nID);
+}
+
+HWND Window(PaintManager* pManager)
+{
+    HWND hWnd = pManager ? pManager->GetPaintWnd() : nullptr;
+    return hWnd && IsWindow(hWnd) ? hWnd : nullptr;
+}
+
+int IsLayered(PaintManager* pManager) { return pManager ? pManager->IsLayered() : 0; }
+
+void AddMTimer(PaintManager* pManager, MControl* pControl)
+{
+    if (pManager)
+        pManager->AddMTimer(pControl);
+}
+
+void ForgetControl(PaintManager* pManager, MControl* pControl)
+{
+    if (pManager)
+        pManager->ForgetControl(pControl);
+}
+
+} // namespace Host
+
+} // namespace Vesk

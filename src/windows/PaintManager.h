@@ -1,0 +1,350 @@
+#pragma once
+
+#include "core/MObject.h"
+#include "core/MRender.h"
+#include "core/MTimer.h"
+#include "windows/DropTarget.h"
+#include "windows/MShadow.h"
+
+#include <map>
+#include <vector>
+
+namespace Vesk {
+
+class MWindow;
+class MControl;
+class MRichEdit;
+class MAirBladder;
+
+// How the window's background image is drawn.
+enum enumBackMode {
+    BACK_MODE_NORMAL = 0,  // unscaled at the client origin
+    BACK_MODE_FRAME = 1,   // nine-piece stretch over the client area
+};
+
+// One cached skin image of a window: the decoded image and the size of one
+// frame of its strip. Owned by the paint manager.
+struct VESK_API ImgResInfo {
+    Gdiplus::Image* pImage;
+    int nWidth;            // frame width: image width / nCount
+    unsigned int nHeight;
+    unsigned int nCount;
+    CString strName;       // file records
+    unsigned int nResID;   // resource records
+
+    ImgResInfo();
+    ~ImgResInfo();
+    ImgResInfo(const ImgResInfo&) = delete;
+    ImgResInfo& operator=(const ImgResInfo&) = delete;
+};
+
+// One control timer: a native timer of the painted window that ticks one control.
+struct VESK_API ControlTimerInfo {
+    HWND hWnd;
+    unsigned int uKey;       // the control's own name for the timer
+    unsigned int uEventID;   // native id
+    int bKilled;             // stopped; the record stays for a restart
+    MControl* pControl;
+};
+
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4251)  // containers are reached only through the members
+#endif
+
+// The controller of one native window whose contents are windowless controls:
+// it owns the top-level controls, paints the window through one off-screen
+// bitmap, routes input to the controls, runs their timers, shows the tooltip
+// and the caret, caches the window's skin images and fonts, and is the
+// window's drop target.
+//
+// Threads: everything runs on the window's thread. The window's multimedia
+// timer ticks on the timer service's thread, which only posts one private
+// message to the window; the controls' timer handlers run when that message
+// is handled, so repaints and reports always come from the window's thread.
+//
+// Lifetime: controls belong to the paint manager (or to their parent
+// control) and never outlive its caches. Removing or deleting a control makes
+// the paint manager forget every reference it holds to it.
+class VESK_API PaintManager : public CMTimer, public CIDropTarget {
+public:
+    PaintManager();
+    PaintManager(const PaintManager& other);
+    PaintManager& operator=(const PaintManager& other);
+    ~PaintManager() override;
+
+    // ---- window -------------------------------------------------------
+    void Init(HWND hWnd, MWindow* pWindow);
+    void DestroyData();
+    void OnDestroyMessage(HWND hWnd);
+    HWND GetPaintWnd() const { return m_hWnd; }
+    HWND GetToolTipWnd() const { return m_hWnd; }
+    HDC GetPaintDC() const { return m_hPaintDC; }
+    MWindow* GetMDialog() const { return m_pWindow; }
+    void GetClientRect(CRect& rect);
+    void GetWindowRect(CRect& rect);
+    void GetClientSize(int& cx, int& cy);
+    long SendMessageW(unsigned int uMsg, unsigned int wParam, long lParam);
+    long PostMessageW(unsigned int uMsg, unsigned int wParam, long lParam);
+
+    // ---- controls -----------------------------------------------------
+    // nList 0: area controls (drawn first); 1: controls; anything else: no
+    // list, the caller owns the control. Class names match exactly.
+    MControl* CreateControl(unsigned int nList, MObject* pParent, const wchar_t* pszClassName, unsigned int uID,
+                            CRect rect, const wchar_t* pszTitle, int bVisible, int nSecond);
+    MControl* CreateControl(MObject* pParent, const wchar_t* pszClassName, unsigned int uID, CRect rect,
+                            const wchar_t* pszTitle, int bVisible, int nSecond);
+    MControl* CreateArea(MObject* pParent, const wchar_t* pszClassName, unsigned int uID, CRect rect,
+                         const wchar_t* pszTitle, int bVisible, int nSecond);
+    MControl* GetControl(unsigned int uID);
+    // Deletes a control of m_vecControls; 1 when it was one, else 0.
+    int RemoveControl(MControl* pControl);
+    void ClearControls();
+    void ClearAreaControls();
+    void ClearAllControls();
+    std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // A control the host added itself (for example through GetControls)
+    // still needs the paint manager: this appends it to list 0 or 1 and
+    // attaches it; 0 for a null control or another list.
+    int AddControl(MControl* pControl, unsigned int nList = 1);
+
+    // ---- painting -----------------------------------------------------
+    long OnControlUpdate(CRect rect, int bRebuild, MControl* pControl);
+    void Invalidate();
+    void InvalidateRect(CRect rect, int bErase);
+    void SetBackColor(COLORREF clrBack, COLORREF clrBorder);
+    COLORREF GetBackColor() const { return m_clrBack; }
+    COLORREF GetBorderColor() const { return m_clrBorder; }
+    void SetBackMode(enumBackMode nMode, int nValue);
+    int LoadBKImage(CString strFile);
+    int LoadBKImage(unsigned int uResID, CString strType);
+    void SetLayeredWindow(int bLayered) { m_bLayered = bLayered; }
+    int IsLayered() const { return m_bLayered; }
+    void SetMessage(CString strMessage, CRect rect, int nFontHeight);
+    void SetProgress(int nValue, CString strMessage, CRect rect);
+    int GetProgress() const { return m_nProgress; }
+    int GetMessageFade() const { return m_nMessageFade; }
+    int OnPaint();
+    // The pause at the end of every paint, in ms (15 by default; 0 = none).
+    // It caps the paint rate of a busy window.
+    void SetPaintPause(int nMilliseconds) { m_nPaintPause = nMilliseconds < 0 ? 0 : nMilliseconds; }
+    int GetPaintPause() const { return m_nPaintPause; }
+
+    // ---- window geometry ----------------------------------------------
+    void SetCaptionRect(CRect rect) { m_rcCaption = rect; }
+    void GetCaptionRect(CRect& rect) const { rect = m_rcCaption; }
+    void EnableWndDrag(int bEnable) { m_bWndDrag = bEnable; }
+    void SetWindowMaxSize(int cx, int cy);
+    void SetWindowMixSize(int cx, int cy);
+    void GetWindowMinSize(int& cx, int& cy);
+    void GetWindowManSize(int& cx, int& cy);
+    int OnGetMinMaxInfo(MINMAXINFO* pInfo);
+    int OnWindowPosChanged(WINDOWPOS* pPos);
+    int OnCreate() { return 1; }
+    int OnSize() { return 1; }
+    int OnNcHitTest() { return 1; }
+    int OnNcCalcSize() { return 1; }
+    int OnWindowPosChanging() { return 1; }
+    int OnNcPaint() { return 1; }
+    int OnDestroy() { return 1; }
+    int OnMouseHover() { return 1; }
+    int OnRButtonDblClk() { return 1; }
+    int PostNcDestroy();
+
+    // ---- shadow -------------------------------------------------------
+    void CreateShadow(int bShow, bool bForce);
+    int SetSize(int nSize);
+    int SetSharpness(unsigned int uSharpness);
+    int SetDarkness(unsigned int uDarkness);
+    int SetPosition(int x, int y);
+    int SetShadowColor(unsigned long clrShadow);
+    void SetShadowImage(const wchar_t* pszFile, CRect rcCorner);
+    void SetShadowImage(unsigned int uResID, CRect rcCorner);
+    void SetShadowShow(int bShow);
+    void DisableShadow(int bDisable);
+    MShadow* GetShadow() { return &m_Shadow; }
+
+    // ---- images and fonts ---------------------------------------------
+    // The window's cached image of a skins-folder file, loaded on the first
+    // request (later requests get the same record whatever their count).
+    ImgResInfo* AddImgResInfo(const wchar_t* pszFileName, int nCount);
+    // bApp non-zero: a resource of the host program, else of the library.
+    ImgResInfo* AddImgResInfo(unsigned int uResID, CString strType, int nCount, int bApp);
+    void ClearImgResInfo();
+    Gdiplus::FontFamily* AddTempFont(const wchar_t* pszName, const wchar_t* pszFile);
+    Gdiplus::FontFamily* AddTempFont(const wchar_t* pszName, unsigned int uResID);
+    Gdiplus::FontFamily* FindTempFont(const wchar_t* pszName);
+    void AddGDITempFont(unsigned int uResID, CString strType);
+    void ClearTempFont();
+    void ClearGDIFont();
+    void SetScrollResID(unsigned int uVertical, unsigned int uHorizontal);
+    unsigned int GetScrollVID() const { return m_nScrollVResID; }
+    unsigned int GetScrollHID() const { return m_nScrollHResID; }
+    COLORREF GetDefaultEnabledColor() const { return m_clrDefaultEnabled; }
+    void SetDefaultEnabledColor(COLORREF clr) { m_clrDefaultEnabled = clr; }
+
+    // ---- input --------------------------------------------------------
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam);
+    int PreTranslateMessage(MSG* pMsg);
+    void OnMTimer(unsigned int uTimerID) override;
+    MControl* GetHoverControl() const { return m_pHoverControl; }
+    MControl* GetFocusControl() const { return m_pFocusControl; }
+    void SetFocusControl(MControl* pControl);
+    MControl* GetNextFocusableControl();
+    MControl* GetPrevFocusableControl();
+    HWND SetCapture();
+    int ReleaseCapture();
+    int IsCaptured() const { return m_bCaptured; }
+
+    // Control timers: native timers of the window, one per control and key.
+    int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
+    int KillTimer(MControl* pControl, unsigned int uKey);
+    void KillTimer(MControl* pControl);
+    void ClearTimers();
+    // The window's multimedia timer, which ticks the controls of AddMTimer.
+    void SetMTimer(unsigned int uElapse);
+    void KillMTimer(unsigned int uTimerID);
+    void KillMTimer();
+    int AddMTimer(MControl* pControl);
+    int DeleteTimer(MControl* pControl);
+    using CMTimer::KillTimer;
+    using CMTimer::SetTimer;
+
+    void SetTooltip(const wchar_t* pszText, CRect rect);
+    void ClearTooltip();
+    int GetTooltipCtrlID() const { return m_nTooltipCtrlID; }
+    void SetTooltipCtrlID(int nID) { m_nTooltipCtrlID = nID; }
+    HWND GetTooltipWindow() const { return m_hToolTip; }
+
+    int CreateCaret(HBITMAP hBitmap, int nWidth, int nHeight);
+    int SetCaretPos(MRichEdit* pEdit, int x, int y);
+    int ShowCaret(int bShow);
+    void DrawCaret(HDC& hdc, CRect rcPaint);
+    MRichEdit* GetCurrentCaretObject() const { return m_pCaretObject; }
+
+    // The paint manager forgets every reference it keeps to the control:
+    // hover, focus, caret owner, the multimedia-timer list and its control
+    // timers. Controls call it when they are deleted.
+    void ForgetControl(MControl* pControl);
+
+    // ---- drop target --------------------------------------------------
+    // Registers the window for drops of bitmaps, DIBs, files and metafiles.
+    int InitDragDrop();
+    // The paint manager is embedded in its window object: OLE's references
+    // never delete it.
+    ULONG STDMETHODCALLTYPE Release() override;
+    bool OnDrop(FORMATETC* pFmtEtc, STGMEDIUM& medium, DWORD* pdwEffect) override;
+
+    // The private message the multimedia timer posts to the window.
+    static UINT TickMessage();
+
+protected:
+    void DrawControl(HDC& hdc, CRect rcPaint);
+    void DrawBackImage(Gdiplus::Graphics& graphics, CRect rcClient);
+
+    int OnMouseMove(unsigned int nFlags, CPoint pt);
+    int OnLButtonDown(unsigned int nFlags, CPoint pt);
+    int OnLButtonUp(unsigned int nFlags, CPoint pt);
+    int OnLButtonDblClk(unsigned int nFlags, CPoint pt);
+    int OnRButtonDown(unsigned int nFlags, CPoint pt);
+    int OnRButtonUp(unsigned int nFlags, CPoint pt);
+    int OnMouseWheel(unsigned int nFlags, short zDelta, CPoint pt);
+    int OnMouseLeave();
+    int OnKeyDown(unsigned int nChar, long lParam);
+    int OnKeyUp(unsigned int nChar, long lParam);
+    int OnNcActivate(int bActive);
+    void OnTimer(unsigned int uEventID);
+
+private:
+    void RunMTimerTick();
+    void OnMessageTimer(unsigned int uEventID);
+    void InvalidateMessage();
+    void StartDrag();
+    void DeliverBitmap(HBITMAP hBitmap, bool bOwned);
+    unsigned int AllocateTimerID();
+    MControl* FindFocusable(bool bForward);
+    void CopyFrom(const PaintManager& other);
+
+public:
+    // The window's state. Public: the windows and control families built on
+    // the paint manager read and set parts of it directly.
+    MWindow* m_pWindow;
+    int m_bInit;
+    HWND m_hWnd;
+    HDC m_hPaintDC;
+    COLORREF m_clrBack;
+    COLORREF m_clrBorder;
+    CRect m_rcCaption;
+    SIZE m_szMaxWindow;
+    SIZE m_szMinWindow;
+    POINT m_ptLastDrag;
+    int m_bDragArmed;
+    HBITMAP m_hDragBitmap;
+    int m_bLayered;
+    Gdiplus::Image* m_pBKImage;
+    int m_nBKWidth;
+    int m_nBKHeight;
+    MShadow m_Shadow;
+    CString m_strMessage;
+    int m_nMessageFade;
+    int m_nProgress;
+    int m_nProgressTarget;
+    CRect m_rcMessage;
+    unsigned int m_uMTimerID;
+    unsigned int m_uLastTimerID;
+    int m_bMouseTracking;
+    int m_bLButtonDown;
+    int m_bCaptured;
+    int m_bWndDrag;
+    unsigned int m_nScrollVResID;
+    unsigned int m_nScrollHResID;
+    COLORREF m_clrDefaultEnabled;
+    MControl* m_pHoverControl;
+    MControl* m_pFocusControl;
+    int m_nTooltipCtrlID;
+    HWND m_hToolTip;
+    MAirBladder* m_pAirBladder;
+    int m_nAirBladderOwner;
+    std::vector<MControl*> m_vecAreaControls;
+    std::vector<MControl*> m_vecControls;
+    std::vector<MControl*> m_vecMTimerControls;
+    CRITICAL_SECTION m_csArea;
+    CRITICAL_SECTION m_csControls;
+    CRITICAL_SECTION m_csMTimer;
+    enumBackMode m_nBackMode;
+    int m_nBackValue;
+    CRect m_rcCaret;
+    int m_bCaretOn;
+    int m_bCaretShow;
+    MRichEdit* m_pCaretObject;
+    std::map<CString, ImgResInfo*> m_mapImgRes;
+    std::map<unsigned int, ImgResInfo*> m_mapImgResApp;
+    std::map<unsigned int, ImgResInfo*> m_mapImgResDll;
+    CRITICAL_SECTION m_csImgRes;
+    std::vector<ControlTimerInfo*> m_vecTimers;
+    CRITICAL_SECTION m_csTimers;
+    std::map<CString, Gdiplus::FontFamily*> m_mapTempFont;
+    std::vector<HANDLE> m_vecGDIFont;
+    CRITICAL_SECTION m_csTempFont;
+    HFONT m_hMessageFont;
+    int m_nMessageFontHeight;
+
+private:
+    int m_nPaintPause;
+    volatile LONG m_bTickPending;   // a tick message is queued
+    bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
+};
+
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+
+namespace Internal {
+// Lets tests and later control families add a class name to the factory.
+// The creator receives the factory's arguments after the parent.
+using ControlCreator = MControl* (*)(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
+                                    int bVisible, int nSecond);
+VESK_API void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate);
+} // namespace Internal
+
+} // namespace Vesk
