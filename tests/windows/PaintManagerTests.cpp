@@ -1,3 +1,352 @@
+// The paint manager's registry, factory, repaint marking, painting, message
+// box and window geometry, through a real window.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Vesk::CPoint;
+using Vesk::CRect;
+using Vesk::MControl;
+using Vesk::MObject;
+using Vesk::PaintManager;
+using VeskTest::HostWindow;
+using VeskTest::Pixels;
+
+namespace {
+
+// Fills itself with one colour through the cached picture and counts redraws.
+class Swatch : public MControl {
+public:
+    Swatch(MObject* pParent, unsigned id, CRect rc, COLORREF colour = RGB(200, 40, 40))
+        : MControl(pParent, id, rc), colour(colour)
+    {
+    }
+    COLORREF colour;
+    int redraws = 0;
+    int inits = 0;
+    std::wstring title;
+    int second = -1;
+    void Add(MControl* pChild) { m_vecControls.push_back(pChild); }
+
+    void InitControl(Vesk::PaintManager* pManager) override
+    {
+        ++inits;
+        MControl::InitControl(pManager);
+    }
+
+protected:
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
+            ++redraws;
+            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
+            HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(m_hMemDC, &all, brush);
+            DeleteObject(brush);
+        }
+        BlitCachedPicture(hdc);
+    }
+};
+
+MControl* MakeSwatch(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                     int nSecond)
+{
+    auto* p = new Swatch(pParent, uID, rect);
+    p->title = pszTitle;
+    p->second = nSecond;
+    if (!bVisible)
+        p->SetVisible(0, 0);
+    return p;
+}
+
+struct PaintFixture : ::testing::Test {
+    HostWindow host;
+    static void SetUpTestSuite() { Vesk::Internal::RegisterControlClass(L"TestSwatch", MakeSwatch); }
+    void SetUp() override
+    {
+        host.pm.SetPaintPause(0);
+        ASSERT_TRUE(host.Open(200, 120));
+    }
+    Swatch* Add(unsigned id, CRect rc, COLORREF colour, unsigned list = 1)
+    {
+        auto* p = static_cast<Swatch*>(host.pm.CreateControl(list, &host, L"TestSwatch", id, rc, L"", 1, 1));
+        p->colour = colour;
+        return p;
+    }
+    // The window's update region as one rectangle; empty when it has none.
+    CRect Dirty()
+    {
+        RECT rc = {};
+        return GetUpdateRect(host.Handle(), &rc, FALSE) ? CRect(rc) : CRect();
+    }
+};
+
+} // namespace
+
+TEST_F(PaintFixture, FactoryMatchesNamesExactlyAndPlacesControlsByList)
+{
+    PaintManager& pm = host.pm;
+    MControl* inControls = pm.CreateControl(1, &host, L"TestSwatch", 5, CRect(0, 0, 10, 10), L"title", 1, 7);
+    ASSERT_NE(nullptr, inControls);
+    auto* swatch = static_cast<Swatch*>(inControls);
+    EXPECT_EQ(1, swatch->inits);
+    EXPECT_EQ(&pm, swatch->GetManager());
+    EXPECT_EQ(L"title", swatch->title);
+    EXPECT_EQ(7, swatch->second);
+    EXPECT_EQ(1u, pm.GetControls()->size());
+
+    MControl* inArea = pm.CreateArea(&host, L"TestSwatch", 6, CRect(0, 0, 10, 10), nullptr, 0, 0);
+    ASSERT_NE(nullptr, inArea);
+    EXPECT_EQ(0, inArea->IsVisible());
+    EXPECT_EQ(1u, pm.m_vecAreaControls.size());
+
+    MControl* owned = pm.CreateControl(2, &host, L"TestSwatch", 7, CRect(0, 0, 10, 10), L"", 1, 1);
+    ASSERT_NE(nullptr, owned);
+    EXPECT_EQ(&pm, owned->GetManager());
+    EXPECT_EQ(1u, pm.GetControls()->size());
+    EXPECT_EQ(1u, pm.m_vecAreaControls.size());
+    EXPECT_EQ(nullptr, pm.GetControl(7));  // in no list
+    delete owned;
+
+    // Exact, case-sensitive names; classes not built yet create nothing.
+    for (const wchar_t* name : { L"testswatch", L"TestSwatch ", L"", L"Unknown", L"MButton", L"CArea" })
+        EXPECT_EQ(nullptr, pm.CreateControl(&host, name, 9, CRect(0, 0, 1, 1), L"", 1, 1)) << name;
+    EXPECT_EQ(nullptr, pm.CreateControl(&host, nullptr, 9, CRect(0, 0, 1, 1), L"", 1, 1));
+    EXPECT_EQ(1u, pm.GetControls()->size());
+}
+
+TEST_F(PaintFixture, LookupRemovalAndClearing)
+{
+    PaintManager& pm = host.pm;
+    Swatch* a = Add(1, CRect(0, 0, 50, 50), RGB(1, 1, 1));
+    Swatch* area = Add(2, CRect(0, 0, 50, 50), RGB(1, 1, 1), 0);
+    auto* nested = new Swatch(a, 3, CRect(0, 0, 10, 10));
+    a->Add(nested);
+    EXPECT_EQ(a, pm.GetControl(1));
+    EXPECT_EQ(nested, pm.GetControl(3));  // depth first through the controls
+    EXPECT_EQ(area, pm.GetControl(2));    // then the area controls
+    EXPECT_EQ(nullptr, pm.GetControl(99));
+
+    // Area controls are not removed by RemoveControl; strangers and null neither.
+    EXPECT_EQ(0, pm.RemoveControl(area));
+    EXPECT_EQ(0, pm.RemoveControl(nested));
+    EXPECT_EQ(0, pm.RemoveControl(nullptr));
+    EXPECT_EQ(area, pm.GetControl(2));
+
+    // Removing the focus control clears the focus.
+    pm.SetFocusControl(a);
+    EXPECT_EQ(a, pm.GetFocusControl());
+    EXPECT_EQ(1, pm.RemoveControl(a));
+    EXPECT_EQ(nullptr, pm.GetFocusControl());
+    EXPECT_EQ(nullptr, pm.GetControl(3));
+
+    // A control deleted directly leaves the lists.
+    Swatch* b = Add(4, CRect(0, 0, 5, 5), RGB(1, 1, 1));
+    delete b;
+    EXPECT_EQ(nullptr, pm.GetControl(4));
+    EXPECT_TRUE(pm.GetControls()->empty());
+
+    Add(5, CRect(0, 0, 5, 5), RGB(1, 1, 1));
+    pm.ClearAreaControls();
+    EXPECT_EQ(nullptr, pm.GetControl(2));
+    EXPECT_NE(nullptr, pm.GetControl(5));
+    Add(6, CRect(0, 0, 5, 5), RGB(1, 1, 1), 0);
+    pm.ClearAllControls();
+    EXPECT_TRUE(pm.GetControls()->empty());
+    EXPECT_TRUE(pm.m_vecAreaControls.empty());
+}
+
+TEST_F(PaintFixture, RepaintRequestsMarkOnlyLaterOverlappingControls)
+{
+    PaintManager& pm = host.pm;
+    Swatch* below = Add(1, CRect(0, 0, 60, 60), RGB(10, 10, 10), 0);   // area: drawn first
+    Swatch* earlier = Add(2, CRect(10, 10, 50, 50), RGB(20, 20, 20));
+    Swatch* requester = Add(3, CRect(20, 20, 80, 80), RGB(30, 30, 30));
+    Swatch* above = Add(4, CRect(70, 70, 120, 110), RGB(40, 40, 40));
+    Swatch* apart = Add(5, CRect(150, 10, 190, 40), RGB(50, 50, 50));
+    Swatch* hidden = Add(6, CRect(20, 20, 40, 40), RGB(60, 60, 60));
+    hidden->SetVisible(0, 0);
+    for (Swatch* s : { below, earlier, requester, above, apart, hidden })
+        s->SetUpdate(1, 0);
+    VeskTest::PumpUntilIdle();
+    ValidateRect(host.Handle(), nullptr);
+
+    pm.OnControlUpdate(requester->GetRect(), 1, requester);
+    EXPECT_EQ(0, requester->GetUpdate());
+    EXPECT_EQ(0, above->GetUpdate());
+    EXPECT_EQ(1, below->GetUpdate());
+    EXPECT_EQ(1, earlier->GetUpdate());
+    EXPECT_EQ(1, apart->GetUpdate());
+    EXPECT_EQ(1, hidden->GetUpdate());
+    // The area to repaint grows by the marked controls.
+    EXPECT_EQ(CRect(20, 20, 120, 110), Dirty());
+
+    // Without rebuilding, the requester keeps its picture.
+    ValidateRect(host.Handle(), nullptr);
+    requester->SetUpdate(1, 0);
+    pm.OnControlUpdate(CRect(0, 0, 5, 5), 0, requester);
+    EXPECT_EQ(1, requester->GetUpdate());
+    EXPECT_EQ(CRect(0, 0, 5, 5), Dirty());
+    EXPECT_EQ(0, pm.OnControlUpdate(CRect(0, 0, 5, 5), 1, nullptr));
+
+    // A layered window is invalidated whole.
+    ValidateRect(host.Handle(), nullptr);
+    pm.SetLayeredWindow(1);
+    pm.OnControlUpdate(CRect(0, 0, 5, 5), 0, requester);
+    EXPECT_EQ(CRect(0, 0, 200, 120), Dirty());
+    pm.SetLayeredWindow(0);
+}
+
+TEST_F(PaintFixture, PaintsBorderBackgroundAndControlsReusingTheirPictures)
+{
+    PaintManager& pm = host.pm;
+    pm.SetBackColor(RGB(3, 6, 11), RGB(109, 109, 109));
+    Swatch* red = Add(1, CRect(20, 20, 80, 60), RGB(220, 30, 30));
+    Swatch* blue = Add(2, CRect(60, 40, 120, 100), RGB(30, 30, 220));  // over red
+    Swatch* area = Add(3, CRect(150, 20, 190, 100), RGB(30, 200, 30), 0);
+    pm.Invalidate();
+    Pixels p = VeskTest::CaptureClient(host.Handle());
+    ASSERT_FALSE(p.Empty());
+    VeskTest::SavePng(p, VeskTest::ArtifactPath(L"paint_window.png"));
+    EXPECT_EQ(0x6D6D6Du, p.RgbAt(0, 0));     // one-pixel border
+    EXPECT_EQ(0x6D6D6Du, p.RgbAt(199, 119));
+    EXPECT_EQ(0x03060Bu, p.RgbAt(1, 1));     // back colour inside it
+    EXPECT_EQ(0x03060Bu, p.RgbAt(140, 110));
+    EXPECT_EQ(0xDC1E1Eu, p.RgbAt(30, 30));
+    EXPECT_EQ(0x1E1EDCu, p.RgbAt(70, 50));   // the later control is on top
+    EXPECT_EQ(0x1EC81Eu, p.RgbAt(160, 50));
+    const int redDraws = red->redraws, blueDraws = blue->redraws, areaDraws = area->redraws;
+    EXPECT_GE(redDraws, 1);
+
+    // Painting again copies the pictures.
+    pm.Invalidate();
+    p = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(redDraws, red->redraws);
+    EXPECT_EQ(blueDraws, blue->redraws);
+    EXPECT_EQ(areaDraws, area->redraws);
+    EXPECT_EQ(0x1E1EDCu, p.RgbAt(70, 50));
+
+    // A changed control is drawn again, and so is the one above it.
+    red->colour = RGB(250, 250, 0);
+    red->UpdateControl(1, 0);
+    p = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(redDraws + 1, red->redraws);
+    EXPECT_EQ(blueDraws + 1, blue->redraws);
+    EXPECT_EQ(areaDraws, area->redraws);
+    EXPECT_EQ(0xFAFA00u, p.RgbAt(30, 30));
+    EXPECT_EQ(0x1E1EDCu, p.RgbAt(70, 50));
+
+    // A hidden control leaves the background behind.
+    blue->SetVisible(0);
+    p = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(0x03060Bu, p.RgbAt(100, 90));
+}
+
+TEST_F(PaintFixture, MessageBoxIsDrawnOverTheControls)
+{
+    PaintManager& pm = host.pm;
+    Add(1, CRect(0, 0, 200, 120), RGB(200, 200, 200));
+    pm.SetMessage(L"Saved", CRect(40, 30, 160, 90), 16);
+    EXPECT_EQ(255, pm.GetMessageFade());
+    Pixels p = VeskTest::CaptureClient(host.Handle());
+    VeskTest::SavePng(p, VeskTest::ArtifactPath(L"paint_message.png"));
+    EXPECT_EQ(0x141414u, p.RgbAt(45, 35));    // box fill
+    EXPECT_EQ(0x6D6D6Du, p.RgbAt(40, 60));    // 2-pixel outline
+    EXPECT_EQ(0xC8C8C8u, p.RgbAt(20, 20));    // outside: the control
+    int white = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 60; x < 140; ++x)
+            white += p.RgbAt(x, y) == 0xFFFFFFu;
+    EXPECT_GT(white, 10) << "no text in the box";
+
+    // An empty text removes it.
+    pm.SetMessage(L"", CRect(40, 30, 160, 90), 16);
+    p = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(0xC8C8C8u, p.RgbAt(45, 35));
+}
+
+TEST_F(PaintFixture, ProgressStepsThroughItsTimers)
+{
+    PaintManager& pm = host.pm;
+    // A small step shows at once, without a timer.
+    pm.SetProgress(3, L"Loading", CRect());
+    EXPECT_EQ(3, pm.GetProgress());
+    EXPECT_EQ(CRect(0, 60, 200, 118), pm.m_rcMessage);  // a band along the bottom
+    // The same value again changes nothing, not even the text.
+    pm.SetProgress(3, L"Other", CRect());
+    EXPECT_EQ(L"Loading", pm.m_strMessage);
+
+    // A larger one runs timer 99, two per tick, until it is reached.
+    pm.SetProgress(50, L"Loading", CRect(10, 10, 190, 50));
+    EXPECT_EQ(3, pm.GetProgress());
+    ASSERT_TRUE(VeskTest::PumpUntil([&] { return pm.GetProgress() >= 50; }, 3000));
+    EXPECT_EQ(51, pm.GetProgress());  // 3 + 24 x 2
+    VeskTest::PumpFor(60);
+    EXPECT_EQ(51, pm.GetProgress()) << "timer 99 kept running";
+    EXPECT_EQ(255, pm.GetMessageFade());
+
+    // Reaching 100 starts the fade (timer 88), which ends with the progress reset.
+    pm.SetProgress(100, L"Done", CRect(10, 10, 190, 50));
+    ASSERT_TRUE(VeskTest::PumpUntil([&] { return pm.GetMessageFade() < 255; }, 3000));
+    ASSERT_TRUE(VeskTest::PumpUntil([&] { return pm.GetMessageFade() == 0; }, 5000));
+    EXPECT_EQ(0, pm.GetProgress());
+    EXPECT_EQ(L"Done", pm.m_strMessage);  // the text stays
+}
+
+TEST_F(PaintFixture, SizeLimitsAndWindowWrappers)
+{
+    PaintManager& pm = host.pm;
+    pm.SetWindowMixSize(150, 100);
+    pm.SetWindowMaxSize(400, 0);
+    int cx = 0, cy = 0;
+    pm.GetWindowManSize(cx, cy);
+    EXPECT_EQ(150, cx);
+    EXPECT_EQ(100, cy);
+    MINMAXINFO info = {};
+    info.ptMaxTrackSize = { 9999, 9999 };
+    EXPECT_EQ(1, pm.OnGetMinMaxInfo(&info));
+    EXPECT_EQ(150, info.ptMinTrackSize.x);
+    EXPECT_EQ(100, info.ptMinTrackSize.y);
+    EXPECT_EQ(400, info.ptMaxTrackSize.x);
+    EXPECT_EQ(9999, info.ptMaxTrackSize.y);  // 0: no limit
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.right - work.left, info.ptMaxSize.x);
+    EXPECT_EQ(1, pm.OnGetMinMaxInfo(nullptr));
+
+    pm.GetClientSize(cx, cy);
+    EXPECT_EQ(200, cx);
+    EXPECT_EQ(120, cy);
+    EXPECT_EQ(host.Handle(), pm.GetPaintWnd());
+    EXPECT_NE(nullptr, pm.GetPaintDC());
+
+    // Without a window: neutral answers.
+    host.Close();
+    EXPECT_EQ(nullptr, pm.GetPaintWnd());
+    EXPECT_EQ(0, pm.SendMessageW(WM_NULL, 0, 0));
+    EXPECT_EQ(0, pm.PostMessageW(WM_NULL, 0, 0));
+    CRect rc(1, 2, 3, 4);
+    pm.GetClientRect(rc);
+    EXPECT_TRUE(rc.IsRectEmpty());
+    EXPECT_EQ(0, pm.OnPaint());
+    pm.Invalidate();
+    pm.SetProgress(40, L"x", CRect());
+}
+
+TEST_F(PaintFixture, AWindowCanBeCreatedAgainAfterItsDataWasReleased)
+{
+    Add(1, CRect(0, 0, 20, 20), RGB(200, 0, 0));
+    host.Close();
+    EXPECT_EQ(0, host.pm.m_bInit);
+    EXPECT_TRUE(host.pm.GetControls()->empty());
+    host.pm.DestroyData();  // again: nothing
+
+    ASSERT_TRUE(host.Open(100, 60));
+    EXPECT_EQ(1, host.pm.m_bInit);
+    Add(2, CRect(10, 10, 30, 30), RGB(0, 200, 0));
+    Pixels p = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(0x00C800u, p.RgbAt(15, 15));
+}
