@@ -450,7 +450,10 @@ int MControl::OnRButtonDown(unsigned int nFlags, CPoint pt) { return ButtonDown(
 int MControl::OnLButtonUp(unsigned int nFlags, CPoint pt) { return ButtonUp(nFlags, pt, true); }
 int MControl::OnRButtonUp(unsigned int nFlags, CPoint pt) { return ButtonUp(nFlags, pt, false); }
 
-int MControl::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
+int MControl::OnLButtonDblClk(unsigned int nFlags, CPoint pt) { return ButtonDblClk(nFlags, pt, true); }
+int MControl::OnRButtonDblClk(unsigned int nFlags, CPoint pt) { return ButtonDblClk(nFlags, pt, false); }
+
+int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
 {
     if (!m_bVisible || !m_bResponse)
         return 0;
@@ -460,37 +463,23 @@ int MControl::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
     m_bPressed = 0;
     if (MControl* pHot = m_pHotControl) {
         CPoint cp = ChildPoint(pHot, arrived, conv);
-        if (pHot->OnLButtonDblClk(nFlags, cp))
+        if (bLeft ? pHot->OnLButtonDblClk(nFlags, cp) : pHot->OnRButtonDblClk(nFlags, cp))
             return 1;
         // The child may have gone during its own handler.
         if (m_pHotControl != pHot)
             return 0;
-        return pHot->m_bDblClk ? 0 : (pHot->OnLButtonDown(nFlags, cp) ? 1 : 0);
+        if (pHot->m_bDblClk)
+            return 0;
+        return (bLeft ? pHot->OnLButtonDown(nFlags, cp) : pHot->OnRButtonDown(nFlags, cp)) ? 1 : 0;
     }
+    // A control that does not ask for double clicks takes one as a second press.
     if (!m_bDblClk)
-        return OnControlLButtonDown(nFlags, conv);  // a double click counts as a second press
+        return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
+    if (!bLeft)
+        return OnControlRButtonDblClk(nFlags, conv);
     if (m_bNotifyDblClk && m_rcControl.PtInRect(conv))
         SendMessageW(kEventDoubleClick, nFlags, (long)(LONG_PTR)&conv);
     return OnControlLButtonDblClk(nFlags, conv);
-}
-
-int MControl::OnRButtonDblClk(unsigned int nFlags, CPoint pt)
-{
-    if (!m_bVisible || !m_bResponse)
-        return 0;
-    const CPoint arrived = pt;
-    CPoint conv = pt;
-    OnMousePointChange(conv);
-    m_bPressed = 0;
-    if (MControl* pHot = m_pHotControl) {
-        CPoint cp = ChildPoint(pHot, arrived, conv);
-        if (pHot->OnRButtonDblClk(nFlags, cp))
-            return 1;
-        if (m_pHotControl != pHot)
-            return 0;
-        return pHot->m_bDblClk ? 0 : (pHot->OnRButtonDown(nFlags, cp) ? 1 : 0);
-    }
-    return m_bDblClk ? OnControlRButtonDblClk(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 
 int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)

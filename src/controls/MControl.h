@@ -209,6 +209,7 @@ private:
     CPoint ChildPoint(const MControl* pChild, const CPoint& arrived, const CPoint& converted) const;
     int ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft);
     int ButtonUp(unsigned int nFlags, CPoint pt, bool bLeft);
+    int ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft);
 };
 
 } // namespace Vesk

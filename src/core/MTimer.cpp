@@ -211,12 +211,24 @@ int CMTimer::SetTimer(UINT uPeriod, Vesk::CString strName, int bAppTimer)
 
 int CMTimer::KillTimer(UINT uTimerID)
 {
+    return KillFirst([uTimerID](const MTimerInfo& info) { return info.uTimerID == uTimerID; });
+}
+
+int CMTimer::KillTimer(Vesk::CString strName)
+{
+    return KillFirst([&strName](const MTimerInfo& info) { return SameName(info.strName, strName); });
+}
+
+template <typename Match> int CMTimer::KillFirst(Match match)
+{
+    UINT uTimerID = 0;
     bool bFound = false;
     int nLeft = 0;
     {
         Guard lock(g_registry.cs);
         for (auto it = m_vecTimer.begin(); it != m_vecTimer.end(); ++it) {
-            if (it->uTimerID == uTimerID) {
+            if (match(*it)) {
+                uTimerID = it->uTimerID;
                 m_vecTimer.erase(it);
                 bFound = true;
                 break;
@@ -227,30 +239,6 @@ int CMTimer::KillTimer(UINT uTimerID)
     if (bFound && uTimerID != 0) {
         // The record is gone, so ticks from now on are dropped; stopping the
         // timer and waiting covers the one that may be running.
-        StopTimer(uTimerID);
-        WaitForCalls(this, uTimerID, false);
-    }
-    return nLeft;
-}
-
-int CMTimer::KillTimer(Vesk::CString strName)
-{
-    UINT uTimerID = 0;
-    bool bFound = false;
-    int nLeft = 0;
-    {
-        Guard lock(g_registry.cs);
-        for (auto it = m_vecTimer.begin(); it != m_vecTimer.end(); ++it) {
-            if (SameName(it->strName, strName)) {
-                uTimerID = it->uTimerID;
-                m_vecTimer.erase(it);
-                bFound = true;
-                break;
-            }
-        }
-        nLeft = (int)m_vecTimer.size();
-    }
-    if (bFound && uTimerID != 0) {
         StopTimer(uTimerID);
         WaitForCalls(this, uTimerID, false);
     }

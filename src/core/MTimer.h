@@ -82,6 +82,8 @@ public:
 
 private:
     int HasRecord(UINT uTimerID) const;
+    // Stops and forgets the first record that matches; the count left.
+    template <typename Match> int KillFirst(Match match);
 
     // In start order; guarded by the registry lock.
     std::vector<MTimerInfo> m_vecTimer;

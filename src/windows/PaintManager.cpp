@@ -46,7 +46,7 @@ PaintManager::PaintManager()
       m_pFocusControl(nullptr), m_nTooltipCtrlID(0), m_hToolTip(nullptr), m_pAirBladder(nullptr),
       m_nAirBladderOwner(0), m_nBackMode(BACK_MODE_NORMAL), m_nBackValue(4), m_bCaretOn(0), m_bCaretShow(0),
       m_pCaretObject(nullptr), m_hMessageFont(nullptr), m_nMessageFontHeight(16), m_nPaintPause(15),
-      m_bTickPending(0), m_bRegisteredDrop(false)
+      m_bTickPending(0), m_bRegisteredDrop(false), m_bDelivering(false), m_bImageRefused(false)
 {
     // The locks live as long as the object, so that a window can be created
     // again after DestroyData.
@@ -387,26 +387,31 @@ int PaintManager::RemoveControl(MControl* pControl)
     return 1;
 }
 
-void PaintManager::ClearAreaControls()
+namespace {
+
+// Empties the list under its lock first, then deletes: each control's own
+// detaching then finds nothing left to change in the list.
+void DeleteAll(std::vector<MControl*>& list, CRITICAL_SECTION& cs)
 {
     std::vector<MControl*> gone;
     {
-        ScopedLock lock(m_csArea);
-        gone.swap(m_vecAreaControls);
+        ScopedLock lock(cs);
+        gone.swap(list);
     }
     for (MControl* pControl : gone)
         delete pControl;
 }
 
+} // namespace
+
+void PaintManager::ClearAreaControls()
+{
+    DeleteAll(m_vecAreaControls, m_csArea);
+}
+
 void PaintManager::ClearControls()
 {
-    std::vector<MControl*> gone;
-    {
-        ScopedLock lock(m_csControls);
-        gone.swap(m_vecControls);
-    }
-    for (MControl* pControl : gone)
-        delete pControl;
+    DeleteAll(m_vecControls, m_csControls);
 }
 
 void PaintManager::ClearAllControls()
