@@ -24,15 +24,13 @@ std::string Tag(const char* what, unsigned id, CPoint pt)
 
 // A control that fills itself with one colour through the cached picture and
 // logs every handler call.
-class Probe : public MControl {
+class Probe : public VeskTest::SolidControl {
 public:
     Probe(MObject* pParent, unsigned id, CRect rc, COLORREF colour = RGB(200, 40, 40))
-        : MControl(pParent, id, rc), colour(colour)
+        : SolidControl(pParent, id, rc, colour)
     {
     }
 
-    COLORREF colour;
-    int redraws = 0;
     int claims = 1;  // result of the OnControl... mouse handlers
     int timerResult = 0;
     int timerCalls = 0;
@@ -57,17 +55,6 @@ public:
     }
 
 protected:
-    void DrawControl(HDC& hdc, CRect) override
-    {
-        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
-            ++redraws;
-            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(m_hMemDC, &all, brush);
-            DeleteObject(brush);
-        }
-        BlitCachedPicture(hdc);
-    }
     int OnControlMouseMove(unsigned int, CPoint pt) override { g_log.push_back(Tag("move", m_uID, pt)); return claims; }
     int OnControlLButtonDown(unsigned int, CPoint pt) override { g_log.push_back(Tag("down", m_uID, pt)); return claims; }
     int OnControlLButtonUp(unsigned int, CPoint pt) override { g_log.push_back(Tag("up", m_uID, pt)); return claims; }

@@ -377,3 +377,15 @@ long VeskTest::HostWindow::OnControlUpdate(Vesk::CRect rect, int bRebuild, Vesk:
 {
     return pm.OnControlUpdate(rect, bRebuild, pControl);
 }
+
+void VeskTest::SolidControl::DrawControl(HDC& hdc, Vesk::CRect)
+{
+    if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
+        ++redraws;
+        RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(m_hMemDC, &all, brush);
+        DeleteObject(brush);
+    }
+    BlitCachedPicture(hdc);
+}

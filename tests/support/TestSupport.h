@@ -76,6 +76,21 @@ public:
     WNDPROC OldProc() const { return m_pfnOldWndProc; }
 };
 
+// A control that fills itself with one colour through its cached picture and
+// counts how often it had to draw that picture.
+class SolidControl : public Vesk::MControl {
+public:
+    SolidControl(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, COLORREF clr = RGB(200, 40, 40))
+        : MControl(pParent, uID, rect), colour(clr)
+    {
+    }
+    COLORREF colour;
+    int redraws = 0;
+
+protected:
+    void DrawControl(HDC& hdc, Vesk::CRect rcPaint) override;
+};
+
 // A skinned window with a paint manager, wired as the library's dialog is:
 // the paint manager gets every message after the hook, reports from the
 // controls are recorded, and repaint requests reach the paint manager.

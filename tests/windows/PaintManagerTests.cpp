@@ -17,15 +17,13 @@ using VeskTest::Pixels;
 
 namespace {
 
-// Fills itself with one colour through the cached picture and counts redraws.
-class Swatch : public MControl {
+// A solid control that records what the factory gave it.
+class Swatch : public VeskTest::SolidControl {
 public:
     Swatch(MObject* pParent, unsigned id, CRect rc, COLORREF colour = RGB(200, 40, 40))
-        : MControl(pParent, id, rc), colour(colour)
+        : SolidControl(pParent, id, rc, colour)
     {
     }
-    COLORREF colour;
-    int redraws = 0;
     int inits = 0;
     std::wstring title;
     int second = -1;
@@ -37,18 +35,6 @@ public:
         MControl::InitControl(pManager);
     }
 
-protected:
-    void DrawControl(HDC& hdc, CRect) override
-    {
-        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
-            ++redraws;
-            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(m_hMemDC, &all, brush);
-            DeleteObject(brush);
-        }
-        BlitCachedPicture(hdc);
-    }
 };
 
 MControl* MakeSwatch(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
