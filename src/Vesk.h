@@ -10,5 +10,6 @@
 #include "windows/MWindow.h"
 #include "windows/MShadow.h"
 #include "windows/DropTarget.h"
+#include "windows/DragSource.h"
 #include "windows/PaintManager.h"
 #include "controls/MControl.h"

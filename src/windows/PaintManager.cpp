@@ -904,6 +904,69 @@ void PaintManager::DisableShadow(int bDisable)
     (void)ShadowShown;
 }
 
+// ---- drag pictures --------------------------------------------------------
+
+// Draws the control for rcDraw into a bitmap as large as the window area up
+// to rcDraw's far corner, then copies size pixels from ptFrom into a 32-bit
+// section, which is returned.
+HBITMAP PaintManager::RenderControl(MControl* pControl, CRect rcDraw, CPoint ptFrom, CSize size)
+{
+    if (!pControl || size.cx <= 0 || size.cy <= 0 || rcDraw.right <= 0 || rcDraw.bottom <= 0)
+        return nullptr;
+    HDC hScreen = nullptr;
+    HDC hRef = m_hPaintDC;
+    if (!hRef)
+        hRef = hScreen = GetDC(nullptr);
+    HDC hDrawDC = CreateCompatibleDC(hRef);
+    HBITMAP hDrawBitmap = hDrawDC ? CreateCompatibleBitmap(hRef, rcDraw.right, rcDraw.bottom) : nullptr;
+    HDC hCopyDC = hDrawBitmap ? CreateCompatibleDC(hRef) : nullptr;
+    BYTE* pBits = nullptr;
+    HBITMAP hResult = hCopyDC ? MRender::CreateARGB32Bitmap(hCopyDC, size.cx, size.cy, &pBits) : nullptr;
+    if (hResult) {
+        HGDIOBJ hOldDraw = SelectObject(hDrawDC, hDrawBitmap);
+        HDC hTarget = hDrawDC;
+        pControl->Draw(hTarget, rcDraw);
+        HGDIOBJ hOldCopy = SelectObject(hCopyDC, hResult);
+        ::BitBlt(hCopyDC, 0, 0, size.cx, size.cy, hDrawDC, ptFrom.x, ptFrom.y, SRCCOPY);
+        SelectObject(hCopyDC, hOldCopy);
+        SelectObject(hDrawDC, hOldDraw);
+    }
+    if (hCopyDC)
+        DeleteDC(hCopyDC);
+    if (hDrawBitmap)
+        DeleteObject(hDrawBitmap);
+    if (hDrawDC)
+        DeleteDC(hDrawDC);
+    if (hScreen)
+        ReleaseDC(nullptr, hScreen);
+    GdiFlush();
+    return hResult;
+}
+
+HBITMAP PaintManager::GetDropBitmap(MControl* pControl, CRect rect, unsigned long)
+{
+    if (!pControl)
+        return nullptr;
+    const CRect rc = pControl->GetRect();
+    return RenderControl(pControl, rc, CPoint(rc.left + rect.left, rc.top + rect.top),
+                         CSize(rect.Width(), rect.Height()));
+}
+
+HBITMAP PaintManager::GenerateBitmap(MControl* pControl, CRect rect, unsigned long dwColor)
+{
+    HBITMAP hBitmap = RenderControl(pControl, rect, CPoint(rect.left, rect.top), CSize(rect.Width(), rect.Height()));
+    if (hBitmap && dwColor > 0xFFFFFF) {
+        HDC hDC = CreateCompatibleDC(nullptr);
+        if (hDC) {
+            HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+            MRender::DrawColor(hDC, CRect(0, 0, rect.Width(), rect.Height()), dwColor);
+            SelectObject(hDC, hOld);
+            DeleteDC(hDC);
+        }
+    }
+    return hBitmap;
+}
+
 UINT PaintManager::TickMessage()
 {
     static const UINT s_uMessage = RegisterWindowMessageW(L"Vesk.PaintManager.Tick");

@@ -227,6 +227,12 @@ public:
     // timers. Controls call it when they are deleted.
     void ForgetControl(MControl* pControl);
 
+    // ---- drag pictures ------------------------------------------------
+    // A new 32-bit bitmap of rect (relative to the control) showing the
+    // control and its children as they are drawn in the window; null for a
+    // null control or an empty rectangle.
+    HBITMAP GetDropBitmap(MControl* pControl, CRect rect, unsigned long dwReserved);
+
     // ---- drop target --------------------------------------------------
     // Registers the window for drops of bitmaps, DIBs, files and metafiles.
     int InitDragDrop();
@@ -261,9 +267,16 @@ private:
     void InvalidateMessage();
     void StartDrag();
     void DeliverBitmap(HBITMAP hBitmap, bool bOwned);
+    // STM_SETIMAGE reached the paint manager, so the window did not take the
+    // dropped picture being delivered (a window that takes it answers itself).
+    void NoteUnhandledImage();
     unsigned int AllocateTimerID();
     MControl* FindFocusable(bool bForward);
     void CopyFrom(const PaintManager& other);
+    // As GetDropBitmap for a rectangle in window coordinates, covered with
+    // an ARGB colour when it has alpha.
+    HBITMAP GenerateBitmap(MControl* pControl, CRect rect, unsigned long dwColor);
+    HBITMAP RenderControl(MControl* pControl, CRect rcDraw, CPoint ptFrom, CSize size);
 
 public:
     // The window's state. Public: the windows and control families built on
@@ -333,6 +346,9 @@ private:
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
+    bool m_bDelivering;             // a dropped picture is being sent
+    bool m_bImageRefused;           // ... and the window left it to the paint manager
+    COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
 };
 
 #if defined(_MSC_VER)
