@@ -8,6 +8,7 @@
 namespace Vesk {
 
 class MWindow;
+class CString;
 
 // The library's own module handle, recorded when the DLL is loaded.
 extern HINSTANCE g_hModule;
@@ -20,6 +21,10 @@ VESK_API int WindowRegistrySize();
 VESK_API int WindowRegistryContains(MWindow* pWnd);
 // The library's module handle.
 VESK_API HINSTANCE LibraryModule();
+// The skins folder: the host program's folder + "skins\" + the theme folder,
+// with a trailing backslash, built afresh on every call; empty when the
+// program's path cannot be read.
+VESK_API CString GetSkinPath();
 } // namespace Internal
 
 } // namespace Vesk
