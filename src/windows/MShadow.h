@@ -56,9 +56,22 @@ protected:
     // Rebuilds and places the shadow of hParent.
     void Update(HWND hParent);
     void MakeShadow(UINT32* pBuffer, HWND hParent, RECT* prcParent);
+    // MakeShadow's work, with the region to read the parent's shape into.
+    void MakeShadowFromRegion(UINT32* pBuffer, HWND hParent, HRGN hRgn, int nWidth, int nHeight);
     unsigned long PreMultiply(unsigned long clr, unsigned char nAlpha);
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static std::map<HWND, MShadow*>& GetShadowMap();
+    // Image mode: the nine-piece image stretched over a cx x cy bottom-up
+    // premultiplied buffer.
+    void DrawImageShadow(UINT32* pBuffer, int cx, int cy);
+    // Where the shadow window's top-left corner goes for a parent at rcParent.
+    POINT GetShadowOrigin(const RECT& rcParent) const;
+    // Rebuilds the shadow when its window exists and is shown.
+    void Refresh();
+    // Takes every setting of other, and a picture of its own of other's image.
+    void CopySettings(const MShadow& other);
+    // Unhooks the parent this shadow follows and destroys the shadow window.
+    void ReleaseParent();
 
     // Status bits.
     enum { SS_EXISTS = 1, SS_SHOWN = 2, SS_PARENTVISIBLE = 4 };
