@@ -1,49 +1,987 @@
 // Input half of the paint manager: dispatch, hover, press, capture, keys,
 // focus, control timers, the multimedia-timer tick, the tooltip and the caret.
+//
+// Every walk over a list whose entries are called into goes by index and
+// re-reads the size at each step: a handler may delete controls (which makes
+// this manager forget them), add controls or timers, or remove timers while
+// the walk is running. A control is never touched after a call into it unless
+// it is found again in its list; state such as "this control becomes the
+// hover control" is set before the call, so that deleting the control during
+// the call clears it again. The walks allocate nothing.
 #include "windows/PaintManager.h"
 
 #include "controls/MControl.h"
+#include "core/Internal.h"
+#include "core/Lock.h"
+#include "windows/DragSource.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <new>
 
 namespace Vesk {
 
-long PaintManager::OnWindowMessage(unsigned int, unsigned int, long) { return 0; }
-int PaintManager::PreTranslateMessage(MSG*) { return 0; }
-void PaintManager::OnMTimer(unsigned int) {}
-void PaintManager::RunMTimerTick() {}
-void PaintManager::SetFocusControl(MControl* pControl) { m_pFocusControl = pControl; }
-MControl* PaintManager::GetNextFocusableControl() { return nullptr; }
-MControl* PaintManager::GetPrevFocusableControl() { return nullptr; }
-MControl* PaintManager::FindFocusable(bool) { return nullptr; }
-HWND PaintManager::SetCapture() { return nullptr; }
-int PaintManager::ReleaseCapture() { return 0; }
-int PaintManager::SetTimer(MControl*, unsigned int, unsigned int) { return 0; }
-int PaintManager::KillTimer(MControl*, unsigned int) { return 0; }
-void PaintManager::KillTimer(MControl*) {}
-void PaintManager::ClearTimers() {}
-unsigned int PaintManager::AllocateTimerID() { return 0; }
-void PaintManager::SetMTimer(unsigned int) {}
-void PaintManager::KillMTimer(unsigned int) {}
-void PaintManager::KillMTimer() {}
-int PaintManager::AddMTimer(MControl*) { return 1; }
-int PaintManager::DeleteTimer(MControl*) { return 0; }
-void PaintManager::SetTooltip(const wchar_t*, CRect) {}
-void PaintManager::ClearTooltip() {}
-int PaintManager::CreateCaret(HBITMAP, int, int) { return 1; }
-int PaintManager::SetCaretPos(MRichEdit*, int, int) { return 0; }
-int PaintManager::ShowCaret(int) { return 1; }
-void PaintManager::DrawCaret(HDC&, CRect) {}
-int PaintManager::OnMouseMove(unsigned int, CPoint) { return 1; }
-int PaintManager::OnLButtonDown(unsigned int, CPoint) { return 1; }
-int PaintManager::OnLButtonUp(unsigned int, CPoint) { return 1; }
-int PaintManager::OnLButtonDblClk(unsigned int, CPoint) { return 1; }
-int PaintManager::OnRButtonDown(unsigned int, CPoint) { return 1; }
-int PaintManager::OnRButtonUp(unsigned int, CPoint) { return 1; }
-int PaintManager::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-int PaintManager::OnMouseLeave() { return 1; }
-int PaintManager::OnKeyDown(unsigned int, long) { return 1; }
+namespace {
+
+// Native timers of the window that are not control timers.
+constexpr unsigned int kCaretTimer = 6553;
+constexpr unsigned int kMessageTimer = 66;
+constexpr unsigned int kFadeTimer = 88;
+constexpr unsigned int kProgressTimer = 99;
+// Control-timer ids run through 0 ... kTimerIdRange - 1.
+constexpr unsigned int kTimerIdRange = 240;
+constexpr unsigned int kNoTimerId = UINT_MAX;
+
+constexpr UINT_PTR kToolId = 1313;
+// TOOLINFOW without the reserved pointer of later versions: accepted by
+// every version of the common controls.
+constexpr UINT kToolInfoSize = 44;
+
+bool IsReservedTimer(unsigned int uID)
+{
+    return uID == kCaretTimer || uID == kMessageTimer || uID == kFadeTimer || uID == kProgressTimer;
+}
+
+// The index to continue a walk at, after entry i (which was p) has been
+// called into: normally i + 1, but the call may have shifted or removed it.
+template <class T>
+size_t NextIndex(const std::vector<T*>& list, size_t i, const T* p)
+{
+    if (i < list.size() && list[i] == p)
+        return i + 1;
+    for (size_t j = 0; j < list.size(); ++j)
+        if (list[j] == p)
+            return j + 1;
+    return i;  // p is gone: whatever took its place comes next
+}
+
+bool Alive(HWND hWnd)
+{
+    return hWnd && ::IsWindow(hWnd);
+}
+
+// Modifier code of a key: Ctrl 17, Shift 16, Alt 18, OR-ed together.
+unsigned int ModifierCode()
+{
+    unsigned int code = 0;
+    if (::GetKeyState(VK_CONTROL) & 0x8000)
+        code |= 17;
+    if (::GetKeyState(VK_SHIFT) & 0x8000)
+        code |= 16;
+    if (::GetKeyState(VK_MENU) & 0x8000)
+        code |= 18;
+    return code;
+}
+
+// The caret's rectangle: the whole window with erase when layered, because a
+// layered window is pushed whole.
+void InvalidateCaret(PaintManager& pm, const CRect& rc)
+{
+    if (!Alive(pm.m_hWnd))
+        return;
+    if (pm.m_bLayered)
+        ::InvalidateRect(pm.m_hWnd, nullptr, TRUE);
+    else
+        ::InvalidateRect(pm.m_hWnd, &rc, FALSE);
+}
+
+void FillTool(TOOLINFOW& ti, HWND hWnd, UINT uFlags, const wchar_t* pszText)
+{
+    ZeroMemory(&ti, sizeof(ti));
+    ti.cbSize = kToolInfoSize;
+    ti.uFlags = uFlags;
+    ti.hwnd = hWnd;
+    ti.uId = kToolId;
+    ti.hinst = Internal::LibraryModule();
+    // The tooltip copies the text; it never writes through the pointer.
+    ti.lpszText = const_cast<wchar_t*>(pszText);
+}
+
+} // namespace
+
+// ---- dispatch -------------------------------------------------------------
+
+long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    // The multimedia timer's tick, posted from the timer thread: the
+    // controls tick here, on the window's thread. It is private, so it is
+    // not offered to the controls.
+    if (uMsg == TickMessage()) {
+        InterlockedExchange(&m_bTickPending, 0);
+        if (m_uMTimerID != 0 && wParam == m_uMTimerID)
+            RunMTimerTick();
+        return 1;
+    }
+
+    {
+        ScopedLock lock(m_csControls);
+        for (size_t i = 0; i < m_vecControls.size();) {
+            MControl* pControl = m_vecControls[i];
+            if (pControl->OnWindowMessage(uMsg, wParam, lParam))
+                return 0;
+            i = NextIndex(m_vecControls, i, pControl);
+        }
+    }
+
+    const CPoint pt((int)(short)LOWORD(lParam), (int)(short)HIWORD(lParam));
+    switch (uMsg) {
+    case WM_PAINT:
+        return OnPaint() ? 1 : 0;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>((LONG_PTR)lParam));
+        return 1;
+    case WM_NCDESTROY:
+        DestroyData();
+        return 1;
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_SIZE:
+    case WM_CHAR:
+    case WM_RBUTTONDBLCLK:
+    case WM_MOUSEHOVER:
+        return 1;
+    case WM_NCACTIVATE:
+        OnNcActivate((int)wParam);
+        return 1;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        OnKeyDown(wParam, lParam);
+        return 1;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        OnKeyUp(wParam, lParam);
+        return 0;
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+        // Native child windows (edit overlays) learn of their own
+        // notifications through the reflected message.
+        HWND hChild = reinterpret_cast<HWND>((LONG_PTR)lParam);
+        if (!hChild)
+            return 0;
+        return (long)::SendMessageW(hChild, uMsg + 0x2000, wParam, lParam);
+    }
+    case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam, pt);
+        return 1;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(wParam, pt);
+        return 1;
+    case WM_LBUTTONUP:
+        OnLButtonUp(wParam, pt);
+        return 1;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(wParam, pt);
+        return 1;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(wParam, pt);
+        return 1;
+    case WM_RBUTTONUP:
+        OnRButtonUp(wParam, pt);
+        return 1;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(LOWORD(wParam), (short)HIWORD(wParam), pt) ? 1 : 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 1;
+    case STM_SETIMAGE:
+        // The window did not take the dropped picture being delivered.
+        NoteUnhandledImage();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int PaintManager::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg)
+        return 0;
+    const UINT uMsg = pMsg->message;
+    if ((uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) && pMsg->wParam == VK_TAB) {
+        const unsigned int code = ModifierCode();
+        if (code == 0 || code == 16) {
+            MControl* pNext = code == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
+            if (pNext != m_pFocusControl) {
+                SetFocusControl(pNext);
+                return 1;
+            }
+        }
+        return 0;
+    }
+    switch (uMsg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        if (Alive(m_hToolTip))
+            ::SendMessageW(m_hToolTip, TTM_RELAYEVENT, 0, (LPARAM)pMsg);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ---- multimedia timer -------------------------------------------------------
+
+// Runs on the timer service's thread: it only asks the window thread to run
+// a tick, and never queues a second request while one is waiting.
+void PaintManager::OnMTimer(unsigned int uTimerID)
+{
+    if (uTimerID == 0 || uTimerID != m_uMTimerID)
+        return;
+    HWND hWnd = m_hWnd;
+    if (!hWnd)
+        return;
+    if (InterlockedCompareExchange(&m_bTickPending, 1, 0) != 0)
+        return;
+    if (!::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, 0))
+        InterlockedExchange(&m_bTickPending, 0);
+}
+
+void PaintManager::RunMTimerTick()
+{
+    ScopedLock lock(m_csMTimer);
+    for (size_t i = 0; i < m_vecMTimerControls.size();) {
+        MControl* pControl = m_vecMTimerControls[i];
+        if (pControl->IsRunTimer() && pControl->IsVisible() && pControl->IsParentVisible()) {
+            pControl->OnTimer();
+            i = NextIndex(m_vecMTimerControls, i, pControl);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PaintManager::SetMTimer(unsigned int uElapse)
+{
+    // A second call replaces the timer rather than leaving the first ticking.
+    if (m_uMTimerID != 0) {
+        const unsigned int uOld = m_uMTimerID;
+        m_uMTimerID = 0;
+        CMTimer::KillTimer(uOld);
+    }
+    // A tick left queued on a window that has gone would otherwise block
+    // every later one.
+    InterlockedExchange(&m_bTickPending, 0);
+    const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
+    m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+}
+
+void PaintManager::KillMTimer(unsigned int uTimerID)
+{
+    if (uTimerID != 0 && uTimerID == m_uMTimerID)
+        m_uMTimerID = 0;  // a tick still queued for it is dropped
+    CMTimer::KillTimer(uTimerID);
+}
+
+void PaintManager::KillMTimer()
+{
+    m_uMTimerID = 0;
+    CMTimer::KillTimer();
+}
+
+int PaintManager::AddMTimer(MControl* pControl)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csMTimer);
+    // Once per control: a control added twice would tick twice per period.
+    if (std::find(m_vecMTimerControls.begin(), m_vecMTimerControls.end(), pControl) == m_vecMTimerControls.end())
+        m_vecMTimerControls.push_back(pControl);
+    return 1;
+}
+
+int PaintManager::DeleteTimer(MControl* pControl)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csMTimer);
+    auto it = std::find(m_vecMTimerControls.begin(), m_vecMTimerControls.end(), pControl);
+    if (it == m_vecMTimerControls.end())
+        return 0;
+    m_vecMTimerControls.erase(it);
+    return 1;
+}
+
+// ---- focus ------------------------------------------------------------------
+
+void PaintManager::SetFocusControl(MControl* pControl)
+{
+    if (pControl == m_pFocusControl)
+        return;
+    MControl* pOld = m_pFocusControl;
+    // Recorded first: if the old control's handler deletes the new one, the
+    // deletion clears the record again and the new one is not called.
+    m_pFocusControl = pControl;
+    if (pOld)
+        pOld->SetControlFocus(0);
+    if (pControl && m_pFocusControl == pControl)
+        pControl->SetControlFocus(1);
+}
+
+MControl* PaintManager::GetNextFocusableControl() { return FindFocusable(true); }
+
+MControl* PaintManager::GetPrevFocusableControl() { return FindFocusable(false); }
+
+MControl* PaintManager::FindFocusable(bool bForward)
+{
+    ScopedLock lock(m_csControls);
+    const size_t n = m_vecControls.size();
+    auto at = [&](size_t k) { return m_vecControls[bForward ? k : n - 1 - k]; };
+    auto candidate = [](MControl* p) { return p->IsVisible() && p->IsEnabled() && p->IsTabStop(); };
+
+    bool bPassed = false;
+    for (size_t k = 0; k < n; ++k) {
+        MControl* p = at(k);
+        if (bPassed && candidate(p))
+            return p;
+        if (p == m_pFocusControl)
+            bPassed = true;
+    }
+    // Wrap around. Without a focus control any candidate qualifies; with a
+    // focus control outside the list (a nested one) nothing does.
+    if (!bPassed && m_pFocusControl)
+        return nullptr;
+    for (size_t k = 0; k < n; ++k) {
+        MControl* p = at(k);
+        if (!m_pHoverControl)
+            m_pHoverControl = p;
+        if (candidate(p))
+            return p;
+    }
+    return nullptr;
+}
+
+// ---- capture ----------------------------------------------------------------
+
+HWND PaintManager::SetCapture()
+{
+    if (!Alive(m_hWnd))
+        return nullptr;
+    return ::SetCapture(m_hWnd);
+}
+
+int PaintManager::ReleaseCapture()
+{
+    if (!Alive(m_hWnd))
+        return 0;
+    return ::ReleaseCapture() ? 1 : 0;
+}
+
+// ---- control timers ---------------------------------------------------------
+
+unsigned int PaintManager::AllocateTimerID()
+{
+    // The plain sequence, skipping the window's own timers and the ids still
+    // held by records of this window (killed records keep theirs for a
+    // restart).
+    unsigned int uID = m_uLastTimerID;
+    for (unsigned int tries = 0; tries < kTimerIdRange; ++tries) {
+        uID = (uID + 1) % kTimerIdRange;
+        if (IsReservedTimer(uID))
+            continue;
+        bool bUsed = false;
+        for (size_t i = 0; i < m_vecTimers.size() && !bUsed; ++i)
+            bUsed = m_vecTimers[i]->hWnd == m_hWnd && m_vecTimers[i]->uEventID == uID;
+        if (!bUsed) {
+            m_uLastTimerID = uID;
+            return uID;
+        }
+    }
+    return kNoTimerId;
+}
+
+int PaintManager::SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse)
+{
+    if (!pControl || !Alive(m_hWnd))
+        return 0;
+    ScopedLock lock(m_csTimers);
+    for (size_t i = 0; i < m_vecTimers.size(); ++i) {
+        ControlTimerInfo* pInfo = m_vecTimers[i];
+        if (pInfo->pControl != pControl || pInfo->hWnd != m_hWnd || pInfo->uKey != uKey)
+            continue;
+        if (!pInfo->bKilled)
+            return 0;
+        if (!::SetTimer(m_hWnd, pInfo->uEventID, uElapse, nullptr))
+            return 0;
+        pInfo->bKilled = 0;
+        return 1;
+    }
+    const unsigned int uID = AllocateTimerID();
+    if (uID == kNoTimerId)
+        return 0;
+    if (!::SetTimer(m_hWnd, uID, uElapse, nullptr))
+        return 0;
+    ControlTimerInfo* pInfo = new ControlTimerInfo;
+    pInfo->hWnd = m_hWnd;
+    pInfo->uKey = uKey;
+    pInfo->uEventID = uID;
+    pInfo->bKilled = 0;
+    pInfo->pControl = pControl;
+    m_vecTimers.push_back(pInfo);
+    return 1;
+}
+
+int PaintManager::KillTimer(MControl* pControl, unsigned int uKey)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csTimers);
+    for (size_t i = 0; i < m_vecTimers.size(); ++i) {
+        ControlTimerInfo* pInfo = m_vecTimers[i];
+        if (pInfo->pControl != pControl || pInfo->hWnd != m_hWnd || pInfo->uKey != uKey || pInfo->bKilled)
+            continue;
+        if (Alive(pInfo->hWnd))
+            ::KillTimer(pInfo->hWnd, pInfo->uEventID);
+        pInfo->bKilled = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void PaintManager::KillTimer(MControl* pControl)
+{
+    if (!pControl)
+        return;
+    ScopedLock lock(m_csTimers);
+    // Every record of the control goes, whatever window it was started on:
+    // no record may outlive its control.
+    for (size_t i = 0; i < m_vecTimers.size();) {
+        ControlTimerInfo* pInfo = m_vecTimers[i];
+        if (pInfo->pControl != pControl) {
+            ++i;
+            continue;
+        }
+        if (!pInfo->bKilled && Alive(pInfo->hWnd))
+            ::KillTimer(pInfo->hWnd, pInfo->uEventID);
+        m_vecTimers.erase(m_vecTimers.begin() + (std::ptrdiff_t)i);
+        delete pInfo;
+    }
+}
+
+void PaintManager::ClearTimers()
+{
+    ScopedLock lock(m_csTimers);
+    for (size_t i = 0; i < m_vecTimers.size(); ++i) {
+        ControlTimerInfo* pInfo = m_vecTimers[i];
+        if (!pInfo->bKilled && Alive(pInfo->hWnd))
+            ::KillTimer(pInfo->hWnd, pInfo->uEventID);
+        delete pInfo;
+    }
+    m_vecTimers.clear();
+}
+
+void PaintManager::OnTimer(unsigned int uEventID)
+{
+    if (uEventID == kCaretTimer) {
+        InvalidateCaret(*this, m_rcCaret);
+        m_bCaretOn = m_bCaretOn ? 0 : 1;
+        return;
+    }
+    if (uEventID == kMessageTimer || uEventID == kFadeTimer || uEventID == kProgressTimer) {
+        OnMessageTimer(uEventID);
+        return;
+    }
+    ScopedLock lock(m_csTimers);
+    for (size_t i = 0; i < m_vecTimers.size();) {
+        ControlTimerInfo* pInfo = m_vecTimers[i];
+        if (pInfo->bKilled || pInfo->hWnd != m_hWnd || pInfo->uEventID != uEventID) {
+            ++i;
+            continue;
+        }
+        // The handler may kill, start or remove timers, or delete controls:
+        // the record is not read after the call unless it is found again.
+        pInfo->pControl->OnTimer();
+        i = NextIndex(m_vecTimers, i, pInfo);
+    }
+}
+
+// ---- tooltip ----------------------------------------------------------------
+
+void PaintManager::SetTooltip(const wchar_t* pszText, CRect)
+{
+    const UINT kUpdateFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_PARSELINKS;
+    TOOLINFOW ti;
+    if (!pszText || !*pszText) {
+        if (Alive(m_hToolTip)) {
+            FillTool(ti, m_hWnd, kUpdateFlags, L"");
+            ::SendMessageW(m_hToolTip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+            ::SendMessageW(m_hToolTip, TTM_ACTIVATE, FALSE, 0);
+        }
+        return;
+    }
+    if (Alive(m_hToolTip)) {
+        FillTool(ti, m_hWnd, kUpdateFlags, pszText);
+        ::SendMessageW(m_hToolTip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+        ::SendMessageW(m_hToolTip, TTM_ACTIVATE, TRUE, 0);
+        return;
+    }
+    if (!Alive(m_hWnd))
+        return;
+    m_hToolTip = nullptr;
+    // The class is registered by the common controls.
+    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
+    ::InitCommonControlsEx(&icc);
+    HWND hTip = ::CreateWindowExW(WS_EX_TOPMOST, L"tooltips_class32", L"tooltips_class32",
+                                  WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, Internal::LibraryModule(), nullptr);
+    if (!hTip)
+        return;  // no tooltips until the next attempt
+    m_hToolTip = hTip;
+    ::SendMessageW(hTip, TTM_SETMAXTIPWIDTH, 0, 256);
+    ::SendMessageW(hTip, TTM_SETTIPBKCOLOR, RGB(0xF5, 0xF5, 0xF5), 0);
+    FillTool(ti, m_hWnd, TTF_PARSELINKS, L"");
+    ::GetClientRect(m_hWnd, &ti.rect);
+    ::SendMessageW(hTip, TTM_ADDTOOLW, 0, (LPARAM)&ti);
+    FillTool(ti, m_hWnd, kUpdateFlags, pszText);
+    ::SendMessageW(hTip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+    if (::GetACP() == 936) {
+        RECT rcMargin = { 2, 3, 0, 0 };
+        ::SendMessageW(hTip, TTM_SETMARGIN, 0, (LPARAM)&rcMargin);
+    }
+    ::SendMessageW(hTip, TTM_ACTIVATE, TRUE, 0);
+}
+
+void PaintManager::ClearTooltip()
+{
+    if (!Alive(m_hToolTip))
+        return;
+    TOOLINFOW ti;
+    FillTool(ti, m_hWnd, TTF_TRACK | TTF_ABSOLUTE | TTF_PARSELINKS, L"");
+    ::SendMessageW(m_hToolTip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+    ::SendMessageW(m_hToolTip, TTM_ACTIVATE, FALSE, 0);
+    m_nTooltipCtrlID = 0;
+}
+
+// ---- caret ------------------------------------------------------------------
+
+int PaintManager::CreateCaret(HBITMAP hBitmap, int nWidth, int nHeight)
+{
+    // The system caret gives the position and the blink time only; the
+    // library draws the caret itself, so it is never shown.
+    if (Alive(m_hWnd))
+        ::CreateCaret(m_hWnd, hBitmap, nWidth, nHeight);
+    m_rcCaret.right = m_rcCaret.left + nWidth;
+    m_rcCaret.bottom = m_rcCaret.top + nHeight;
+    return 1;
+}
+
+int PaintManager::SetCaretPos(MRichEdit* pEdit, int x, int y)
+{
+    if (!::SetCaretPos(x, y))
+        return 0;
+    m_pCaretObject = pEdit;
+    const CRect rcOld = m_rcCaret;
+    m_rcCaret.MoveToXY(x, y);
+    InvalidateCaret(*this, rcOld);
+    InvalidateCaret(*this, m_rcCaret);
+    return 1;
+}
+
+int PaintManager::ShowCaret(int bShow)
+{
+    bShow = bShow ? 1 : 0;
+    if (bShow == m_bCaretShow)
+        return 1;
+    m_bCaretShow = bShow;
+    if (bShow) {
+        if (Alive(m_hWnd))
+            ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr);
+        if (!m_bCaretOn) {
+            InvalidateCaret(*this, m_rcCaret);
+            m_bCaretOn = 1;
+        }
+    } else {
+        if (Alive(m_hWnd))
+            ::KillTimer(m_hWnd, kCaretTimer);
+        if (m_bCaretOn)
+            InvalidateCaret(*this, m_rcCaret);
+        m_bCaretOn = 0;
+    }
+    return 1;
+}
+
+void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
+{
+    // The rich edit will add its own focused flag to this test and supply its
+    // text colour; until then the caret shows whenever it has an owner and
+    // the window has the keyboard focus.
+    if (!m_pCaretObject || !Alive(m_hWnd) || ::GetFocus() != m_hWnd) {
+        if (Alive(m_hWnd))
+            ::KillTimer(m_hWnd, kCaretTimer);
+        if (m_bCaretOn)
+            InvalidateCaret(*this, m_rcCaret);
+        m_bCaretOn = 0;
+        return;
+    }
+    CRect rcFill;
+    if (!m_bCaretOn || !m_bCaretShow || !hdc || !rcFill.IntersectRect(m_rcCaret, rcPaint))
+        return;
+    Gdiplus::Graphics graphics(hdc);
+    Gdiplus::SolidBrush brush(
+        Gdiplus::Color(0xFE, GetRValue(m_clrCaret), GetGValue(m_clrCaret), GetBValue(m_clrCaret)));
+    graphics.FillRectangle(&brush, rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height());
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+}
+
+// ---- mouse ------------------------------------------------------------------
+
+int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
+{
+    if (!m_bMouseTracking && Alive(m_hWnd)) {
+        TRACKMOUSEEVENT tme = { sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 400 };
+        m_bMouseTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
+    }
+
+    // An armed drag starts once the pointer has left the system's drag
+    // rectangle around the press point; jitter within it stays a click.
+    if (m_bDragArmed && (nFlags & MK_LBUTTON)) {
+        const int dx = pt.x - m_ptLastDrag.x, dy = pt.y - m_ptLastDrag.y;
+        if (std::abs(dx) > ::GetSystemMetrics(SM_CXDRAG) || std::abs(dy) > ::GetSystemMetrics(SM_CYDRAG)) {
+            StartDrag();
+            return 1;
+        }
+    }
+
+    if (MControl* pHover = m_pHoverControl) {
+        if (pHover->PtInRect(pt) && pHover->OnCheckMouseResponse(nFlags, pt) && m_bMouseTracking) {
+            pHover->OnMouseMove(nFlags, pt);
+            return 1;
+        }
+        ClearTooltip();
+    }
+    if (m_bLButtonDown) {
+        // The pressed control keeps the hover role and follows the pointer
+        // until the release, also outside itself and, through the capture,
+        // outside the window.
+        if (m_pHoverControl)
+            m_pHoverControl->OnMouseMove(nFlags, pt);
+        return 1;
+    }
+    if (!m_bMouseTracking) {
+        m_pHoverControl = nullptr;
+        return 1;
+    }
+
+    // Every control gets the move; the last one under the pointer becomes
+    // the hover control. It is recorded before the call, so that a control
+    // deleted by its own handler leaves no hover control behind.
+    m_pHoverControl = nullptr;
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size();) {
+        MControl* pControl = m_vecControls[i];
+        if (pControl->PtInRect(pt) && pControl->GetRresponse())
+            m_pHoverControl = pControl;
+        pControl->OnMouseMove(nFlags, pt);
+        i = NextIndex(m_vecControls, i, pControl);
+    }
+    return 1;
+}
+
+namespace {
+
+// A copy of a bitmap: the drag-image service takes over the bitmap it is
+// given, and the data object owns its media, so neither may get ours.
+HBITMAP CopyBitmap(HBITMAP hBitmap)
+{
+    return hBitmap ? (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
+}
+
+// An enhanced metafile showing the bitmap at its own size.
+HENHMETAFILE BitmapMetafile(HBITMAP hBitmap, int cx, int cy)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMeta = ::CreateEnhMetaFileW(hScreen, nullptr, nullptr, nullptr);
+    ::ReleaseDC(nullptr, hScreen);
+    if (!hMeta)
+        return nullptr;
+    HDC hSource = ::CreateCompatibleDC(hMeta);
+    if (hSource) {
+        HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
+        ::BitBlt(hMeta, 0, 0, cx, cy, hSource, 0, 0, SRCCOPY);
+        ::SelectObject(hSource, hOld);
+        ::DeleteDC(hSource);
+    }
+    return ::CloseEnhMetaFile(hMeta);
+}
+
+} // namespace
+
+void PaintManager::StartDrag()
+{
+    if (Alive(m_hWnd)) {
+        RECT rcWindow;
+        ::GetWindowRect(m_hWnd, &rcWindow);
+        ::ClipCursor(&rcWindow);
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+    }
+    m_bCaptured = 0;
+
+    BITMAP bm = {};
+    const bool bPicture = m_hDragBitmap && ::GetObjectW(m_hDragBitmap, sizeof(bm), &bm) && bm.bmWidth > 0 &&
+                          bm.bmHeight > 0;
+    CIDropSource* pSource = new (std::nothrow) CIDropSource;
+    CIDataObject* pData = pSource ? new (std::nothrow) CIDataObject(pSource) : nullptr;
+    if (pSource && pData) {
+        pSource->AddRef();
+        pData->AddRef();
+        // Without a picture the drag still runs; it just carries no data.
+        if (bPicture) {
+            FORMATETC fmtBitmap = { CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI };
+            STGMEDIUM medBitmap = {};
+            medBitmap.tymed = TYMED_GDI;
+            medBitmap.hBitmap = (HBITMAP)::OleDuplicateData(m_hDragBitmap, CF_BITMAP, 0);
+            if (!medBitmap.hBitmap || FAILED(pData->SetData(&fmtBitmap, &medBitmap, TRUE)))
+                ::ReleaseStgMedium(&medBitmap);
+            FORMATETC fmtMeta = { CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF };
+            STGMEDIUM medMeta = {};
+            medMeta.tymed = TYMED_ENHMF;
+            medMeta.hEnhMetaFile = BitmapMetafile(m_hDragBitmap, bm.bmWidth, bm.bmHeight);
+            if (!medMeta.hEnhMetaFile || FAILED(pData->SetData(&fmtMeta, &medMeta, TRUE)))
+                ::ReleaseStgMedium(&medMeta);
+
+            CDragSourceHelper helper;
+            POINT ptCursor = { bm.bmWidth / 2, bm.bmHeight / 2 };
+            RECT rcImage = { 0, 0, bm.bmWidth, bm.bmHeight };
+            HBITMAP hImage = CopyBitmap(m_hDragBitmap);
+            if (hImage && FAILED(helper.InitializeFromBitmap(hImage, ptCursor, rcImage, pData,
+                                                             ::GetSysColor(COLOR_WINDOW))))
+                ::DeleteObject(hImage);  // not taken over
+        }
+        DWORD dwEffect = DROPEFFECT_NONE;
+        ::DoDragDrop(pData, pSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &dwEffect);
+    }
+    if (pData)
+        pData->Release();
+    else
+        delete pSource;
+    if (pSource && pData)
+        pSource->Release();
+    m_bDragArmed = 0;
+    m_bLButtonDown = 0;
+    ::ClipCursor(nullptr);
+}
+
+int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
+{
+    if (m_pFocusControl && m_pFocusControl != m_pHoverControl) {
+        MControl* pOld = m_pFocusControl;
+        m_pFocusControl = nullptr;
+        pOld->SetControlFocus(0);
+    }
+
+    MControl* pHover = m_pHoverControl;
+    if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
+        pHover->OnCheckMouseResponse(nFlags, pt) && m_pHoverControl == pHover) {
+        if (pHover->IsDragDrop() && pHover->IsEnabled()) {
+            m_bDragArmed = 1;
+            m_ptLastDrag = pt;
+            if (m_hDragBitmap)
+                ::DeleteObject(m_hDragBitmap);
+            m_hDragBitmap = nullptr;
+            HBITMAP hBitmap = pHover->GetDropBitmap();
+            m_hDragBitmap = hBitmap;
+        }
+        // The control's handlers may have deleted it: from here on it is
+        // reached only through the hover record, which the deletion clears.
+        if (m_pHoverControl == pHover) {
+            m_bLButtonDown = 1;
+            m_pFocusControl = pHover;
+            const int nResult = pHover->OnLButtonDown(nFlags, pt);
+            if (Alive(m_hWnd) && ::GetCapture() != m_hWnd && m_pHoverControl &&
+                m_pHoverControl->OnCheckMouseResponse(nFlags, pt)) {
+                ::SetCapture(m_hWnd);
+                m_bCaptured = 1;
+                return 1;
+            }
+            if (nResult)
+                return 1;
+        }
+    }
+
+    if (m_bWndDrag && m_rcCaption.PtInRect(pt) && Alive(m_hWnd)) {
+        ::ReleaseCapture();
+        m_bCaptured = 0;
+        // The system's own WM_NCLBUTTONDOWN carries screen coordinates; the
+        // move loop starts from that point.
+        POINT ptScreen = pt;
+        ::ClientToScreen(m_hWnd, &ptScreen);
+        ::SendMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptScreen.x, ptScreen.y));
+    }
+    return 1;
+}
+
+int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
+{
+    if (m_pFocusControl && m_pFocusControl != m_pHoverControl) {
+        MControl* pOld = m_pFocusControl;
+        m_pFocusControl = nullptr;
+        pOld->SetControlFocus(0);
+    }
+    MControl* pHover = m_pHoverControl;
+    if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
+        pHover->OnCheckMouseResponse(nFlags, pt) && m_pHoverControl == pHover) {
+        m_pFocusControl = pHover;
+        pHover->OnRButtonDown(nFlags, pt);
+        if (Alive(m_hWnd) && ::GetCapture() != m_hWnd && m_pHoverControl &&
+            m_pHoverControl->OnCheckMouseResponse(nFlags, pt)) {
+            ::SetCapture(m_hWnd);
+            m_bCaptured = 1;
+        }
+    }
+    return 1;
+}
+
+namespace {
+
+// Releases the capture the window took for a press.
+void EndCapture(PaintManager& pm)
+{
+    if (pm.m_bCaptured || (Alive(pm.m_hWnd) && ::GetCapture() == pm.m_hWnd)) {
+        if (Alive(pm.m_hWnd) && ::GetCapture() == pm.m_hWnd)
+            ::ReleaseCapture();
+        pm.m_bCaptured = 0;
+    }
+}
+
+} // namespace
+
+int PaintManager::OnLButtonUp(unsigned int nFlags, CPoint pt)
+{
+    EndCapture(*this);
+    m_bLButtonDown = 0;
+    if (MControl* pHover = m_pHoverControl) {
+        if (pHover->IsVisible() && pHover->GetRresponse()) {
+            const CRect rc = pHover->GetRect();
+            pHover->OnLButtonUp(nFlags, pt);
+            if (!rc.PtInRect(pt))
+                m_pHoverControl = nullptr;
+        } else {
+            m_pHoverControl = nullptr;
+        }
+    }
+    return 1;
+}
+
+int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
+{
+    EndCapture(*this);
+    if (MControl* pHover = m_pHoverControl) {
+        if (pHover->IsVisible() && pHover->GetRresponse()) {
+            const CRect rc = pHover->GetRect();
+            pHover->OnRButtonUp(nFlags, pt);
+            if (!rc.PtInRect(pt))
+                m_pHoverControl = nullptr;
+        } else {
+            m_pHoverControl = nullptr;
+        }
+    }
+    return 1;
+}
+
+int PaintManager::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
+{
+    MControl* pHover = m_pHoverControl;
+    if (pHover && pHover->IsVisible() && pHover->GetRresponse()) {
+        const CRect rc = pHover->GetRect();
+        pHover->OnLButtonDblClk(nFlags, pt);
+        if (!rc.PtInRect(pt))
+            m_pHoverControl = nullptr;
+    }
+    return 1;
+}
+
+int PaintManager::OnMouseWheel(unsigned int, short zDelta, CPoint pt)
+{
+    if (Alive(m_hWnd))
+        ::ScreenToClient(m_hWnd, &pt);
+    const int nNotches = zDelta / WHEEL_DELTA;
+    const unsigned int uDirection = nNotches <= 0 ? 1 : 0;  // 1: toward the user
+    int nTaken = 0;
+    for (int k = 0; k < std::abs(nNotches); ++k) {
+        if (m_pHoverControl && m_pHoverControl->OnScroll(1, uDirection, pt)) {
+            nTaken = 1;
+            continue;
+        }
+        ScopedLock lock(m_csControls);
+        for (size_t i = 0; i < m_vecControls.size();) {
+            MControl* pControl = m_vecControls[i];
+            if (pControl->OnScroll(1, uDirection, pt)) {
+                nTaken = 1;
+                break;
+            }
+            i = NextIndex(m_vecControls, i, pControl);
+        }
+    }
+    return nTaken;
+}
+
+int PaintManager::OnMouseLeave()
+{
+    ClearTooltip();
+    m_bMouseTracking = 0;
+    if (m_bLButtonDown)
+        return 1;
+    MControl* pHover = m_pHoverControl;
+    m_pHoverControl = nullptr;
+    m_bLButtonDown = 0;
+    // Back to its normal look.
+    if (pHover)
+        pHover->OnMouseMove(0, CPoint(-1, -1));
+    return 1;
+}
+
+// ---- keys and activation ----------------------------------------------------
+
+int PaintManager::OnKeyDown(unsigned int nChar, long)
+{
+    const unsigned int code = ModifierCode();
+    if (m_pHoverControl && m_pHoverControl->OnKeyDown(nChar, 1, code))
+        return 1;
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size();) {
+        MControl* pControl = m_vecControls[i];
+        if (pControl->OnKeyDown(nChar, 1, code))
+            break;
+        i = NextIndex(m_vecControls, i, pControl);
+    }
+    return 1;
+}
+
 int PaintManager::OnKeyUp(unsigned int, long) { return 0; }
-int PaintManager::OnNcActivate(int) { return 1; }
-void PaintManager::OnTimer(unsigned int) {}
-void PaintManager::StartDrag() {}
+
+int PaintManager::OnNcActivate(int bActive)
+{
+    if (!bActive) {
+        // The system has already taken the capture away.
+        m_bMouseTracking = 0;
+        m_bCaptured = 0;
+        MControl* pHover = m_pHoverControl;
+        m_pHoverControl = nullptr;
+        if (m_bLButtonDown) {
+            m_bLButtonDown = 0;
+            if (pHover)
+                pHover->OnLButtonUp(0, CPoint(-1, -1));
+        } else if (pHover) {
+            pHover->OnMouseMove(0, CPoint(-1, -1));
+        }
+    }
+    if (Alive(m_hWnd))
+        ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
+    return 1;
+}
 
 } // namespace Vesk

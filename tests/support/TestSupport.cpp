@@ -180,6 +180,9 @@ Pixels CaptureClient(HWND hWnd)
     BitBlt(hdcMem, 0, 0, w, h, hdcWnd, 0, 0, SRCCOPY);
     SelectObject(hdcMem, old);
     out = FromDib(hdcMem, hbm, w, h);
+    // What is on the screen is opaque, whatever the alpha bytes say.
+    for (uint32_t& p : out.argb)
+        p |= 0xFF000000u;
     DeleteObject(hbm);
     DeleteDC(hdcMem);
     ReleaseDC(hWnd, hdcWnd);
