@@ -56,6 +56,20 @@ need=(
   _ZTVN4Vesk8MControlE
   _ZN4Vesk8MControl18PositionItem2ValueERKNS_13POSITION_ITEMEii
   _ZN4Vesk8MControl13RemoveControlEPS0_
+  # PaintManager, its drop target base, records, image list, shadow, drag source
+  _ZN4Vesk12PaintManagerC2Ev
+  _ZN4Vesk12PaintManagerD0Ev
+  _ZTVN4Vesk12PaintManagerE
+  _ZN4Vesk12PaintManager8OnMTimerEj
+  _ZN4Vesk12PaintManager6OnDropEP12tagFORMATETCR12tagSTGMEDIUMPm
+  _ZN4Vesk12CIDropTargetC2EP6HWND__
+  _ZN4Vesk12CIDropTarget9QueryDropEmPm
+  _ZN4Vesk10ImgResInfoC2Ev
+  _ZN4Vesk10MImageListC2Ev
+  _ZN4Vesk10MImageList11InsertImageEiPKwii
+  _ZN4Vesk7MRender17LoadImageFromFileENS_7CStringE
+  _ZN4Vesk7MShadow10s_bHasInitE
+  _ZN4Vesk12CIDataObjectC2EPNS_12CIDropSourceE
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )
