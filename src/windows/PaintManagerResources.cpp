@@ -170,70 +170,73 @@ void PaintManager::ClearImgResInfo()
     m_mapImgResDll.clear();
 }
 
-Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, const wchar_t* pszFile)
+namespace {
+
+// The family cached under the name, or, when there is none, the one load()
+// makes (entered under the name). A face already cached keeps its family:
+// callers may be about to clone it, and replacing it would pull it from
+// under them. Loaded under the lock, so one face is never loaded twice.
+template <typename Load>
+Gdiplus::FontFamily* CachedFamily(std::map<CString, Gdiplus::FontFamily*>& cache, CRITICAL_SECTION& cs,
+                                  const wchar_t* pszName, Load load)
 {
-    if (IsEmpty(pszName) || IsEmpty(pszFile))
+    if (IsEmpty(pszName))
         return nullptr;
     CString strName(pszName);
-    ScopedLock lock(m_csTempFont);
-    // A face already cached keeps its family: callers may be about to clone
-    // it, and replacing it would pull it from under them.
-    auto it = m_mapTempFont.find(strName);
-    if (it != m_mapTempFont.end() && it->second)
+    ScopedLock lock(cs);
+    auto it = cache.find(strName);
+    if (it != cache.end() && it->second)
         return it->second;
-    Gdiplus::PrivateFontCollection* pCollection = new Gdiplus::PrivateFontCollection;
-    if (pCollection->AddFontFile(pszFile) != Gdiplus::Ok) {
-        delete pCollection;
-        return nullptr;
-    }
-    Gdiplus::FontFamily* pFamily = TakeFirstFamily(pCollection);
+    Gdiplus::FontFamily* pFamily = load();
     if (pFamily)
-        m_mapTempFont[strName] = pFamily;
+        cache[strName] = pFamily;
     return pFamily;
+}
+
+} // namespace
+
+Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, const wchar_t* pszFile)
+{
+    if (IsEmpty(pszFile))
+        return nullptr;
+    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [pszFile]() -> Gdiplus::FontFamily* {
+        auto* pCollection = new Gdiplus::PrivateFontCollection;
+        if (pCollection->AddFontFile(pszFile) != Gdiplus::Ok) {
+            delete pCollection;
+            return nullptr;
+        }
+        return TakeFirstFamily(pCollection);
+    });
 }
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, unsigned int uResID)
 {
-    if (IsEmpty(pszName))
-        return nullptr;
-    CString strName(pszName);
-    ScopedLock lock(m_csTempFont);
-    auto it = m_mapTempFont.find(strName);
-    if (it != m_mapTempFont.end() && it->second)
-        return it->second;
-    // The library's resources stay mapped while the library is loaded, so
-    // the collection may read them in place.
-    DWORD dwSize = 0;
-    const void* pData = LibraryResource(uResID, L"TTF", dwSize);
-    if (!pData)
-        return nullptr;
-    Gdiplus::PrivateFontCollection* pCollection = new Gdiplus::PrivateFontCollection;
-    if (pCollection->AddMemoryFont(pData, (INT)dwSize) != Gdiplus::Ok) {
-        delete pCollection;
-        return nullptr;
-    }
-    Gdiplus::FontFamily* pFamily = TakeFirstFamily(pCollection);
-    if (pFamily)
-        m_mapTempFont[strName] = pFamily;
-    return pFamily;
+    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [uResID]() -> Gdiplus::FontFamily* {
+        // The library's resources stay mapped while the library is loaded,
+        // so the collection may read them in place.
+        DWORD dwSize = 0;
+        const void* pData = LibraryResource(uResID, L"TTF", dwSize);
+        if (!pData)
+            return nullptr;
+        auto* pCollection = new Gdiplus::PrivateFontCollection;
+        if (pCollection->AddMemoryFont(pData, (INT)dwSize) != Gdiplus::Ok) {
+            delete pCollection;
+            return nullptr;
+        }
+        return TakeFirstFamily(pCollection);
+    });
 }
 
 Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t* pszName)
 {
-    if (IsEmpty(pszName))
-        return nullptr;
-    CString strName(pszName);
-    ScopedLock lock(m_csTempFont);
-    auto it = m_mapTempFont.find(strName);
-    if (it != m_mapTempFont.end() && it->second)
-        return it->second;
-    Gdiplus::FontFamily* pFamily = new Gdiplus::FontFamily(pszName);
-    if (pFamily->GetLastStatus() != Gdiplus::Ok) {
-        delete pFamily;
-        return nullptr;
-    }
-    m_mapTempFont[strName] = pFamily;
-    return pFamily;
+    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [pszName]() -> Gdiplus::FontFamily* {
+        auto* pFamily = new Gdiplus::FontFamily(pszName);
+        if (pFamily->GetLastStatus() != Gdiplus::Ok) {
+            delete pFamily;
+            return nullptr;
+        }
+        return pFamily;
+    });
 }
 
 void PaintManager::AddGDITempFont(unsigned int uResID, CString strType)
@@ -267,38 +270,34 @@ void PaintManager::SetScrollResID(unsigned int uVertical, unsigned int uHorizont
     m_nScrollHResID = uHorizontal;
 }
 
+namespace {
+
+// Replaces the window's background picture; the old one goes first, whether
+// or not there is a new one.
+int SetBackImage(PaintManager& pm, Gdiplus::Image* pImage)
+{
+    delete pm.m_pBKImage;
+    pm.m_pBKImage = pImage;
+    pm.m_nBKWidth = pImage ? (int)pImage->GetWidth() : 0;
+    pm.m_nBKHeight = pImage ? (int)pImage->GetHeight() : 0;
+    return pImage ? 1 : 0;
+}
+
+} // namespace
+
 int PaintManager::LoadBKImage(CString strFile)
 {
-    // The old picture goes first, whether or not the new one loads.
-    delete m_pBKImage;
-    m_pBKImage = nullptr;
-    m_nBKWidth = m_nBKHeight = 0;
-    if (strFile.IsEmpty())
-        return 0;
+    SetBackImage(*this, nullptr);
     CString strSkins = Internal::GetSkinPath();
-    if (strSkins.IsEmpty())
+    if (strFile.IsEmpty() || strSkins.IsEmpty())
         return 0;
-    Gdiplus::Image* pImage = MRender::LoadImageFromFile(strSkins + strFile);
-    if (!pImage)
-        return 0;
-    m_pBKImage = pImage;
-    m_nBKWidth = (int)pImage->GetWidth();
-    m_nBKHeight = (int)pImage->GetHeight();
-    return 1;
+    return SetBackImage(*this, MRender::LoadImageFromFile(strSkins + strFile));
 }
 
 int PaintManager::LoadBKImage(unsigned int uResID, CString strType)
 {
-    delete m_pBKImage;
-    m_pBKImage = nullptr;
-    m_nBKWidth = m_nBKHeight = 0;
-    Gdiplus::Image* pImage = MRender::LoadImageFromIDResource(uResID, strType, Manager::GetInstance());
-    if (!pImage)
-        return 0;
-    m_pBKImage = pImage;
-    m_nBKWidth = (int)pImage->GetWidth();
-    m_nBKHeight = (int)pImage->GetHeight();
-    return 1;
+    SetBackImage(*this, nullptr);
+    return SetBackImage(*this, MRender::LoadImageFromIDResource(uResID, strType, Manager::GetInstance()));
 }
 
 } // namespace Vesk
