@@ -6,6 +6,7 @@
 #include "controls/MControl.h"
 #include "core/Lock.h"
 #include "core/Manager.h"
+#include "windows/ControlFactory.h"
 #include "windows/MWindow.h"
 
 #include <algorithm>
@@ -237,8 +238,8 @@ struct FactoryEntry {
 };
 
 // The class names the factory knows, in the order they are compared. A
-// family switches its names on by putting its creator here (see
-// ControlFactory.h); names without one create nothing yet.
+// family switches its name on by putting its creator in the entry (the
+// templates of ControlFactory.h); names without one create nothing yet.
 std::vector<FactoryEntry>& FactoryTable()
 {
     static std::vector<FactoryEntry> s_table = {

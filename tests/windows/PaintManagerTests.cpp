@@ -2,6 +2,8 @@
 // box and window geometry, through a real window.
 #include "TestSupport.h"
 
+#include "windows/ControlFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,20 +39,26 @@ public:
 
 };
 
-MControl* MakeSwatch(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
-                     int nSecond)
-{
-    auto* p = new Swatch(pParent, uID, rect);
-    p->title = pszTitle;
-    p->second = nSecond;
-    if (!bVisible)
-        p->SetVisible(0, 0);
-    return p;
-}
+// Built by the factory the way the control families are: title, visible
+// flag and the second integer after the parent, id and rectangle.
+class TitledSwatch : public Swatch {
+public:
+    TitledSwatch(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible, int nSecond)
+        : Swatch(pParent, uID, rect)
+    {
+        title = pszTitle;
+        second = nSecond;
+        if (!bVisible)
+            SetVisible(0, 0);
+    }
+};
 
 struct PaintFixture : ::testing::Test {
     HostWindow host;
-    static void SetUpTestSuite() { Vesk::Internal::RegisterControlClass(L"TestSwatch", MakeSwatch); }
+    static void SetUpTestSuite()
+    {
+        Vesk::Internal::RegisterControlClass(L"TestSwatch", Vesk::Factory::TitleVisibleSecond<TitledSwatch>);
+    }
     void SetUp() override
     {
         host.pm.SetPaintPause(0);
