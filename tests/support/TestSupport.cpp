@@ -161,6 +161,22 @@ void Click(HWND hWnd, int x, int y)
     SendMouse(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
 }
 
+void MouseDown(HWND hWnd, int x, int y)
+{
+    POINT pt = { x, y };
+    ClientToScreen(hWnd, &pt);
+    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
+}
+
+void MouseUp(HWND hWnd, int x, int y)
+{
+    POINT pt = { x, y };
+    ClientToScreen(hWnd, &pt);
+    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    SendMouse(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
+}
+
 void KeyDown(WORD vk) { SendKey(vk, false); }
 void KeyUp(WORD vk) { SendKey(vk, true); }
 

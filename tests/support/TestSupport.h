@@ -35,6 +35,9 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs = 3000);
 // coordinates of hWnd. The window should be visible and in front.
 void MoveMouse(HWND hWnd, int x, int y);
 void Click(HWND hWnd, int x, int y);
+// The left button alone, at a client point (safe from any thread).
+void MouseDown(HWND hWnd, int x, int y);
+void MouseUp(HWND hWnd, int x, int y);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 

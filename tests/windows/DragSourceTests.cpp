@@ -199,3 +199,76 @@ TEST(PaintManager, DropBitmapShowsTheControlAsDrawn)
     EXPECT_EQ(nullptr, host.pm.GetDropBitmap(nullptr, CRect(0, 0, 10, 10), 0));
     EXPECT_EQ(nullptr, host.pm.GetDropBitmap(control, CRect(5, 5, 5, 20), 0));
 }
+
+namespace {
+
+// A control that can be dragged out: its picture is what it draws.
+class Draggable : public VeskTest::SolidControl {
+public:
+    using SolidControl::SolidControl;
+
+protected:
+    HBITMAP GetControlDropBitmap() override
+    {
+        return m_pManager ? m_pManager->GetDropBitmap(this, CRect(0, 0, m_rcControl.Width(), m_rcControl.Height()), 0)
+                          : nullptr;
+    }
+};
+
+DWORD WINAPI ReleaseLater(void* p)
+{
+    HWND h = static_cast<HWND>(p);
+    Sleep(300);
+    VeskTest::MoveMouse(h, 150, 90);
+    Sleep(200);
+    VeskTest::MouseUp(h, 150, 90);
+    return 0;
+}
+
+} // namespace
+
+// The whole way through OLE: press on a draggable control, move past the drag
+// distance, release over the same window; the window receives the picture.
+TEST(PaintManager, DraggingAControlOntoItsWindowDeliversItsPicture)
+{
+    VeskTest::HostWindow host;
+    host.pm.SetPaintPause(0);
+    ASSERT_TRUE(host.Open(200, 120));
+    auto* control = new Draggable(&host, 1, CRect(20, 20, 80, 60), RGB(200, 100, 0));
+    control->SetDragDrop(1);
+    ASSERT_EQ(1, host.pm.AddControl(control, 1));
+    HBITMAP received = nullptr;
+    host.hook = [&](unsigned int uMsg, unsigned int wParam, long lParam, long& result) {
+        if (uMsg != STM_SETIMAGE || wParam != IMAGE_BITMAP)
+            return false;
+        if (received)
+            DeleteObject(received);
+        received = reinterpret_cast<HBITMAP>((LONG_PTR)lParam);  // taken: the window owns it now
+        result = 0;
+        return true;
+    };
+
+    HWND hWnd = host.Handle();
+    VeskTest::MoveMouse(hWnd, 30, 30);
+    VeskTest::PumpUntilIdle();
+    VeskTest::MouseDown(hWnd, 30, 30);
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(1, host.pm.m_bDragArmed);
+    // The drag loop runs on this thread until the button goes up, which
+    // another thread does after a while, over the same window.
+    HANDLE hReleaser = CreateThread(nullptr, 0, ReleaseLater, hWnd, 0, nullptr);
+    ASSERT_NE(nullptr, hReleaser);
+    VeskTest::MoveMouse(hWnd, 60, 50);
+    VeskTest::PumpUntil([&] { return received != nullptr; }, 3000);
+    WaitForSingleObject(hReleaser, 5000);
+    CloseHandle(hReleaser);
+    VeskTest::PumpUntilIdle();
+
+    EXPECT_EQ(0, host.pm.m_bDragArmed);
+    ASSERT_NE(nullptr, received) << "the drop did not reach the window";
+    VeskTest::Pixels p = VeskTest::CaptureBitmap(received);
+    DeleteObject(received);
+    EXPECT_EQ(60, p.width);
+    EXPECT_EQ(40, p.height);
+    EXPECT_EQ(0xC86400u, p.RgbAt(30, 20));
+}
