@@ -344,3 +344,18 @@ TEST_F(PaintFixture, AWindowCanBeCreatedAgainAfterItsDataWasReleased)
     Pixels p = VeskTest::CaptureClient(host.Handle());
     EXPECT_EQ(0x00C800u, p.RgbAt(15, 15));
 }
+
+TEST_F(PaintFixture, ALayeredWindowIsPushedWhole)
+{
+    PaintManager& pm = host.pm;
+    Add(1, CRect(10, 10, 50, 50), RGB(200, 0, 0));
+    pm.SetLayeredWindow(1);
+    EXPECT_EQ(1, pm.IsLayered());
+    pm.InvalidateRect(CRect(0, 0, 5, 5), 0);
+    EXPECT_EQ(CRect(0, 0, 200, 120), Dirty());  // layered: always the whole window
+    VeskTest::PumpUntilIdle();
+    EXPECT_NE(0, GetWindowLongW(host.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_TRUE(Dirty().IsRectEmpty()) << "the paint did not validate the window";
+    // The contents of a layered window cannot be read back from the screen
+    // here; the pixels of the same picture are checked in the tests above.
+}
