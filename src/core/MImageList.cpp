@@ -123,16 +123,24 @@ int MImageList::InsertImage(int nIndex, const wchar_t* pszPath, int nID, int nCo
     return nIndex;
 }
 
+// The entry at the index when it has an image to draw; null otherwise. The
+// caller holds the lock.
+const _M_IAMGELIST* MImageList::DrawableEntry(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= (int)m_vecImage.size())
+        return nullptr;
+    const _M_IAMGELIST* pEntry = m_vecImage[nIndex];
+    return pEntry && pEntry->pImage ? pEntry : nullptr;
+}
+
 void MImageList::DrawItemIcon(Gdiplus::Graphics* pGraphics, CRect rect, int nIndex)
 {
     if (!pGraphics)
         return;
     // Drawn under the lock: the entry may not be deleted meanwhile.
     ScopedLock lock(m_csImage);
-    if (nIndex < 0 || nIndex >= (int)m_vecImage.size())
-        return;
-    const _M_IAMGELIST* pEntry = m_vecImage[nIndex];
-    if (!pEntry || !pEntry->pImage)
+    const _M_IAMGELIST* pEntry = DrawableEntry(nIndex);
+    if (!pEntry)
         return;
     // Stretching samples beyond the edges of the source cell; mirrored
     // edges keep the neighbouring frame from bleeding into this one.
@@ -147,10 +155,8 @@ void MImageList::DrawItemIcon(Gdiplus::Graphics* pGraphics, CRect rect, int nInd
     if (!pGraphics)
         return;
     ScopedLock lock(m_csImage);
-    if (nIndex < 0 || nIndex >= (int)m_vecImage.size())
-        return;
-    const _M_IAMGELIST* pEntry = m_vecImage[nIndex];
-    if (!pEntry || !pEntry->pImage)
+    const _M_IAMGELIST* pEntry = DrawableEntry(nIndex);
+    if (!pEntry)
         return;
     int nLast = pEntry->nCount > 0 ? (int)pEntry->nCount - 1 : 0;
     int nUse = nFrame < 0 ? 0 : (nFrame > nLast ? nLast : nFrame);

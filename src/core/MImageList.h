@@ -50,6 +50,8 @@ public:
     int DelAllImages();
 
 protected:
+    const _M_IAMGELIST* DrawableEntry(int nIndex) const;
+
     std::vector<_M_IAMGELIST*> m_vecImage;
     CRITICAL_SECTION m_csImage;
     int m_nDrawWidth;

@@ -643,12 +643,7 @@ LRESULT CALLBACK TickProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 // moves through the tree: nothing reaches a deleted control.
 TEST_F(ControlFixture, DeletingControlsWhileATimerTicksLeavesNothingDangling)
 {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = TickProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VeskTestTicks";
-    RegisterClassW(&wc);
-    HWND hWnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = VeskTest::MakePlainWindow(L"VeskTestTicks", TickProc, HWND_MESSAGE, 0);
     ASSERT_NE(nullptr, hWnd);
 
     g_deadCalls = 0;

@@ -23,13 +23,7 @@ class Surface {
 public:
     Surface(int width, int height, COLORREF fill)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO bi = VeskTest::TopDown32(width, height);
         m_hBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
         dc = CreateCompatibleDC(nullptr);
         m_hOld = SelectObject(dc, m_hBitmap);

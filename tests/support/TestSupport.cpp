@@ -3,6 +3,7 @@
 #include "core/Internal.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 
 namespace VeskTest {
@@ -12,6 +13,28 @@ uint32_t Pixels::At(int x, int y) const
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     return argb[(size_t)y * (size_t)width + (size_t)x];
+}
+
+BITMAPINFO TopDown32(int width, int height)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+HWND MakePlainWindow(const wchar_t* pszClass, WNDPROC pfnProc, HWND hParent, DWORD dwStyle, int cx, int cy)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = pfnProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = pszClass;
+    RegisterClassW(&wc);  // a second registration of the class fails harmlessly
+    return CreateWindowExW(0, pszClass, L"", dwStyle, 0, 0, cx, cy, hParent, nullptr, wc.hInstance, nullptr);
 }
 
 namespace {
@@ -50,19 +73,6 @@ void SendKey(WORD vk, bool up)
     in.ki.wScan = (WORD)MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     SendInput(1, &in, sizeof(in));
-}
-
-// A 32-bit top-down DIB header: row 0 is the top row, as Pixels stores it.
-BITMAPINFO TopDown32(int width, int height)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return bi;
 }
 
 Pixels FromDib(HDC hdc, HBITMAP hBitmap, int width, int height)
@@ -145,37 +155,20 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeoutMs)
     return done();
 }
 
-void MoveMouse(HWND hWnd, int x, int y)
+// Moves to a client point of the window and sends the button events there.
+static void MouseAt(HWND hWnd, int x, int y, std::initializer_list<DWORD> buttons)
 {
     POINT pt = { x, y };
     ClientToScreen(hWnd, &pt);
     SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    for (DWORD flags : buttons)
+        SendMouse(flags, pt.x, pt.y);
 }
 
-void Click(HWND hWnd, int x, int y)
-{
-    POINT pt = { x, y };
-    ClientToScreen(hWnd, &pt);
-    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
-}
-
-void MouseDown(HWND hWnd, int x, int y)
-{
-    POINT pt = { x, y };
-    ClientToScreen(hWnd, &pt);
-    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
-}
-
-void MouseUp(HWND hWnd, int x, int y)
-{
-    POINT pt = { x, y };
-    ClientToScreen(hWnd, &pt);
-    SendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
-    SendMouse(MOUSEEVENTF_LEFTUP, pt.x, pt.y);
-}
+void MoveMouse(HWND hWnd, int x, int y) { MouseAt(hWnd, x, y, {}); }
+void Click(HWND hWnd, int x, int y) { MouseAt(hWnd, x, y, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP }); }
+void MouseDown(HWND hWnd, int x, int y) { MouseAt(hWnd, x, y, { MOUSEEVENTF_LEFTDOWN }); }
+void MouseUp(HWND hWnd, int x, int y) { MouseAt(hWnd, x, y, { MOUSEEVENTF_LEFTUP }); }
 
 void KeyDown(WORD vk) { SendKey(vk, false); }
 void KeyUp(WORD vk) { SendKey(vk, true); }

@@ -23,6 +23,12 @@ struct Pixels {
     uint32_t RgbAt(int x, int y) const { return At(x, y) & 0x00FFFFFF; }
 };
 
+// A 32-bit top-down DIB header: row 0 is the top row, as Pixels stores it.
+BITMAPINFO TopDown32(int width, int height);
+// A plain window of a class registered (once) with the procedure; parent
+// HWND_MESSAGE makes a message-only window.
+HWND MakePlainWindow(const wchar_t* pszClass, WNDPROC pfnProc, HWND hParent, DWORD dwStyle, int cx = 0, int cy = 0);
+
 // Runs the thread's messages until the queue has stayed empty for idleMs,
 // or maxMs have passed. Returns false if a WM_QUIT was seen (it is re-posted).
 bool PumpUntilIdle(unsigned idleMs = 30, unsigned maxMs = 3000);

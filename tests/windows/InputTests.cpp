@@ -632,13 +632,7 @@ LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l)
 
 TEST_F(InputFixture, CommandsAndColourRequestsAreReflectedToTheChild)
 {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ChildProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"VeskInputTestChild";
-    RegisterClassW(&wc);
-    HWND child = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD, 0, 0, 10, 10, hwnd, nullptr, wc.hInstance,
-                                 nullptr);
+    HWND child = VeskTest::MakePlainWindow(L"VeskInputTestChild", ChildProc, hwnd, WS_CHILD, 10, 10);
     ASSERT_NE(nullptr, child);
 
     struct Case {
