@@ -1,5 +1,6 @@
 #include "controls/MControl.h"
 #include "controls/ControlHost.h"
+#include "controls/ControlList.h"
 #include "core/Lock.h"
 
 #include <algorithm>
@@ -43,20 +44,6 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
     }
     hOld = ::SelectObject(hdc, hBitmap);
     size = CSize(cx, cy);
-}
-
-bool Contains(const std::vector<MControl*>& list, const MControl* pControl)
-{
-    return std::find(list.begin(), list.end(), pControl) != list.end();
-}
-
-bool Erase(std::vector<MControl*>& list, const MControl* pControl)
-{
-    auto it = std::find(list.begin(), list.end(), pControl);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
 }
 
 const int kEventDoubleClick = 3;
@@ -138,10 +125,10 @@ void MControl::ForgetChild(MControl* pChild)
 {
     {
         ScopedLock lock(m_csArea);
-        Erase(m_vecAreaControls, pChild);
+        ListErase(m_vecAreaControls, pChild);
     }
     ScopedLock lock(m_csControls);
-    Erase(m_vecControls, pChild);
+    ListErase(m_vecControls, pChild);
     if (m_pHotControl == pChild)
         m_pHotControl = nullptr;
 }
@@ -584,7 +571,7 @@ int MControl::RemoveControl(MControl* pControl)
     bool found;
     {
         ScopedLock lock(m_csControls);
-        found = Contains(m_vecControls, pControl);
+        found = ListContains(m_vecControls, pControl);
     }
     if (!found)
         return 0;

@@ -1,29 +1,16 @@
 // The objects handed to OLE's drag loop when a control is dragged out of a window.
 #include "windows/DragSource.h"
 
+#include "windows/ComObject.h"
+
 #include <new>
 
 namespace Vesk {
 
 namespace {
 
-// The shell's drag-and-drop helper object.
-const CLSID kDragDropHelper = { 0x4657278A, 0x411B, 0x11D2, { 0x83, 0x9A, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0 } };
+// The shell's drag-image service for drag sources.
 const IID kDragSourceHelper = { 0xDE5BF786, 0x477A, 0x11D2, { 0x83, 0x9D, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0 } };
-
-template <typename Interface>
-HRESULT Answer(Interface* pThis, REFIID riid, REFIID own, void** ppvObject)
-{
-    if (!ppvObject)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, own)) {
-        *ppvObject = pThis;
-        pThis->AddRef();
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
 
 template <typename Object> ULONG ReleaseObject(Object* pThis, long& count)
 {
@@ -79,7 +66,7 @@ void CIDataObject::CopyFrom(const CIDataObject& other)
 
 HRESULT CIDataObject::QueryInterface(REFIID riid, void** ppvObject)
 {
-    return Answer(static_cast<IDataObject*>(this), riid, IID_IDataObject, ppvObject);
+    return AnswerInterface(static_cast<IDataObject*>(this), riid, IID_IDataObject, ppvObject);
 }
 
 ULONG CIDataObject::AddRef()
@@ -248,7 +235,7 @@ CIDropSource::~CIDropSource() {}
 
 HRESULT CIDropSource::QueryInterface(REFIID riid, void** ppvObject)
 {
-    return Answer(static_cast<IDropSource*>(this), riid, IID_IDropSource, ppvObject);
+    return AnswerInterface(static_cast<IDropSource*>(this), riid, IID_IDropSource, ppvObject);
 }
 
 ULONG CIDropSource::AddRef()
@@ -296,7 +283,7 @@ CEnumFormatEtc::~CEnumFormatEtc() {}
 
 HRESULT CEnumFormatEtc::QueryInterface(REFIID riid, void** ppvObject)
 {
-    return Answer(static_cast<IEnumFORMATETC*>(this), riid, IID_IEnumFORMATETC, ppvObject);
+    return AnswerInterface(static_cast<IEnumFORMATETC*>(this), riid, IID_IEnumFORMATETC, ppvObject);
 }
 
 ULONG CEnumFormatEtc::AddRef()
@@ -358,11 +345,9 @@ HRESULT CEnumFormatEtc::Clone(IEnumFORMATETC** ppenum)
 
 // ---- CDragSourceHelper ------------------------------------------------------
 
-CDragSourceHelper::CDragSourceHelper() : m_pDragSourceHelper(nullptr)
+CDragSourceHelper::CDragSourceHelper()
+    : m_pDragSourceHelper(CreateDragDropHelper<IDragSourceHelper>(kDragSourceHelper))
 {
-    void* pHelper = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kDragDropHelper, nullptr, CLSCTX_INPROC_SERVER, kDragSourceHelper, &pHelper)))
-        m_pDragSourceHelper = static_cast<IDragSourceHelper*>(pHelper);
 }
 
 CDragSourceHelper::CDragSourceHelper(const CDragSourceHelper& other) : m_pDragSourceHelper(other.m_pDragSourceHelper)

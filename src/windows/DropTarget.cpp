@@ -1,6 +1,8 @@
 // The drop target, and the paint manager's delivery of dropped pictures.
 #include "windows/PaintManager.h"
 
+#include "windows/ComObject.h"
+
 #include <shellapi.h>
 
 #include <cstring>
@@ -10,18 +12,8 @@ namespace Vesk {
 
 namespace {
 
-// The shell's drag-image service.
-const CLSID kClsidDragDropHelper = { 0x4657278A, 0x411B, 0x11D2, { 0x83, 0x9A, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0 } };
+// The shell's drag-image service for drop targets.
 const IID kIidDropTargetHelper = { 0x4657278B, 0x411B, 0x11D2, { 0x83, 0x9A, 0x00, 0xC0, 0x4F, 0xD9, 0x18, 0xD0 } };
-
-IDropTargetHelper* CreateDropTargetHelper()
-{
-    void* pHelper = nullptr;
-    HRESULT hr = CoCreateInstance(kClsidDragDropHelper, nullptr, CLSCTX_INPROC_SERVER, kIidDropTargetHelper, &pHelper);
-    if (FAILED(hr))
-        return nullptr;
-    return static_cast<IDropTargetHelper*>(pHelper);
-}
 
 // Where a format pointer of one list lies in another list of the same shape.
 FORMATETC* Repoint(const FORMATETC* pFormat, const std::vector<FORMATETC>& from, std::vector<FORMATETC>& to)
@@ -263,7 +255,7 @@ void AddFormatOnce(CIDropTarget& target, const std::vector<FORMATETC>& formats, 
 // ---- CIDropTarget -------------------------------------------------------
 
 CIDropTarget::CIDropTarget(HWND hTargetWnd)
-    : m_lRefCount(0), m_bAllowDrop(false), m_pDropTargetHelper(CreateDropTargetHelper()),
+    : m_lRefCount(0), m_bAllowDrop(false), m_pDropTargetHelper(CreateDragDropHelper<IDropTargetHelper>(kIidDropTargetHelper)),
       m_pSupportedFrmt(nullptr), m_hTargetWnd(hTargetWnd)
 {
 }
@@ -309,15 +301,7 @@ CIDropTarget::~CIDropTarget()
 
 HRESULT CIDropTarget::QueryInterface(REFIID riid, void** ppvObject)
 {
-    if (!ppvObject)
-        return E_POINTER;
-    *ppvObject = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-        *ppvObject = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return E_NOINTERFACE;
+    return AnswerInterface(static_cast<IDropTarget*>(this), riid, IID_IDropTarget, ppvObject);
 }
 
 ULONG CIDropTarget::AddRef()
@@ -445,7 +429,7 @@ bool CIDropTarget::QueryDrop(DWORD grfKeyState, LPDWORD pdwEffect)
 
 int PaintManager::InitDragDrop()
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return 0;
     if (m_bRegisteredDrop) {
         // Already the drop target of this window; a registration for the
@@ -481,7 +465,7 @@ ULONG PaintManager::Release()
 
 bool PaintManager::OnDrop(FORMATETC* pFmtEtc, STGMEDIUM& medium, DWORD*)
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return true;
 
     // The drag loop swallowed the button release; the window still wants it.
@@ -489,7 +473,7 @@ bool PaintManager::OnDrop(FORMATETC* pFmtEtc, STGMEDIUM& medium, DWORD*)
     if (GetCursorPos(&pt))
         ScreenToClient(m_hWnd, &pt);
     ::SendMessageW(m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return true;
 
     const CLIPFORMAT cf = pFmtEtc ? pFmtEtc->cfFormat : 0;
@@ -537,7 +521,7 @@ void PaintManager::DeliverBitmap(HBITMAP hBitmap, bool bOwned)
 {
     if (!hBitmap)
         return;
-    if (!m_hWnd || !IsWindow(m_hWnd)) {
+    if (!HasWindow()) {
         m_bImageRefused = true;
         if (bOwned)
             DeleteObject(hBitmap);

@@ -1,5 +1,6 @@
 #include "windows/MShadow.h"
 
+#include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
 #include "windows/PaintManager.h"
@@ -34,22 +35,6 @@ LRESULT PassOn(WNDPROC pfnProc, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     if (pfnProc)
         return ::CallWindowProcW(pfnProc, hWnd, uMsg, wParam, lParam);
     return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-}
-
-// The skins folder: the host program's folder, "skins\" and the theme.
-CString SkinFolder()
-{
-    wchar_t szPath[MAX_PATH] = { 0 };
-    DWORD n = ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        szPath[0] = 0;
-    wchar_t* pSlash = wcsrchr(szPath, L'\\');
-    if (pSlash)
-        pSlash[1] = 0;
-    CString strFolder(szPath);
-    strFolder += L"skins\\";
-    strFolder += Manager::GetTheme();
-    return strFolder;
 }
 
 // 1, 5 or 7: exists; exists with a visible parent; shown.
@@ -126,7 +111,7 @@ void MShadow::CopySettings(const MShadow& other)
     if (!m_pShadowImage && other.m_pShadowImage) {
         // The clone failed: load a picture of our own from the same source.
         if (!m_strShadowImage.IsEmpty())
-            m_pShadowImage = MRender::LoadImageFromFile(SkinFolder() + m_strShadowImage);
+            m_pShadowImage = MRender::LoadImageFromFile(Internal::GetSkinPath() + m_strShadowImage);
         else if (m_nShadowImageID)
             m_pShadowImage = MRender::LoadImageFromIDResource(m_nShadowImageID, L"PNG", Manager::GetInstance());
     }
@@ -324,7 +309,7 @@ int MShadow::SetImage(const wchar_t* pszFile)
     m_bImageMode = 1;
     m_strShadowImage = pszFile;
     delete m_pShadowImage;
-    m_pShadowImage = MRender::LoadImageFromFile(SkinFolder() + m_strShadowImage);
+    m_pShadowImage = MRender::LoadImageFromFile(Internal::GetSkinPath() + m_strShadowImage);
     ReadImageSize(m_pShadowImage, m_nShadowImageWidth, m_nShadowImageHeight);
     Refresh();
     return 1;
@@ -409,19 +394,10 @@ void MShadow::Update(HWND hParent)
     if (cx <= 0 || cy <= 0 || (long long)cx * cy * 4 > 0x7FFFFFFFLL)
         return;
 
-    BITMAPINFO bmi;
-    memset(&bmi, 0, sizeof(bmi));
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    bmi.bmiHeader.biSizeImage = (DWORD)cx * (DWORD)cy * 4;
-
+    // Rows run bottom-up, as MakeShadow expects.
     HDC hMemDC = ::CreateCompatibleDC(nullptr);
-    void* pBits = nullptr;
-    HBITMAP hBitmap = hMemDC ? ::CreateDIBSection(hMemDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0) : nullptr;
+    BYTE* pBits = nullptr;
+    HBITMAP hBitmap = hMemDC ? MRender::CreateARGB32Bitmap(hMemDC, cx, cy, &pBits) : nullptr;
     if (!hMemDC || !hBitmap || !pBits) {
         if (hBitmap)
             ::DeleteObject(hBitmap);

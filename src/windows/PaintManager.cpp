@@ -3,6 +3,7 @@
 #include "windows/PaintManager.h"
 
 #include "controls/ControlHost.h"
+#include "controls/ControlList.h"
 #include "controls/MControl.h"
 #include "core/Lock.h"
 #include "core/Manager.h"
@@ -15,20 +16,6 @@
 namespace Vesk {
 
 namespace {
-
-// Timers of the window that are not control timers.
-constexpr unsigned int kMessageTimer = 66;
-constexpr unsigned int kFadeTimer = 88;
-constexpr unsigned int kProgressTimer = 99;
-
-bool Erase(std::vector<MControl*>& list, MControl* pControl)
-{
-    auto it = std::find(list.begin(), list.end(), pControl);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
-}
 
 Gdiplus::Color Opaque(COLORREF clr)
 {
@@ -150,8 +137,8 @@ void PaintManager::DestroyData()
     // reach a control.
     KillMTimer();
     ClearTimers();
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        ::KillTimer(m_hWnd, 6553);
+    if (HasWindow()) {
+        ::KillTimer(m_hWnd, kCaretTimer);
         ::KillTimer(m_hWnd, kMessageTimer);
         ::KillTimer(m_hWnd, kFadeTimer);
         ::KillTimer(m_hWnd, kProgressTimer);
@@ -195,14 +182,14 @@ int PaintManager::PostNcDestroy()
 void PaintManager::GetClientRect(CRect& rect)
 {
     rect = CRect();
-    if (m_hWnd && IsWindow(m_hWnd))
+    if (HasWindow())
         ::GetClientRect(m_hWnd, &rect);
 }
 
 void PaintManager::GetWindowRect(CRect& rect)
 {
     rect = CRect();
-    if (m_hWnd && IsWindow(m_hWnd))
+    if (HasWindow())
         ::GetWindowRect(m_hWnd, &rect);
 }
 
@@ -216,14 +203,14 @@ void PaintManager::GetClientSize(int& cx, int& cy)
 
 long PaintManager::SendMessageW(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return 0;
     return (long)::SendMessageW(m_hWnd, uMsg, wParam, lParam);
 }
 
 long PaintManager::PostMessageW(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return 0;
     return (long)::PostMessageW(m_hWnd, uMsg, wParam, lParam);
 }
@@ -317,14 +304,9 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     MControl* pControl = pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);
     if (!pControl)
         return nullptr;
-    pControl->SetManager(this);
-    if (nList == 0) {
-        ScopedLock lock(m_csArea);
-        m_vecAreaControls.push_back(pControl);
-    } else if (nList == 1) {
-        ScopedLock lock(m_csControls);
-        m_vecControls.push_back(pControl);
-    }
+    // Lists 0 and 1 take it; any other list leaves it to the caller.
+    if (!AddControl(pControl, nList))
+        pControl->SetManager(this);
     return pControl;
 }
 
@@ -346,15 +328,10 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         return 0;
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
-    if (nList == 0) {
-        ScopedLock lock(m_csArea);
-        if (std::find(m_vecAreaControls.begin(), m_vecAreaControls.end(), pControl) == m_vecAreaControls.end())
-            m_vecAreaControls.push_back(pControl);
-    } else {
-        ScopedLock lock(m_csControls);
-        if (std::find(m_vecControls.begin(), m_vecControls.end(), pControl) == m_vecControls.end())
-            m_vecControls.push_back(pControl);
-    }
+    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+    if (!ListContains(list, pControl))
+        list.push_back(pControl);
     return 1;
 }
 
@@ -378,7 +355,7 @@ int PaintManager::RemoveControl(MControl* pControl)
         return 0;
     {
         ScopedLock lock(m_csControls);
-        if (!Erase(m_vecControls, pControl))
+        if (!ListErase(m_vecControls, pControl))
             return 0;
     }
     if (m_pFocusControl == pControl)
@@ -427,15 +404,15 @@ void PaintManager::ForgetControl(MControl* pControl)
         return;
     {
         ScopedLock lock(m_csArea);
-        Erase(m_vecAreaControls, pControl);
+        ListErase(m_vecAreaControls, pControl);
     }
     {
         ScopedLock lock(m_csControls);
-        Erase(m_vecControls, pControl);
+        ListErase(m_vecControls, pControl);
     }
     {
         ScopedLock lock(m_csMTimer);
-        while (Erase(m_vecMTimerControls, pControl)) {
+        while (ListErase(m_vecMTimerControls, pControl)) {
         }
     }
     if (m_pHoverControl == pControl) {
@@ -486,24 +463,19 @@ long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
             mark(m_vecControls);
         }
     }
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        if (m_bLayered)
-            ::InvalidateRect(m_hWnd, nullptr, TRUE);
-        else
-            ::InvalidateRect(m_hWnd, &rcArea, FALSE);
-    }
+    InvalidateRect(rcArea, FALSE);
     return 0;
 }
 
 void PaintManager::Invalidate()
 {
-    if (m_hWnd && IsWindow(m_hWnd))
+    if (HasWindow())
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void PaintManager::InvalidateRect(CRect rect, int bErase)
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return;
     if (m_bLayered)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -549,7 +521,7 @@ void PaintManager::DrawBackImage(Gdiplus::Graphics& graphics, CRect rcClient)
 
 int PaintManager::OnPaint()
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return 0;
     if (IsIconic(m_hWnd))
         return 1;
@@ -700,21 +672,11 @@ void PaintManager::ClearGDIFont()
     m_hMessageFont = nullptr;
 }
 
-void PaintManager::InvalidateMessage()
-{
-    if (!m_hWnd || !IsWindow(m_hWnd))
-        return;
-    if (m_bLayered)
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    else
-        ::InvalidateRect(m_hWnd, &m_rcMessage, FALSE);
-}
-
 void PaintManager::SetProgress(int nValue, CString strMessage, CRect rect)
 {
     if (nValue == m_nProgressTarget)
         return;
-    const bool bWindow = m_hWnd && IsWindow(m_hWnd);
+    const bool bWindow = HasWindow();
     if (nValue < 5 && bWindow)
         ::KillTimer(m_hWnd, kFadeTimer);
     m_nMessageFade = 255;
@@ -731,7 +693,7 @@ void PaintManager::SetProgress(int nValue, CString strMessage, CRect rect)
     }
     if (m_nProgressTarget - m_nProgress < 6) {
         m_nProgress = m_nProgressTarget;
-        InvalidateMessage();
+        InvalidateRect(m_rcMessage, FALSE);
         if (m_nProgress > 99 && bWindow)
             ::SetTimer(m_hWnd, kFadeTimer, 50, nullptr);
     } else if (bWindow) {
@@ -742,7 +704,7 @@ void PaintManager::SetProgress(int nValue, CString strMessage, CRect rect)
 // The window's own timers 66, 88 and 99; OnTimer hands them here.
 void PaintManager::OnMessageTimer(unsigned int uEventID)
 {
-    if (!m_hWnd || !IsWindow(m_hWnd))
+    if (!HasWindow())
         return;
     switch (uEventID) {
     case kProgressTimer:
@@ -827,7 +789,7 @@ int PaintManager::OnGetMinMaxInfo(MINMAXINFO* pInfo)
 
 int PaintManager::OnWindowPosChanged(WINDOWPOS* pPos)
 {
-    if (!pPos || !m_hWnd || !IsWindow(m_hWnd))
+    if (!pPos || !HasWindow())
         return 1;
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOSENDCHANGING);

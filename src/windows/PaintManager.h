@@ -262,9 +262,12 @@ protected:
     void OnTimer(unsigned int uEventID);
 
 private:
+    // The window's own native timers: caret blink, message box and progress.
+    enum : unsigned int { kCaretTimer = 6553, kMessageTimer = 66, kFadeTimer = 88, kProgressTimer = 99 };
+    bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+
     void RunMTimerTick();
     void OnMessageTimer(unsigned int uEventID);
-    void InvalidateMessage();
     void StartDrag();
     void DeliverBitmap(HBITMAP hBitmap, bool bOwned);
     // STM_SETIMAGE reached the paint manager, so the window did not take the

@@ -10,6 +10,7 @@
 // the call clears it again. The walks allocate nothing.
 #include "windows/PaintManager.h"
 
+#include "controls/ControlList.h"
 #include "controls/MControl.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
@@ -26,11 +27,6 @@ namespace Vesk {
 
 namespace {
 
-// Native timers of the window that are not control timers.
-constexpr unsigned int kCaretTimer = 6553;
-constexpr unsigned int kMessageTimer = 66;
-constexpr unsigned int kFadeTimer = 88;
-constexpr unsigned int kProgressTimer = 99;
 // Control-timer ids run through 0 ... kTimerIdRange - 1.
 constexpr unsigned int kTimerIdRange = 240;
 constexpr unsigned int kNoTimerId = UINT_MAX;
@@ -39,11 +35,6 @@ constexpr UINT_PTR kToolId = 1313;
 // TOOLINFOW without the reserved pointer of later versions: accepted by
 // every version of the common controls.
 constexpr UINT kToolInfoSize = 44;
-
-bool IsReservedTimer(unsigned int uID)
-{
-    return uID == kCaretTimer || uID == kMessageTimer || uID == kFadeTimer || uID == kProgressTimer;
-}
 
 // The index to continue a walk at, after entry i (which was p) has been
 // called into: normally i + 1, but the call may have shifted or removed it.
@@ -76,18 +67,6 @@ unsigned int ModifierCode()
     return code;
 }
 
-// The caret's rectangle: the whole window with erase when layered, because a
-// layered window is pushed whole.
-void InvalidateCaret(PaintManager& pm, const CRect& rc)
-{
-    if (!Alive(pm.m_hWnd))
-        return;
-    if (pm.m_bLayered)
-        ::InvalidateRect(pm.m_hWnd, nullptr, TRUE);
-    else
-        ::InvalidateRect(pm.m_hWnd, &rc, FALSE);
-}
-
 void FillTool(TOOLINFOW& ti, HWND hWnd, UINT uFlags, const wchar_t* pszText)
 {
     ZeroMemory(&ti, sizeof(ti));
@@ -98,6 +77,59 @@ void FillTool(TOOLINFOW& ti, HWND hWnd, UINT uFlags, const wchar_t* pszText)
     ti.hinst = Internal::LibraryModule();
     // The tooltip copies the text; it never writes through the pointer.
     ti.lpszText = const_cast<wchar_t*>(pszText);
+}
+
+// A press anywhere but on the focus control takes the focus from it. The
+// record is cleared first, so the control's handler sees no focus left.
+void DropFocusUnlessHover(PaintManager& pm)
+{
+    if (pm.m_pFocusControl && pm.m_pFocusControl != pm.m_pHoverControl) {
+        MControl* pOld = pm.m_pFocusControl;
+        pm.m_pFocusControl = nullptr;
+        pOld->SetControlFocus(0);
+    }
+}
+
+// After a press on the hover control: the window takes the capture when it
+// does not hold it yet and the hover control (if still there) accepts the
+// point. True when it took it.
+bool CaptureForHover(PaintManager& pm, unsigned int nFlags, CPoint pt)
+{
+    if (!Alive(pm.m_hWnd) || ::GetCapture() == pm.m_hWnd || !pm.m_pHoverControl ||
+        !pm.m_pHoverControl->OnCheckMouseResponse(nFlags, pt))
+        return false;
+    ::SetCapture(pm.m_hWnd);
+    pm.m_bCaptured = 1;
+    return true;
+}
+
+// Releases the capture the window took for a press.
+void EndCapture(PaintManager& pm)
+{
+    if (Alive(pm.m_hWnd) && ::GetCapture() == pm.m_hWnd)
+        ::ReleaseCapture();
+    pm.m_bCaptured = 0;
+}
+
+// A release or double click goes to a visible, responsive hover control,
+// which stays the hover control only if the pointer is inside the rectangle
+// it had before the call. bDropUnusable: a hover control that cannot take it
+// stops being the hover control.
+void PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPoint), unsigned int nFlags, CPoint pt,
+                 bool bDropUnusable)
+{
+    MControl* pHover = pm.m_pHoverControl;
+    if (!pHover)
+        return;
+    if (!pHover->IsVisible() || !pHover->GetRresponse()) {
+        if (bDropUnusable)
+            pm.m_pHoverControl = nullptr;
+        return;
+    }
+    const CRect rc = pHover->GetRect();
+    (pHover->*pfnHandler)(nFlags, pt);
+    if (!rc.PtInRect(pt))
+        pm.m_pHoverControl = nullptr;
 }
 
 } // namespace
@@ -298,7 +330,7 @@ int PaintManager::AddMTimer(MControl* pControl)
         return 0;
     ScopedLock lock(m_csMTimer);
     // Once per control: a control added twice would tick twice per period.
-    if (std::find(m_vecMTimerControls.begin(), m_vecMTimerControls.end(), pControl) == m_vecMTimerControls.end())
+    if (!ListContains(m_vecMTimerControls, pControl))
         m_vecMTimerControls.push_back(pControl);
     return 1;
 }
@@ -308,11 +340,7 @@ int PaintManager::DeleteTimer(MControl* pControl)
     if (!pControl)
         return 0;
     ScopedLock lock(m_csMTimer);
-    auto it = std::find(m_vecMTimerControls.begin(), m_vecMTimerControls.end(), pControl);
-    if (it == m_vecMTimerControls.end())
-        return 0;
-    m_vecMTimerControls.erase(it);
-    return 1;
+    return ListErase(m_vecMTimerControls, pControl) ? 1 : 0;
 }
 
 // ---- focus ------------------------------------------------------------------
@@ -368,14 +396,14 @@ MControl* PaintManager::FindFocusable(bool bForward)
 
 HWND PaintManager::SetCapture()
 {
-    if (!Alive(m_hWnd))
+    if (!HasWindow())
         return nullptr;
     return ::SetCapture(m_hWnd);
 }
 
 int PaintManager::ReleaseCapture()
 {
-    if (!Alive(m_hWnd))
+    if (!HasWindow())
         return 0;
     return ::ReleaseCapture() ? 1 : 0;
 }
@@ -390,7 +418,7 @@ unsigned int PaintManager::AllocateTimerID()
     unsigned int uID = m_uLastTimerID;
     for (unsigned int tries = 0; tries < kTimerIdRange; ++tries) {
         uID = (uID + 1) % kTimerIdRange;
-        if (IsReservedTimer(uID))
+        if (uID == kCaretTimer || uID == kMessageTimer || uID == kFadeTimer || uID == kProgressTimer)
             continue;
         bool bUsed = false;
         for (size_t i = 0; i < m_vecTimers.size() && !bUsed; ++i)
@@ -405,7 +433,7 @@ unsigned int PaintManager::AllocateTimerID()
 
 int PaintManager::SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse)
 {
-    if (!pControl || !Alive(m_hWnd))
+    if (!pControl || !HasWindow())
         return 0;
     ScopedLock lock(m_csTimers);
     for (size_t i = 0; i < m_vecTimers.size(); ++i) {
@@ -486,7 +514,7 @@ void PaintManager::ClearTimers()
 void PaintManager::OnTimer(unsigned int uEventID)
 {
     if (uEventID == kCaretTimer) {
-        InvalidateCaret(*this, m_rcCaret);
+        InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = m_bCaretOn ? 0 : 1;
         return;
     }
@@ -528,7 +556,7 @@ void PaintManager::SetTooltip(const wchar_t* pszText, CRect)
         ::SendMessageW(m_hToolTip, TTM_ACTIVATE, TRUE, 0);
         return;
     }
-    if (!Alive(m_hWnd))
+    if (!HasWindow())
         return;
     m_hToolTip = nullptr;
     // The class is registered by the common controls.
@@ -571,7 +599,7 @@ int PaintManager::CreateCaret(HBITMAP hBitmap, int nWidth, int nHeight)
 {
     // The system caret gives the position and the blink time only; the
     // library draws the caret itself, so it is never shown.
-    if (Alive(m_hWnd))
+    if (HasWindow())
         ::CreateCaret(m_hWnd, hBitmap, nWidth, nHeight);
     m_rcCaret.right = m_rcCaret.left + nWidth;
     m_rcCaret.bottom = m_rcCaret.top + nHeight;
@@ -585,8 +613,8 @@ int PaintManager::SetCaretPos(MRichEdit* pEdit, int x, int y)
     m_pCaretObject = pEdit;
     const CRect rcOld = m_rcCaret;
     m_rcCaret.MoveToXY(x, y);
-    InvalidateCaret(*this, rcOld);
-    InvalidateCaret(*this, m_rcCaret);
+    InvalidateRect(rcOld, FALSE);
+    InvalidateRect(m_rcCaret, FALSE);
     return 1;
 }
 
@@ -597,17 +625,17 @@ int PaintManager::ShowCaret(int bShow)
         return 1;
     m_bCaretShow = bShow;
     if (bShow) {
-        if (Alive(m_hWnd))
+        if (HasWindow())
             ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr);
         if (!m_bCaretOn) {
-            InvalidateCaret(*this, m_rcCaret);
+            InvalidateRect(m_rcCaret, FALSE);
             m_bCaretOn = 1;
         }
     } else {
-        if (Alive(m_hWnd))
+        if (HasWindow())
             ::KillTimer(m_hWnd, kCaretTimer);
         if (m_bCaretOn)
-            InvalidateCaret(*this, m_rcCaret);
+            InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = 0;
     }
     return 1;
@@ -618,11 +646,11 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
     // The rich edit will add its own focused flag to this test and supply its
     // text colour; until then the caret shows whenever it has an owner and
     // the window has the keyboard focus.
-    if (!m_pCaretObject || !Alive(m_hWnd) || ::GetFocus() != m_hWnd) {
-        if (Alive(m_hWnd))
+    if (!m_pCaretObject || !HasWindow() || ::GetFocus() != m_hWnd) {
+        if (HasWindow())
             ::KillTimer(m_hWnd, kCaretTimer);
         if (m_bCaretOn)
-            InvalidateCaret(*this, m_rcCaret);
+            InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = 0;
         return;
     }
@@ -640,7 +668,7 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 
 int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
 {
-    if (!m_bMouseTracking && Alive(m_hWnd)) {
+    if (!m_bMouseTracking && HasWindow()) {
         TRACKMOUSEEVENT tme = { sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 400 };
         m_bMouseTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
     }
@@ -721,7 +749,7 @@ HENHMETAFILE BitmapMetafile(HBITMAP hBitmap, int cx, int cy)
 
 void PaintManager::StartDrag()
 {
-    if (Alive(m_hWnd)) {
+    if (HasWindow()) {
         RECT rcWindow;
         ::GetWindowRect(m_hWnd, &rcWindow);
         ::ClipCursor(&rcWindow);
@@ -777,11 +805,7 @@ void PaintManager::StartDrag()
 
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
-    if (m_pFocusControl && m_pFocusControl != m_pHoverControl) {
-        MControl* pOld = m_pFocusControl;
-        m_pFocusControl = nullptr;
-        pOld->SetControlFocus(0);
-    }
+    DropFocusUnlessHover(*this);
 
     MControl* pHover = m_pHoverControl;
     if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
@@ -791,9 +815,7 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
             m_ptLastDrag = pt;
             if (m_hDragBitmap)
                 ::DeleteObject(m_hDragBitmap);
-            m_hDragBitmap = nullptr;
-            HBITMAP hBitmap = pHover->GetDropBitmap();
-            m_hDragBitmap = hBitmap;
+            m_hDragBitmap = pHover->GetDropBitmap();
         }
         // The control's handlers may have deleted it: from here on it is
         // reached only through the hover record, which the deletion clears.
@@ -801,18 +823,12 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
             m_bLButtonDown = 1;
             m_pFocusControl = pHover;
             const int nResult = pHover->OnLButtonDown(nFlags, pt);
-            if (Alive(m_hWnd) && ::GetCapture() != m_hWnd && m_pHoverControl &&
-                m_pHoverControl->OnCheckMouseResponse(nFlags, pt)) {
-                ::SetCapture(m_hWnd);
-                m_bCaptured = 1;
-                return 1;
-            }
-            if (nResult)
+            if (CaptureForHover(*this, nFlags, pt) || nResult)
                 return 1;
         }
     }
 
-    if (m_bWndDrag && m_rcCaption.PtInRect(pt) && Alive(m_hWnd)) {
+    if (m_bWndDrag && m_rcCaption.PtInRect(pt) && HasWindow()) {
         ::ReleaseCapture();
         m_bCaptured = 0;
         // The system's own WM_NCLBUTTONDOWN carries screen coordinates; the
@@ -826,87 +842,41 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
-    if (m_pFocusControl && m_pFocusControl != m_pHoverControl) {
-        MControl* pOld = m_pFocusControl;
-        m_pFocusControl = nullptr;
-        pOld->SetControlFocus(0);
-    }
+    DropFocusUnlessHover(*this);
     MControl* pHover = m_pHoverControl;
     if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
         pHover->OnCheckMouseResponse(nFlags, pt) && m_pHoverControl == pHover) {
         m_pFocusControl = pHover;
         pHover->OnRButtonDown(nFlags, pt);
-        if (Alive(m_hWnd) && ::GetCapture() != m_hWnd && m_pHoverControl &&
-            m_pHoverControl->OnCheckMouseResponse(nFlags, pt)) {
-            ::SetCapture(m_hWnd);
-            m_bCaptured = 1;
-        }
+        CaptureForHover(*this, nFlags, pt);
     }
     return 1;
 }
-
-namespace {
-
-// Releases the capture the window took for a press.
-void EndCapture(PaintManager& pm)
-{
-    if (pm.m_bCaptured || (Alive(pm.m_hWnd) && ::GetCapture() == pm.m_hWnd)) {
-        if (Alive(pm.m_hWnd) && ::GetCapture() == pm.m_hWnd)
-            ::ReleaseCapture();
-        pm.m_bCaptured = 0;
-    }
-}
-
-} // namespace
 
 int PaintManager::OnLButtonUp(unsigned int nFlags, CPoint pt)
 {
     EndCapture(*this);
     m_bLButtonDown = 0;
-    if (MControl* pHover = m_pHoverControl) {
-        if (pHover->IsVisible() && pHover->GetRresponse()) {
-            const CRect rc = pHover->GetRect();
-            pHover->OnLButtonUp(nFlags, pt);
-            if (!rc.PtInRect(pt))
-                m_pHoverControl = nullptr;
-        } else {
-            m_pHoverControl = nullptr;
-        }
-    }
+    PassToHover(*this, &MControl::OnLButtonUp, nFlags, pt, true);
     return 1;
 }
 
 int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
 {
     EndCapture(*this);
-    if (MControl* pHover = m_pHoverControl) {
-        if (pHover->IsVisible() && pHover->GetRresponse()) {
-            const CRect rc = pHover->GetRect();
-            pHover->OnRButtonUp(nFlags, pt);
-            if (!rc.PtInRect(pt))
-                m_pHoverControl = nullptr;
-        } else {
-            m_pHoverControl = nullptr;
-        }
-    }
+    PassToHover(*this, &MControl::OnRButtonUp, nFlags, pt, true);
     return 1;
 }
 
 int PaintManager::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
 {
-    MControl* pHover = m_pHoverControl;
-    if (pHover && pHover->IsVisible() && pHover->GetRresponse()) {
-        const CRect rc = pHover->GetRect();
-        pHover->OnLButtonDblClk(nFlags, pt);
-        if (!rc.PtInRect(pt))
-            m_pHoverControl = nullptr;
-    }
+    PassToHover(*this, &MControl::OnLButtonDblClk, nFlags, pt, false);
     return 1;
 }
 
 int PaintManager::OnMouseWheel(unsigned int, short zDelta, CPoint pt)
 {
-    if (Alive(m_hWnd))
+    if (HasWindow())
         ::ScreenToClient(m_hWnd, &pt);
     const int nNotches = zDelta / WHEEL_DELTA;
     const unsigned int uDirection = nNotches <= 0 ? 1 : 0;  // 1: toward the user
@@ -979,7 +949,7 @@ int PaintManager::OnNcActivate(int bActive)
             pHover->OnMouseMove(0, CPoint(-1, -1));
         }
     }
-    if (Alive(m_hWnd))
+    if (HasWindow())
         ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
     return 1;
 }

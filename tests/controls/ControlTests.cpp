@@ -17,24 +17,14 @@ namespace {
 
 std::vector<std::string> g_log;
 
-std::string Tag(const char* what, unsigned id, CPoint pt)
-{
-    return std::string(what) + ":" + std::to_string(id) + "@" + std::to_string(pt.x) + "," + std::to_string(pt.y);
-}
-
-// A control that fills itself with one colour through the cached picture and
-// logs every handler call.
-class Probe : public VeskTest::SolidControl {
+// A logging control with access to the base control's protected state.
+class Probe : public VeskTest::LoggingControl {
 public:
     Probe(MObject* pParent, unsigned id, CRect rc, COLORREF colour = RGB(200, 40, 40))
-        : SolidControl(pParent, id, rc, colour)
+        : LoggingControl(pParent, id, rc, g_log, colour)
     {
     }
 
-    int claims = 1;  // result of the OnControl... mouse handlers
-    int timerResult = 0;
-    int timerCalls = 0;
-    int focusGained = 0, focusLost = 0;
     CPoint shift;  // what OnMousePointChange adds, as a scrolled panel would
 
     void Add(MControl* pChild) { m_vecControls.push_back(pChild); }
@@ -52,34 +42,6 @@ public:
         pt.x += shift.x;
         pt.y += shift.y;
         return 0;
-    }
-
-protected:
-    int OnControlMouseMove(unsigned int, CPoint pt) override { g_log.push_back(Tag("move", m_uID, pt)); return claims; }
-    int OnControlLButtonDown(unsigned int, CPoint pt) override { g_log.push_back(Tag("down", m_uID, pt)); return claims; }
-    int OnControlLButtonUp(unsigned int, CPoint pt) override { g_log.push_back(Tag("up", m_uID, pt)); return claims; }
-    int OnControlLButtonDblClk(unsigned int, CPoint pt) override { g_log.push_back(Tag("dbl", m_uID, pt)); return claims; }
-    int OnControlRButtonDown(unsigned int, CPoint pt) override { g_log.push_back(Tag("rdown", m_uID, pt)); return claims; }
-    int OnControlScroll(int, unsigned int dir, CPoint pt) override
-    {
-        g_log.push_back(Tag(dir ? "wheel+" : "wheel-", m_uID, pt));
-        return claims;
-    }
-    int OnControlKeyDown(unsigned int nChar, unsigned int nRep, unsigned int nMod) override
-    {
-        int shortcut = MControl::OnControlKeyDown(nChar, nRep, nMod);
-        g_log.push_back("key:" + std::to_string(m_uID) + (shortcut ? "!" : ""));
-        return shortcut;
-    }
-    int OnControlTimer() override
-    {
-        ++timerCalls;
-        return timerResult;
-    }
-    int SetControlFocus(int bFocus) override
-    {
-        (bFocus ? focusGained : focusLost)++;
-        return MControl::SetControlFocus(bFocus);
     }
 };
 

@@ -401,3 +401,68 @@ void VeskTest::SolidControl::DrawControl(HDC& hdc, Vesk::CRect)
     }
     BlitCachedPicture(hdc);
 }
+
+std::string VeskTest::LoggingControl::Tag(const char* pszWhat, unsigned int uID, Vesk::CPoint pt)
+{
+    return std::string(pszWhat) + ":" + std::to_string(uID) + "@" + std::to_string(pt.x) + "," + std::to_string(pt.y);
+}
+
+int VeskTest::LoggingControl::OnControlMouseMove(unsigned int, Vesk::CPoint pt)
+{
+    log.push_back(Tag("move", m_uID, pt));
+    if (onMove)
+        onMove();
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlLButtonDown(unsigned int, Vesk::CPoint pt)
+{
+    log.push_back(Tag("down", m_uID, pt));
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlLButtonUp(unsigned int, Vesk::CPoint pt)
+{
+    log.push_back(Tag("up", m_uID, pt));
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlLButtonDblClk(unsigned int, Vesk::CPoint pt)
+{
+    log.push_back(Tag("dbl", m_uID, pt));
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlRButtonDown(unsigned int, Vesk::CPoint pt)
+{
+    log.push_back(Tag("rdown", m_uID, pt));
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlScroll(int, unsigned int nDirection, Vesk::CPoint pt)
+{
+    log.push_back(Tag(nDirection ? "wheel+" : "wheel-", m_uID, pt));
+    return claims;
+}
+
+int VeskTest::LoggingControl::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
+{
+    const int shortcut = MControl::OnControlKeyDown(nChar, nRepCnt, nModifier);
+    log.push_back("key:" + std::to_string(m_uID) + (shortcut ? "!" : ""));
+    return shortcut;
+}
+
+int VeskTest::LoggingControl::OnControlTimer()
+{
+    ++timerCalls;
+    timerThread = GetCurrentThreadId();
+    if (onTimer)
+        onTimer();
+    return timerResult;
+}
+
+int VeskTest::LoggingControl::SetControlFocus(int bFocus)
+{
+    (bFocus ? focusGained : focusLost)++;
+    return MControl::SetControlFocus(bFocus);
+}

@@ -100,6 +100,41 @@ protected:
     void DrawControl(HDC& hdc, Vesk::CRect rcPaint) override;
 };
 
+// A solid control that logs its handler calls into a list, as
+// "move:7@3,4" (kind, id, point), "down", "up", "dbl", "rdown",
+// "wheel+"/"wheel-" and "key:7" ("key:7!" when its shortcut matched); the
+// mouse and wheel handlers answer `claims`. It counts timer ticks and focus
+// changes, and runs a test's code from its move and timer handlers.
+class LoggingControl : public SolidControl {
+public:
+    LoggingControl(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, std::vector<std::string>& log,
+                   COLORREF clr = RGB(200, 40, 40))
+        : SolidControl(pParent, uID, rect, clr), log(log)
+    {
+    }
+    static std::string Tag(const char* pszWhat, unsigned int uID, Vesk::CPoint pt);
+
+    std::vector<std::string>& log;
+    int claims = 1;
+    int timerResult = 0;    // what the timer handler answers
+    int timerCalls = 0;
+    DWORD timerThread = 0;  // the thread of the last tick
+    int focusGained = 0, focusLost = 0;
+    std::function<void()> onTimer;  // runs inside the timer handler
+    std::function<void()> onMove;   // runs inside the move handler
+
+protected:
+    int OnControlMouseMove(unsigned int nFlags, Vesk::CPoint pt) override;
+    int OnControlLButtonDown(unsigned int nFlags, Vesk::CPoint pt) override;
+    int OnControlLButtonUp(unsigned int nFlags, Vesk::CPoint pt) override;
+    int OnControlLButtonDblClk(unsigned int nFlags, Vesk::CPoint pt) override;
+    int OnControlRButtonDown(unsigned int nFlags, Vesk::CPoint pt) override;
+    int OnControlScroll(int nKind, unsigned int nDirection, Vesk::CPoint pt) override;
+    int OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier) override;
+    int OnControlTimer() override;
+    int SetControlFocus(int bFocus) override;
+};
+
 // A skinned window with a paint manager, wired as the library's dialog is:
 // the paint manager gets every message after the hook, reports from the
 // controls are recorded, and repaint requests reach the paint manager.

@@ -25,97 +25,32 @@ namespace {
 
 std::vector<std::string> g_log;
 
-std::string Tag(const char* what, unsigned id, CPoint pt)
-{
-    return std::string(what) + ":" + std::to_string(id) + "@" + std::to_string(pt.x) + "," + std::to_string(pt.y);
-}
-
 int CountPrefix(const std::string& prefix)
 {
     return (int)std::count_if(g_log.begin(), g_log.end(),
                               [&](const std::string& s) { return s.compare(0, prefix.size(), prefix) == 0; });
 }
 
-// A control that paints one colour, logs its handler calls and can run a
-// test's code from its handlers.
-class Probe : public MControl {
+// A logging control that can report a release and make a drag picture.
+class Probe : public VeskTest::LoggingControl {
 public:
     Probe(MObject* pParent, unsigned id, CRect rc, COLORREF colour = RGB(200, 40, 40))
-        : MControl(pParent, id, rc), colour(colour)
+        : LoggingControl(pParent, id, rc, g_log, colour)
     {
     }
 
-    COLORREF colour;
-    int claims = 1;  // result of the OnControl... mouse, wheel handlers
-    int timerCalls = 0;
-    DWORD timerThread = 0;
-    int focusGained = 0, focusLost = 0;
-    bool reportUp = false;              // report code 2 on a left release
+    bool reportUp = false;  // report code 2 on a left release
     bool makesDropBitmap = false;
-    std::function<void()> onTimer;      // runs inside OnControlTimer
-    std::function<void()> onMove;       // runs inside OnControlMouseMove
 
 protected:
-    void DrawControl(HDC& hdc, CRect) override
-    {
-        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
-            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(m_hMemDC, &all, brush);
-            DeleteObject(brush);
-        }
-        BlitCachedPicture(hdc);
-    }
-    int OnControlMouseMove(unsigned int, CPoint pt) override
-    {
-        g_log.push_back(Tag("move", m_uID, pt));
-        if (onMove)
-            onMove();
-        return claims;
-    }
-    int OnControlLButtonDown(unsigned int, CPoint pt) override
-    {
-        g_log.push_back(Tag("down", m_uID, pt));
-        return claims;
-    }
     int OnControlLButtonUp(unsigned int nFlags, CPoint pt) override
     {
-        g_log.push_back(Tag("up", m_uID, pt));
-        const int result = claims;
+        const int result = LoggingControl::OnControlLButtonUp(nFlags, pt);
         // The host may delete this control while it handles the report:
         // nothing of it is read afterwards.
         if (reportUp)
             SendMessageW(2, nFlags, 0);
         return result;
-    }
-    int OnControlRButtonDown(unsigned int, CPoint pt) override
-    {
-        g_log.push_back(Tag("rdown", m_uID, pt));
-        return claims;
-    }
-    int OnControlScroll(int, unsigned int dir, CPoint pt) override
-    {
-        g_log.push_back(Tag(dir ? "wheel+" : "wheel-", m_uID, pt));
-        return claims;
-    }
-    int OnControlKeyDown(unsigned int nChar, unsigned int nRep, unsigned int nMod) override
-    {
-        int shortcut = MControl::OnControlKeyDown(nChar, nRep, nMod);
-        g_log.push_back("key:" + std::to_string(m_uID) + (shortcut ? "!" : ""));
-        return shortcut;
-    }
-    int OnControlTimer() override
-    {
-        ++timerCalls;
-        timerThread = GetCurrentThreadId();
-        if (onTimer)
-            onTimer();
-        return 0;
-    }
-    int SetControlFocus(int bFocus) override
-    {
-        (bFocus ? focusGained : focusLost)++;
-        return MControl::SetControlFocus(bFocus);
     }
     HBITMAP GetControlDropBitmap() override
     {
