@@ -63,16 +63,8 @@ MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible,
     InitializeCriticalSection(&m_csControls);
 }
 
-MControl::MControl(const MControl& other)
-    : MObject(other), m_pParent(nullptr), m_pManager(nullptr), m_uID(0), m_bVisible(0), m_bEnabled(0),
-      m_bDragDrop(0), m_bResponse(0), m_bTabStop(0), m_bDblClk(0), m_bPressed(0), m_bKeyDown(0), m_bFocused(0),
-      m_uShortcutKey(0), m_uShortcutModifier(0), m_bUpdate(0), m_bAnimate(0), m_bRunTimer(0), m_bRun(0),
-      m_pHotControl(nullptr), m_hMemBitmap(nullptr), m_hMemDC(nullptr), m_hOldBitmap(nullptr),
-      m_hAnimateBitmap(nullptr), m_hAnimateDC(nullptr), m_hOldAnimateBitmap(nullptr), m_hCursor(nullptr),
-      m_bTrackMouseOut(0), m_bNotifyDblClk(0), m_bNotifyKey(0), m_bMouseOut(1)
+MControl::MControl(const MControl& other) : MControl(nullptr, 0, CRect(), 0, 0, 0)
 {
-    InitializeCriticalSection(&m_csArea);
-    InitializeCriticalSection(&m_csControls);
     CopyProperties(other);
 }
 
