@@ -173,6 +173,17 @@ void PaintManager::OnDestroyMessage(HWND hWnd)
         DestroyData();
 }
 
+// No balloon window is made yet, so there is nothing to place or show.
+int PaintManager::SetAirBladderMsg(const wchar_t*, POINT, AIRBLADDER_TYPE, AIRBLADDER_MODE)
+{
+    return 0;
+}
+
+int PaintManager::ShowAirBladder(int, int)
+{
+    return 0;
+}
+
 int PaintManager::PostNcDestroy()
 {
     DestroyData();

@@ -5,6 +5,7 @@
 #include "core/MTimer.h"
 #include "windows/DropTarget.h"
 #include "windows/MShadow.h"
+#include "transient/AirBladderTypes.h"
 
 #include <map>
 #include <vector>
@@ -163,6 +164,14 @@ public:
     void SetShadowShow(int bShow);
     void DisableShadow(int bDisable);
     MShadow* GetShadow() { return &m_Shadow; }
+
+    // ---- balloon tip --------------------------------------------------
+    // The window's balloon tip: a message at a screen point. 0 when no
+    // balloon can be shown.
+    int SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType, AIRBLADDER_MODE nMode);
+    // Shows or hides the balloon; a non-zero key guards a hide against
+    // another owner's balloon. 0 without a balloon.
+    int ShowAirBladder(int nShow, int nKey);
 
     // ---- images and fonts ---------------------------------------------
     // The window's cached image of a skins-folder file, loaded on the first

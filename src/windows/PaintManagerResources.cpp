@@ -193,6 +193,41 @@ Gdiplus::FontFamily* CachedFamily(std::map<CString, Gdiplus::FontFamily*>& cache
     return pFamily;
 }
 
+// The first family of one of the library's "TTF" resources.
+Gdiplus::FontFamily* LoadLibraryFamily(unsigned int uResID)
+{
+    // The library's resources stay mapped while the library is loaded, so
+    // the collection may read them in place.
+    DWORD dwSize = 0;
+    const void* pData = LibraryResource(uResID, L"TTF", dwSize);
+    if (!pData)
+        return nullptr;
+    auto* pCollection = new Gdiplus::PrivateFontCollection;
+    if (pCollection->AddMemoryFont(pData, (INT)dwSize) != Gdiplus::Ok) {
+        delete pCollection;
+        return nullptr;
+    }
+    return TakeFirstFamily(pCollection);
+}
+
+// The resource of a face the library carries, 0 for any other name.
+unsigned int LibraryFaceResource(const wchar_t* pszName)
+{
+    static const struct {
+        const wchar_t* pszFace;
+        unsigned int uResID;
+    } kFaces[] = {
+        { L"Open Sans Light", 111 },
+        { L"Open Sans", 112 },
+        { L"Open Sans Regular", 112 },
+        { L"Open Sans Semibold", 117 },
+    };
+    for (const auto& face : kFaces)
+        if (wcscmp(face.pszFace, pszName) == 0)
+            return face.uResID;
+    return 0;
+}
+
 } // namespace
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, const wchar_t* pszFile)
@@ -211,31 +246,21 @@ Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, const wch
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, unsigned int uResID)
 {
-    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [uResID]() -> Gdiplus::FontFamily* {
-        // The library's resources stay mapped while the library is loaded,
-        // so the collection may read them in place.
-        DWORD dwSize = 0;
-        const void* pData = LibraryResource(uResID, L"TTF", dwSize);
-        if (!pData)
-            return nullptr;
-        auto* pCollection = new Gdiplus::PrivateFontCollection;
-        if (pCollection->AddMemoryFont(pData, (INT)dwSize) != Gdiplus::Ok) {
-            delete pCollection;
-            return nullptr;
-        }
-        return TakeFirstFamily(pCollection);
-    });
+    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [uResID]() { return LoadLibraryFamily(uResID); });
 }
 
 Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t* pszName)
 {
     return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [pszName]() -> Gdiplus::FontFamily* {
         auto* pFamily = new Gdiplus::FontFamily(pszName);
-        if (pFamily->GetLastStatus() != Gdiplus::Ok) {
-            delete pFamily;
-            return nullptr;
-        }
-        return pFamily;
+        if (pFamily->GetLastStatus() == Gdiplus::Ok)
+            return pFamily;
+        delete pFamily;
+        // The faces the library carries are the default of every control,
+        // but GDI+ cannot see fonts added to GDI from memory: without this a
+        // control drawing GDI+ text in the default face would draw nothing.
+        unsigned int uResID = LibraryFaceResource(pszName);
+        return uResID ? LoadLibraryFamily(uResID) : nullptr;
     });
 }
 

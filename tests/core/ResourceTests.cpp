@@ -20,78 +20,18 @@ using Vesk::MImageList;
 using Vesk::MRender;
 using Vesk::PaintManager;
 using VeskTest::Pixels;
+using VeskTest::ProgramFolder;
+using VeskTest::SkinsFolder;
+using VeskTest::WriteBytes;
+using VeskTest::WriteStrip;
 
 namespace {
 
-std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-// <program folder>\skins\theme1\, created on demand. The folders stay: other
-// test programs of the same build may use them at the same time.
-std::wstring SkinsFolder()
-{
-    std::wstring skins = ProgramFolder() + L"skins\\";
-    CreateDirectoryW(skins.c_str(), nullptr);
-    skins += L"theme1\\";
-    CreateDirectoryW(skins.c_str(), nullptr);
-    return skins;
-}
-
-// A PNG of nFrames frames side by side, frame i filled with colours[i]
-// (0xAARRGGBB).
-bool WriteStrip(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours)
-{
-    Pixels pixels;
-    pixels.width = width;
-    pixels.height = height;
-    pixels.argb.resize((size_t)width * height);
-    int frames = (int)colours.size();
-    int frameWidth = width / frames;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int f = frameWidth ? x / frameWidth : 0;
-            pixels.argb[(size_t)y * width + x] = colours[f < frames ? f : frames - 1];
-        }
-    return VeskTest::SavePng(pixels, path);
-}
-
-bool WriteBytes(const std::wstring& path, const void* data, size_t size)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file)
-        return false;
-    bool ok = fwrite(data, 1, size, file) == size;
-    fclose(file);
-    return ok;
-}
-
-// A file in the skins folder for the life of a test. Names carry a prefix of
-// their own, so that tests of other programs never meet them.
-class SkinFile {
+// Files of these tests carry a prefix of their own, so that tests of other
+// programs never meet them.
+class SkinFile : public VeskTest::SkinFile {
 public:
-    explicit SkinFile(const std::wstring& name) : m_name(L"restest_" + name), m_path(SkinsFolder() + m_name) {}
-    ~SkinFile() { Remove(); }
-    SkinFile(const SkinFile&) = delete;
-    SkinFile& operator=(const SkinFile&) = delete;
-
-    bool Png(int width, int height, const std::vector<uint32_t>& colours = { 0xFF3060A0 })
-    {
-        return WriteStrip(m_path, width, height, colours);
-    }
-    bool Text(const char* text) { return WriteBytes(m_path, text, strlen(text)); }
-    // Images loaded from the file keep it open: delete them first.
-    void Remove() { DeleteFileW(m_path.c_str()); }
-    const wchar_t* Name() const { return m_name.c_str(); }
-    const wchar_t* Path() const { return m_path.c_str(); }
-
-private:
-    std::wstring m_name;
-    std::wstring m_path;
+    explicit SkinFile(const std::wstring& name) : VeskTest::SkinFile(L"restest_" + name) {}
 };
 
 // Sets the host module for a scope and puts the test program's back.

@@ -3,6 +3,7 @@
 #include "core/Internal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <cstring>
 
@@ -260,6 +261,51 @@ std::wstring ArtifactPath(const std::wstring& fileName)
     dir += L"\\..\\artifacts";
     CreateDirectoryW(dir.c_str(), nullptr);
     return dir + L"\\" + fileName;
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+std::wstring SkinsFolder()
+{
+    std::wstring skins = ProgramFolder() + L"skins\\";
+    CreateDirectoryW(skins.c_str(), nullptr);
+    skins += L"theme1\\";
+    CreateDirectoryW(skins.c_str(), nullptr);
+    return skins;
+}
+
+bool WriteStrip(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours)
+{
+    if (width <= 0 || height <= 0 || colours.empty())
+        return false;
+    Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.argb.resize((size_t)width * height);
+    int frames = (int)colours.size();
+    int frameWidth = width / frames;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int f = frameWidth ? x / frameWidth : 0;
+            pixels.argb[(size_t)y * width + x] = colours[f < frames ? f : frames - 1];
+        }
+    return SavePng(pixels, path);
+}
+
+bool WriteBytes(const std::wstring& path, const void* data, size_t size)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    bool ok = fwrite(data, 1, size, file) == size;
+    fclose(file);
+    return ok;
 }
 
 bool RunningOnWine()

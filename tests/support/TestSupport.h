@@ -5,6 +5,7 @@
 #include "Vesk.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,41 @@ std::wstring ArtifactPath(const std::wstring& fileName);
 // a private collection: a face every machine has, so text measures do not
 // depend on the fonts installed. Null if the resource cannot be read.
 Gdiplus::FontFamily* LibraryFontFamily();
+
+// The test program's folder, with its trailing backslash.
+std::wstring ProgramFolder();
+// <program folder>\skins\theme1\ (the library's skins folder), created on
+// demand. The folders stay: other test programs of the build share them.
+std::wstring SkinsFolder();
+// A PNG of colours.size() frames side by side, frame i filled with
+// colours[i] (0xAARRGGBB).
+bool WriteStrip(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours);
+bool WriteBytes(const std::wstring& path, const void* data, size_t size);
+
+// A file in the skins folder for the life of a test. Each test program
+// gives its files a name prefix of its own, so that programs running at the
+// same time never meet each other's files.
+class SkinFile {
+public:
+    explicit SkinFile(const std::wstring& name) : m_name(name), m_path(SkinsFolder() + m_name) {}
+    ~SkinFile() { Remove(); }
+    SkinFile(const SkinFile&) = delete;
+    SkinFile& operator=(const SkinFile&) = delete;
+
+    bool Png(int width, int height, const std::vector<uint32_t>& colours = { 0xFF3060A0 })
+    {
+        return WriteStrip(m_path, width, height, colours);
+    }
+    bool Text(const char* text) { return WriteBytes(m_path, text, strlen(text)); }
+    // Images loaded from the file keep it open: delete them first.
+    void Remove() { DeleteFileW(m_path.c_str()); }
+    const wchar_t* Name() const { return m_name.c_str(); }
+    const wchar_t* Path() const { return m_path.c_str(); }
+
+private:
+    std::wstring m_name;
+    std::wstring m_path;
+};
 
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();

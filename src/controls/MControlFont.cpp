@@ -1,0 +1,251 @@
+#include "controls/MControlFont.h"
+#include "core/Manager.h"
+#include "windows/PaintManager.h"
+
+#include <cwchar>
+
+namespace Vesk {
+
+namespace {
+
+// Strips are cut into at least one frame.
+int FrameCount(int nCount)
+{
+    return nCount < 1 ? 1 : nCount;
+}
+
+} // namespace
+
+MControlFont::MControlFont(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                           int bEnabled, int bResponse)
+    : MControl(pParent, uID, rect, bVisible, bEnabled, bResponse), m_strTitle(pszTitle ? pszTitle : L""),
+      m_strFontName(Manager::GetFontName()), m_nFontWidth(Manager::GetFontWidth()), m_clrText(0xFFFFFFFF),
+      m_pTextBrush(new Gdiplus::SolidBrush(m_clrText)), m_nFontStyle(Gdiplus::FontStyleRegular),
+      m_pFontFamily(nullptr), m_uAlignment(0), m_uVAlignment(4),
+      m_nTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit), m_hGDIFont(nullptr), m_bGDIText(1),
+      m_pImage(nullptr), m_nImageWidth(0), m_nImageHeight(0), m_nImageCount(4)
+{
+}
+
+MControlFont::MControlFont(const MControlFont& other)
+    : MControl(other), m_clrText(other.m_clrText), m_pTextBrush(new Gdiplus::SolidBrush(other.m_clrText)),
+      m_pFontFamily(nullptr), m_hGDIFont(nullptr)
+{
+    CopyFontProperties(other);
+}
+
+MControlFont& MControlFont::operator=(const MControlFont& other)
+{
+    if (this == &other)
+        return *this;
+    MControl::operator=(other);
+    ClearGDIFont();
+    delete m_pFontFamily;
+    m_pFontFamily = nullptr;
+    SetTextColor(other.m_clrText);
+    CopyFontProperties(other);
+    return *this;
+}
+
+void MControlFont::CopyFontProperties(const MControlFont& other)
+{
+    m_strTitle = other.m_strTitle;
+    m_strFontName = other.m_strFontName;
+    m_strImagePath = other.m_strImagePath;
+    m_nFontWidth = other.m_nFontWidth;
+    m_nFontStyle = other.m_nFontStyle;
+    m_uAlignment = other.m_uAlignment;
+    m_uVAlignment = other.m_uVAlignment;
+    m_nTextRenderingHint = other.m_nTextRenderingHint;
+    m_bGDIText = other.m_bGDIText;
+    m_pImage = other.m_pImage;
+    m_nImageWidth = other.m_nImageWidth;
+    m_nImageHeight = other.m_nImageHeight;
+    m_nImageCount = other.m_nImageCount;
+}
+
+MControlFont::~MControlFont()
+{
+    ClearGDIFont();
+    delete m_pTextBrush;
+    delete m_pFontFamily;
+}
+
+void MControlFont::SetTextFont(CString strFontName)
+{
+    m_strFontName = strFontName;
+}
+
+void MControlFont::SetTextColor(Gdiplus::Color clrText)
+{
+    delete m_pTextBrush;
+    m_clrText = clrText;
+    m_pTextBrush = new Gdiplus::SolidBrush(m_clrText);
+}
+
+void MControlFont::TakeImage(const ImgResInfo* pInfo, int nCount)
+{
+    m_nImageCount = nCount;
+    m_pImage = pInfo->pImage;
+    // The record's frame width was cut with the count of the window's first
+    // request for this image.
+    m_nImageWidth = pInfo->nWidth;
+    m_nImageHeight = (int)pInfo->nHeight;
+    UpdateControl(1);
+}
+
+int MControlFont::SetImage(unsigned int uResID, CString strType, int nCount)
+{
+    if (!m_pManager)
+        return 0;
+    nCount = FrameCount(nCount);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, nCount, 1);
+    if (!pInfo)
+        return 0;
+    TakeImage(pInfo, nCount);
+    return 1;
+}
+
+int MControlFont::SetImage(const wchar_t* pszFileName, int nCount)
+{
+    if (!m_pManager || !pszFileName || !*pszFileName)
+        return 0;
+    nCount = FrameCount(nCount);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, nCount);
+    if (!pInfo)
+        return 0;
+    TakeImage(pInfo, nCount);
+    return 1;
+}
+
+void MControlFont::SetControlTitle(const wchar_t* pszTitle)
+{
+    m_strTitle = pszTitle ? pszTitle : L"";
+}
+
+CString MControlFont::GetControlTitle()
+{
+    return m_strTitle;
+}
+
+void MControlFont::SetTitle(const wchar_t* pszTitle)
+{
+    ClearGDIFont();
+    SetControlTitle(pszTitle);
+    UpdateControl(1);
+}
+
+CString MControlFont::GetTitle()
+{
+    return GetControlTitle();
+}
+
+void MControlFont::SetAlignment(unsigned int uAlignment)
+{
+    if (uAlignment == m_uAlignment)
+        return;
+    m_uAlignment = uAlignment;
+    UpdateControl(1);
+}
+
+void MControlFont::SetVAlignment(unsigned int uVAlignment)
+{
+    if (uVAlignment == m_uVAlignment)
+        return;
+    m_uVAlignment = uVAlignment;
+    UpdateControl(1);
+}
+
+void MControlFont::SetAlignment(unsigned int uAlignment, unsigned int uVAlignment)
+{
+    if (uAlignment == m_uAlignment && uVAlignment == m_uVAlignment)
+        return;
+    m_uAlignment = uAlignment;
+    m_uVAlignment = uVAlignment;
+    UpdateControl(1);
+}
+
+void MControlFont::GetAlignment(unsigned int& uAlignment, unsigned int& uVAlignment) const
+{
+    uAlignment = m_uAlignment;
+    uVAlignment = m_uVAlignment;
+}
+
+void MControlFont::SetFont(const wchar_t* pszFontName, int nFontWidth, Gdiplus::FontStyle nFontStyle)
+{
+    m_strFontName = pszFontName ? pszFontName : L"";
+    m_nFontWidth = nFontWidth;
+    m_nFontStyle = nFontStyle;
+    ClearGDIFont();
+}
+
+void MControlFont::SetFontName(CString strFontName)
+{
+    ClearGDIFont();
+    m_strFontName = strFontName;
+}
+
+CString MControlFont::GetTextFont() const
+{
+    return m_strFontName;
+}
+
+void MControlFont::SetFontWidth(int nFontWidth)
+{
+    ClearGDIFont();
+    m_nFontWidth = nFontWidth;
+}
+
+HFONT MControlFont::GetGDIFont()
+{
+    if (m_hGDIFont)
+        return m_hGDIFont;
+    LOGFONTW lf = {};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    // The face keeps its terminating zero, however long the host's name.
+    const wchar_t* pszFace = m_strFontName;
+    size_t nLength = pszFace ? wcslen(pszFace) : 0;
+    if (nLength > LF_FACESIZE - 1)
+        nLength = LF_FACESIZE - 1;
+    if (nLength)
+        wmemcpy(lf.lfFaceName, pszFace, nLength);
+    lf.lfFaceName[nLength] = L'\0';
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfHeight = -m_nFontWidth;
+    if (m_nFontStyle & Gdiplus::FontStyleBold) {
+        // Heavier than the default face, within what GDI accepts.
+        lf.lfWeight += FW_BOLD;
+        if (lf.lfWeight > 1000)
+            lf.lfWeight = 1000;
+    }
+    if (m_nFontStyle & Gdiplus::FontStyleUnderline)
+        lf.lfUnderline = TRUE;
+    if (m_nFontStyle & Gdiplus::FontStyleItalic)
+        lf.lfItalic = TRUE;
+    m_hGDIFont = ::CreateFontIndirectW(&lf);
+    return m_hGDIFont;
+}
+
+void MControlFont::ClearGDIFont()
+{
+    if (m_hGDIFont)
+        ::DeleteObject(m_hGDIFont);
+    m_hGDIFont = nullptr;
+}
+
+Gdiplus::FontFamily* MControlFont::GetFontFamily(const wchar_t* pszFontName)
+{
+    if (!m_pManager)
+        return nullptr;
+    Gdiplus::FontFamily* pFound = m_pManager->FindTempFont(pszFontName);
+    delete m_pFontFamily;
+    m_pFontFamily = pFound ? pFound->Clone() : nullptr;
+    return m_pFontFamily;
+}
+
+COLORREF MControlFont::GetGDITextColor() const
+{
+    return RGB(m_clrText.GetR(), m_clrText.GetG(), m_clrText.GetB());
+}
+
+} // namespace Vesk

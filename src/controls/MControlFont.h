@@ -1,0 +1,108 @@
+#pragma once
+
+#include "controls/MControl.h"
+#include "core/Gdiplus.h"
+
+namespace Vesk {
+
+struct ImgResInfo;
+
+// Base of every control that shows a title or a skin image: the title, a
+// font description (face, size, style), the text colour with its brush,
+// alignment, the text rendering hint, a cached GDI font, a GDI+ font family
+// and one image strip from the window's image cache. It draws nothing itself;
+// each derived control draws with these members.
+//
+// Image strips: one image holds m_nImageCount frames of equal width side by
+// side; the frame width is image width / count, every frame the full height.
+// Frame i is the cell (i * m_nImageWidth, 0, m_nImageWidth, m_nImageHeight).
+// The strip belongs to the paint manager's cache, never to the control.
+//
+// Face and size are copied from Manager when the control is made; later
+// changes of the process defaults do not reach existing controls.
+class VESK_API MControlFont : public MControl {
+public:
+    MControlFont(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
+                 int bVisible = 1, int bEnabled = 1, int bResponse = 1);
+    // A copy shares the image strip (the cache owns it) and makes its own
+    // brush, GDI font and font family.
+    MControlFont(const MControlFont& other);
+    MControlFont& operator=(const MControlFont& other);
+    ~MControlFont() override;
+
+    virtual void SetTextFont(CString strFontName);
+    virtual void SetTextColor(Gdiplus::Color clrText);
+    // A strip from an image resource of the host program.
+    virtual int SetImage(unsigned int uResID, CString strType, int nCount);
+    // A strip from a file of the skins folder.
+    virtual int SetImage(const wchar_t* pszFileName, int nCount);
+    virtual void SetControlTitle(const wchar_t* pszTitle);
+    virtual CString GetControlTitle();
+
+    // Title: SetTitle discards the GDI font and repaints; SetControlTitle
+    // only stores.
+    void SetTitle(const wchar_t* pszTitle);
+    CString GetTitle();
+
+    // Alignment codes are DrawTextW flag values: horizontal 0 left, 1 centre,
+    // 2 right; vertical 0 top, 4 centre, 8 bottom. A change repaints.
+    void SetAlignment(unsigned int uAlignment);
+    void SetVAlignment(unsigned int uVAlignment);
+    void SetAlignment(unsigned int uAlignment, unsigned int uVAlignment);
+    void GetAlignment(unsigned int& uAlignment, unsigned int& uVAlignment) const;
+
+    // Font: SetFont, SetFontName and SetFontWidth discard the cached GDI
+    // font; SetTextFont and SetFontStyle keep it until the next discard.
+    void SetFont(const wchar_t* pszFontName, int nFontWidth, Gdiplus::FontStyle nFontStyle);
+    void SetFontName(CString strFontName);
+    CString GetTextFont() const;
+    void SetFontWidth(int nFontWidth);
+    int GetFontWidth() const { return m_nFontWidth; }
+    void SetFontStyle(Gdiplus::FontStyle nFontStyle) { m_nFontStyle = nFontStyle; }
+    Gdiplus::FontStyle GetFontStyle() const { return m_nFontStyle; }
+    Gdiplus::Color GetTextColor() const { return m_clrText; }
+    void SetTextRenderingHint(Gdiplus::TextRenderingHint nHint) { m_nTextRenderingHint = nHint; }
+    Gdiplus::TextRenderingHint GetTextRenderingHint() const { return m_nTextRenderingHint; }
+
+    // The GDI font of the face, size and style, made on first use and kept
+    // until discarded. Owned by the control.
+    HFONT GetGDIFont();
+    void ClearGDIFont();
+    // A family of the face for this control (owned by it; null without a
+    // paint manager or when the face is neither cached, installed nor one of
+    // the library's own).
+    Gdiplus::FontFamily* GetFontFamily(const wchar_t* pszFontName);
+
+    // Stores the count only: the frame width stays that of the strip taken.
+    void SetImageCount(int nCount) { m_nImageCount = nCount; }
+    CSize GetImageSize() const { return CSize(m_nImageWidth, m_nImageHeight); }
+    const wchar_t* GetImagePath() const { return m_strImagePath; }
+
+protected:
+    // The text colour as a GDI colour (alpha dropped).
+    COLORREF GetGDITextColor() const;
+
+    CString m_strTitle;
+    CString m_strFontName;
+    CString m_strImagePath;
+    int m_nFontWidth;
+    Gdiplus::Color m_clrText;
+    Gdiplus::SolidBrush* m_pTextBrush;
+    Gdiplus::FontStyle m_nFontStyle;
+    Gdiplus::FontFamily* m_pFontFamily;
+    unsigned int m_uAlignment;
+    unsigned int m_uVAlignment;
+    Gdiplus::TextRenderingHint m_nTextRenderingHint;
+    HFONT m_hGDIFont;
+    int m_bGDIText;
+    Gdiplus::Image* m_pImage;
+    int m_nImageWidth;
+    int m_nImageHeight;
+    int m_nImageCount;
+
+private:
+    void TakeImage(const ImgResInfo* pInfo, int nCount);
+    void CopyFontProperties(const MControlFont& other);
+};
+
+} // namespace Vesk
