@@ -1,0 +1,565 @@
+// The skinned dialog through real windows: its message cracker and hooks,
+// modal results, the caption area, translucency, balloon anchors, painting,
+// and a host deleting its dialog while the window goes.
+#include "TestSupport.h"
+
+#include "core/Internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Vesk::CPoint;
+using Vesk::CRect;
+using Vesk::MControl;
+using Vesk::MControlFont;
+using Vesk::MDialog;
+using Vesk::MObject;
+using Vesk::PaintManager;
+using VeskTest::Pixels;
+
+namespace {
+
+// Records what reaches the default window procedure behind the dialog.
+std::vector<unsigned int> g_defaultMessages;
+
+LRESULT CALLBACK RecordingDefault(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    g_defaultMessages.push_back(uMsg);
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+bool ReachedDefault(unsigned int uMsg)
+{
+    for (unsigned int m : g_defaultMessages)
+        if (m == uMsg)
+            return true;
+    return false;
+}
+
+class TestDialog : public MDialog {
+public:
+    struct Report {
+        unsigned id, code, wParam;
+        long lParam;
+    };
+    std::vector<Report> reports;
+    std::vector<CRect> initRects, sizeRects;
+    std::function<void(CRect)> onUISize;
+    // Runs before the dialog's cracker; return true to answer the message.
+    std::function<bool(unsigned int, unsigned int, long, long&)> hook;
+    std::vector<unsigned int> cracked;  // messages that reached the hooks
+    int closes = 0, destroys = 0, postNcDestroys = 0;
+
+    TestDialog(int alpha = 255, COLORREF key = 0x00FFFFFF)
+    {
+        m_nWindowAlpha = alpha;
+        m_clrTransparentKey = key;
+    }
+    ~TestDialog() override { Close(); }
+
+    bool Open(int cx, int cy, DWORD style = WS_POPUP, int x = 60, int y = 60, bool recordDefault = false)
+    {
+        if (recordDefault) {
+            g_defaultMessages.clear();
+            m_pfnOldWndProc = RecordingDefault;
+        }
+        if (!Create(nullptr, L"Vesk dialog test", style, 0, CRect(x, y, x + cx, y + cy)))
+            return false;
+        ::ShowWindow(m_hWnd, SW_SHOW);
+        ::SetForegroundWindow(m_hWnd);
+        ::SetFocus(m_hWnd);
+        ::UpdateWindow(m_hWnd);
+        VeskTest::PumpUntilIdle();
+        return true;
+    }
+    void Close()
+    {
+        if (m_hWnd && IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
+        VeskTest::PumpUntilIdle(10, 500);
+    }
+    HWND Handle() const { return m_hWnd; }
+    PaintManager& Manager() { return m_PaintManager; }
+    CRect Client() const { return m_rcClient; }
+
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override
+    {
+        if (hook) {
+            long result = 0;
+            if (hook(uMsg, wParam, lParam, result))
+                return result;
+        }
+        return MDialog::OnWindowMessage(uMsg, wParam, lParam);
+    }
+    void InitUI(CRect rc) override { initRects.push_back(rc); }
+    void UISize(CRect rc) override
+    {
+        sizeRects.push_back(rc);
+        if (onUISize)
+            onUISize(rc);
+    }
+    long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override
+    {
+        reports.push_back(Report{ uID, uCode, wParam, lParam });
+        return 0;
+    }
+    int OnLButtonDown(unsigned int, CPoint) override { return Note(WM_LBUTTONDOWN); }
+    int OnMouseMove(unsigned int, CPoint) override { return Note(WM_MOUSEMOVE); }
+    int OnClose() override
+    {
+        ++closes;
+        return 1;
+    }
+    int OnDestroy() override
+    {
+        ++destroys;
+        return 0;
+    }
+    int PostNcDestroy() override
+    {
+        ++postNcDestroys;
+        return 0;
+    }
+
+private:
+    int Note(unsigned int uMsg)
+    {
+        cracked.push_back(uMsg);
+        return 0;
+    }
+};
+
+// A control made by class name that reports a click as buttons do: code 2
+// when a press inside ends inside.
+class ClickReporter : public MControlFont {
+public:
+    using MControlFont::MControlFont;
+
+protected:
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
+            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
+            HBRUSH brush = CreateSolidBrush(RGB(55, 104, 250));
+            FillRect(m_hMemDC, &all, brush);
+            DeleteObject(brush);
+        }
+        BlitCachedPicture(hdc);
+    }
+    int OnControlLButtonDown(unsigned int, CPoint) override
+    {
+        m_bDown = true;
+        return 1;
+    }
+    int OnControlLButtonUp(unsigned int, CPoint pt) override
+    {
+        bool click = m_bDown && m_rcControl.PtInRect(pt);
+        m_bDown = false;
+        if (click && m_pParent)
+            m_pParent->OnBaseMessage(m_uID, 2, 0, 0);
+        return 1;
+    }
+
+private:
+    bool m_bDown = false;
+};
+
+MControl* MakeClickReporter(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                            int)
+{
+    return new ClickReporter(pParent, uID, rect, pszTitle, bVisible);
+}
+
+// A label drawing its title with GDI in the control's font and colour.
+class Label : public MControlFont {
+public:
+    using MControlFont::MControlFont;
+
+protected:
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
+            RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
+            HGDIOBJ old = SelectObject(m_hMemDC, GetGDIFont());
+            SetBkMode(m_hMemDC, TRANSPARENT);
+            ::SetTextColor(m_hMemDC, GetGDITextColor());
+            DrawTextW(m_hMemDC, m_strTitle, -1, &all, m_uAlignment | m_uVAlignment | DT_SINGLELINE);
+            wchar_t face[LF_FACESIZE] = {};
+            GetTextFaceW(m_hMemDC, LF_FACESIZE, face);
+            drawnFace = face;
+            SelectObject(m_hMemDC, old);
+        }
+        BlitCachedPicture(hdc);
+    }
+
+public:
+    std::wstring drawnFace;
+};
+
+struct NcDown {
+    WPARAM hit;
+    POINT screen;
+};
+
+// Records the caption drags a dialog starts, without running the system's
+// move loop.
+void RecordDrags(TestDialog& dialog, std::vector<NcDown>& downs)
+{
+    dialog.hook = [&downs](unsigned int msg, unsigned int wParam, long lParam, long& result) {
+        if (msg != WM_NCLBUTTONDOWN)
+            return false;
+        downs.push_back(NcDown{ wParam, { (short)LOWORD(lParam), (short)HIWORD(lParam) } });
+        result = 0;
+        return true;
+    };
+}
+
+// A real click: the pointer arrives first, as a user's would.
+void Press(HWND hWnd, int x, int y)
+{
+    VeskTest::MoveMouse(hWnd, x, y);
+    VeskTest::PumpUntilIdle();
+    VeskTest::Click(hWnd, x, y);
+    VeskTest::PumpUntilIdle();
+}
+
+} // namespace
+
+TEST(DialogTest, AFactoryControlReportsAClickToOnMessage)
+{
+    Vesk::Internal::RegisterControlClass(L"DialogTestButton", MakeClickReporter);
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Open(300, 200));
+    EXPECT_EQ(nullptr, dialog.CreateControl(L"NoSuchClass", 5, CRect(0, 0, 10, 10), nullptr, 1, 0));
+    MControl* button = dialog.CreateControl(L"DialogTestButton", 42, CRect(40, 40, 140, 80), L"OK", 1, 0);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(static_cast<MObject*>(&dialog), button->GetParantObject());
+    EXPECT_EQ(&dialog.Manager(), button->GetManager());
+    EXPECT_EQ(button, dialog.GetControl(42));
+    ASSERT_EQ(1u, dialog.GetControls()->size());
+
+    MControl* area = dialog.CreateArea(L"DialogTestButton", 43, CRect(0, 0, 300, 30), nullptr, 1, 0);
+    ASSERT_NE(nullptr, area);
+    EXPECT_EQ(1u, dialog.Manager().m_vecAreaControls.size());
+
+    Press(dialog.Handle(), 60, 60);
+    ASSERT_EQ(1u, dialog.reports.size());
+    EXPECT_EQ(42u, dialog.reports[0].id);
+    EXPECT_EQ(2u, dialog.reports[0].code);
+    EXPECT_EQ(0u, dialog.reports[0].wParam);
+    EXPECT_EQ(0, dialog.reports[0].lParam);
+    EXPECT_EQ(1, dialog.IsClass(L"MDialog"));
+}
+
+TEST(DialogTest, CloseRequestsEndTheModalLoopWithTheirResult)
+{
+    struct Case {
+        const char* what;
+        void (MDialog::*close)();
+        unsigned int result;
+    };
+    const Case cases[] = {
+        { "DoOK", &MDialog::DoOK, IDOK },     { "DoCancel", &MDialog::DoCancel, IDCANCEL },
+        { "DoClose", &MDialog::DoClose, 2 },  { "DoYes", &MDialog::DoYes, IDYES },
+        { "DoNo", &MDialog::DoNo, IDNO },
+    };
+    for (const Case& test : cases) {
+        TestDialog dialog;
+        ASSERT_TRUE(dialog.Create(nullptr, L"modal", WS_POPUP, 0, CRect(50, 50, 250, 150))) << test.what;
+        (dialog.*test.close)();
+        EXPECT_EQ(test.result, dialog.ShowModal()) << test.what;
+        EXPECT_FALSE(IsWindow(dialog.Handle())) << test.what;
+        EXPECT_EQ(1, dialog.closes) << test.what;
+        EXPECT_EQ(1, dialog.postNcDestroys) << test.what;
+    }
+}
+
+TEST(DialogTest, TheCrackerFeedsTheHooksFirstAndKeepsEraseFromTheDefault)
+{
+    TestDialog dialog;
+    std::vector<NcDown> downs;
+    RecordDrags(dialog, downs);
+    ASSERT_TRUE(dialog.Open(200, 120, WS_POPUP, 60, 60, true));
+    ASSERT_EQ(1u, dialog.initRects.size());
+    EXPECT_EQ(CRect(0, 0, 200, 120), dialog.initRects[0]) << "InitUI gets the client rectangle";
+
+    HDC dc = GetDC(dialog.Handle());
+    EXPECT_EQ(1, SendMessageW(dialog.Handle(), WM_ERASEBKGND, (WPARAM)dc, 0));
+    ReleaseDC(dialog.Handle(), dc);
+    EXPECT_FALSE(ReachedDefault(WM_ERASEBKGND));
+
+    dialog.cracked.clear();  // the pointer may have crossed the new window
+    SendMessageW(dialog.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 100));
+    SendMessageW(dialog.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(150, 100));
+    SendMessageW(dialog.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ((std::vector<unsigned int>{ WM_LBUTTONDOWN, WM_MOUSEMOVE }), dialog.cracked);
+
+    // What the paint manager leaves goes on to the default procedure.
+    SendMessageW(dialog.Handle(), WM_SETTEXT, 0, (LPARAM)L"renamed");
+    EXPECT_TRUE(ReachedDefault(WM_SETTEXT));
+
+    // A plain WM_CLOSE runs the hook and then the default destruction.
+    SendMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(dialog.Handle()));
+    EXPECT_EQ(1, dialog.closes);
+    EXPECT_EQ(1, dialog.destroys);
+    EXPECT_EQ(1, dialog.postNcDestroys);
+    EXPECT_EQ(0, dialog.Manager().m_bInit) << "the paint manager released its data";
+}
+
+TEST(DialogTest, CreationRemovesTheSystemCaptionAndFrame)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Open(240, 160, WS_OVERLAPPEDWINDOW));
+    LONG style = GetWindowLongW(dialog.Handle(), GWL_STYLE);
+    EXPECT_EQ(0, style & WS_CAPTION);
+    EXPECT_EQ(0, style & WS_THICKFRAME);
+    EXPECT_EQ(WS_CLIPSIBLINGS | WS_CLIPCHILDREN, style & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+}
+
+TEST(DialogTest, TheCaptionFollowsResizesAndMovesTheWindow)
+{
+    TestDialog dialog;
+    std::vector<NcDown> downs;
+    RecordDrags(dialog, downs);
+    ASSERT_TRUE(dialog.Open(200, 150));
+    CRect caption;
+    dialog.Manager().GetCaptionRect(caption);
+    EXPECT_EQ(CRect(0, 0, 200, 150), caption);
+
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER);
+    VeskTest::PumpUntilIdle();
+    ASSERT_FALSE(dialog.sizeRects.empty());
+    EXPECT_EQ(CRect(0, 0, 320, 240), dialog.sizeRects.back());
+    EXPECT_EQ(CRect(0, 0, 320, 240), dialog.Client());
+    dialog.Manager().GetCaptionRect(caption);
+    EXPECT_EQ(CRect(0, 0, 320, 240), caption);
+
+    // An empty part anywhere moves the window.
+    Press(dialog.Handle(), 250, 200);
+    ASSERT_EQ(1u, downs.size());
+    EXPECT_EQ((WPARAM)HTCAPTION, downs[0].hit);
+    POINT screen = { 250, 200 };
+    ClientToScreen(dialog.Handle(), &screen);
+    EXPECT_EQ(screen.x, downs[0].screen.x);
+    EXPECT_EQ(screen.y, downs[0].screen.y);
+
+    dialog.EnableWndDrag(0);
+    Press(dialog.Handle(), 250, 200);
+    EXPECT_EQ(1u, downs.size()) << "dragging switched off";
+    dialog.EnableWndDrag(1);
+
+    // A host's caption band set in UISize survives the resize that calls it.
+    dialog.onUISize = [&dialog](CRect rc) { dialog.SetCaptionRect(CRect(0, 0, rc.right, 30)); };
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER);
+    VeskTest::PumpUntilIdle();
+    Press(dialog.Handle(), 150, 100);
+    EXPECT_EQ(1u, downs.size()) << "below the band";
+    Press(dialog.Handle(), 150, 10);
+    EXPECT_EQ(2u, downs.size()) << "inside the band";
+}
+
+TEST(DialogTest, TranslucencyAppliesTheWindowAlphaOrColourKey)
+{
+    struct Case {
+        const char* what;
+        int alpha;
+        COLORREF key;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        { "alpha", 200, 0x00FFFFFF, LWA_ALPHA },
+        { "colour key", 255, RGB(255, 0, 255), LWA_COLORKEY },
+        { "alpha wins over a key", 128, RGB(255, 0, 255), LWA_ALPHA },
+    };
+    for (const Case& test : cases) {
+        TestDialog dialog(test.alpha, test.key);
+        ASSERT_TRUE(dialog.Open(120, 80)) << test.what;
+        EXPECT_TRUE(GetWindowLongW(dialog.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) << test.what;
+        COLORREF key = 0;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(dialog.Handle(), &key, &alpha, &flags)) << test.what;
+        EXPECT_EQ(test.flags, flags) << test.what;
+        if (flags == LWA_ALPHA)
+            EXPECT_EQ(test.alpha, alpha) << test.what;
+        else
+            EXPECT_EQ(test.key, key) << test.what;
+    }
+    TestDialog opaque;
+    ASSERT_TRUE(opaque.Open(120, 80));
+    EXPECT_FALSE(GetWindowLongW(opaque.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+TEST(DialogTest, BalloonAnchorsLieUnderTheControl)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Open(200, 100, WS_POPUP, 70, 90));
+    MControl* control = new ClickReporter(&dialog, 1, CRect(10, 20, 110, 40));
+    dialog.Manager().AddControl(control);
+    struct Case {
+        unsigned int type;
+        POINT client;
+    };
+    const Case cases[] = { { 0, { 10, 40 } }, { 1, { 60, 40 } }, { 2, { 110, 40 } }, { 9, { 10, 40 } } };
+    for (const Case& test : cases) {
+        POINT expected = test.client;
+        ClientToScreen(dialog.Handle(), &expected);
+        POINT pt = dialog.GetAirBladderPoint(control, test.type);
+        EXPECT_EQ(expected.x, pt.x) << "type " << test.type;
+        EXPECT_EQ(expected.y, pt.y) << "type " << test.type;
+    }
+    POINT none = dialog.GetAirBladderPoint(nullptr, 1);
+    EXPECT_EQ(0, none.x);
+    EXPECT_EQ(0, none.y);
+
+    EXPECT_EQ(0, dialog.SetAirBladderMsg(L"tip", POINT{ 0, 50 }, Vesk::AIRBLADDER_TYPE_TIMED));
+    EXPECT_EQ(0, dialog.SetAirBladderMsg(L"tip", POINT{ 50, 0 }, Vesk::AIRBLADDER_TYPE_TIMED));
+    EXPECT_EQ(1, dialog.SetAirBladderMsg(L"tip", POINT{ 50, 50 }, Vesk::AIRBLADDER_TYPE_TIMED));
+}
+
+TEST(DialogTest, ADialogWithoutAWindowAnswersNeutrally)
+{
+    TestDialog dialog;
+    EXPECT_EQ(nullptr, dialog.GetControl(1));
+    EXPECT_TRUE(dialog.GetControls()->empty());
+    EXPECT_EQ(0, dialog.LoadBKImage(L"dialogtest_missing.png"));
+    EXPECT_EQ(0, dialog.SetAirBladderMsg(L"tip", POINT{ 0, 0 }, Vesk::AIRBLADDER_TYPE_STAY));
+    POINT pt = dialog.GetAirBladderPoint(nullptr, 0);
+    EXPECT_EQ(0, pt.x);
+    dialog.DoOK();
+    dialog.DoNo();
+    dialog.OnMinimize();
+    dialog.OnMaximize();
+    dialog.SetupBackTranslucent();
+    dialog.SetCaptionRect(CRect(0, 0, 10, 10));
+    dialog.SetMTimer(10);
+    dialog.KillMTimer(0);
+    EXPECT_EQ(0xFFFFFFFFu, dialog.ShowModal());
+    EXPECT_EQ(0, dialog.OnBaseMessage(1, 2, 0, 0));
+    dialog.SetTooltipCtrlID(7);
+    EXPECT_EQ(7, dialog.GetTooltipCtrlID());
+    EXPECT_EQ(0, dialog.Manager().GetTooltipCtrlID()) << "the dialog keeps its own id";
+}
+
+TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Open(320, 120));
+    dialog.Manager().SetBackColor(RGB(20, 22, 27), RGB(44, 49, 59));
+    auto* title = new Label(&dialog, 1, CRect(16, 16, 304, 64), L"Vesk M1 Wireless");
+    title->SetFont(L"Open Sans Semibold", 28, Gdiplus::FontStyleRegular);
+    title->SetTextColor(0xFFE8EAEE);
+    dialog.Manager().AddControl(title);
+    auto* button = new ClickReporter(&dialog, 2, CRect(16, 76, 116, 104));
+    dialog.Manager().AddControl(button);
+
+    Pixels shot = VeskTest::CaptureClient(dialog.Handle());
+    VeskTest::SavePng(shot, VeskTest::ArtifactPath(L"dialog_paint.png"));
+    ASSERT_FALSE(shot.Empty());
+    EXPECT_EQ(0x14161Bu, shot.RgbAt(200, 90)) << "background colour";
+    EXPECT_EQ(0x2C313Bu, shot.RgbAt(0, 60)) << "one-pixel border";
+    EXPECT_EQ(0x3768FAu, shot.RgbAt(60, 90)) << "the control's picture";
+    EXPECT_STREQ(L"Open Sans Semibold", title->drawnFace.c_str()) << "GDI knows the library's face";
+    int light = 0;
+    for (int y = 16; y < 64; ++y)
+        for (int x = 16; x < 304; ++x)
+            if ((shot.RgbAt(x, y) & 0xFF) > 0xC0)
+                ++light;
+    EXPECT_GT(light, 200) << "the title's text is drawn";
+}
+
+namespace {
+
+// A host that deletes its dialog when the window is gone. The object lives
+// in pages of its own that become inaccessible when it is deleted, and a
+// vectored handler notes every access to them afterwards (window procedures
+// may swallow the fault itself, so a crash alone would not show it).
+class SelfDeletingDialog : public TestDialog {
+public:
+    static int deleted;
+    static volatile bool touchedAfterDelete;
+
+    int PostNcDestroy() override
+    {
+        delete this;
+        return 0;
+    }
+    static void* operator new(size_t size)
+    {
+        void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    static void operator delete(void* p, size_t size)
+    {
+        // The pages stay reserved, so that no later allocation reuses them.
+        DWORD old = 0;
+        VirtualProtect(p, size, PAGE_NOACCESS, &old);
+        freed.push_back({ (ULONG_PTR)p, (ULONG_PTR)p + size });
+        ++deleted;
+    }
+    static LONG CALLBACK Watch(EXCEPTION_POINTERS* info)
+    {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+            ULONG_PTR address = record->ExceptionInformation[1];
+            for (const auto& range : freed)
+                if (address >= range.first && address < range.second)
+                    touchedAfterDelete = true;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static std::vector<std::pair<ULONG_PTR, ULONG_PTR>> freed;
+};
+int SelfDeletingDialog::deleted = 0;
+volatile bool SelfDeletingDialog::touchedAfterDelete = false;
+std::vector<std::pair<ULONG_PTR, ULONG_PTR>> SelfDeletingDialog::freed;
+
+class TickingControl : public ClickReporter {
+public:
+    using ClickReporter::ClickReporter;
+
+protected:
+    int OnControlTimer() override { return 1; }
+};
+
+} // namespace
+
+TEST(DialogTest, AHostMayDeleteItsDialogWhenTheWindowGoes)
+{
+    SelfDeletingDialog::deleted = 0;
+    SelfDeletingDialog::touchedAfterDelete = false;
+    PVOID watch = AddVectoredExceptionHandler(1, SelfDeletingDialog::Watch);
+    // Modal: the loop ends on the result without touching the object.
+    auto* modal = new SelfDeletingDialog;
+    ASSERT_TRUE(modal->Create(nullptr, L"modal", WS_POPUP, 0, CRect(50, 50, 250, 150)));
+    auto* ticking = new TickingControl(modal, 1, CRect(10, 10, 50, 50));
+    modal->Manager().AddControl(ticking);
+    modal->Manager().AddMTimer(ticking);
+    modal->Manager().SetMTimer(1);
+    modal->DoYes();
+    EXPECT_EQ((unsigned int)IDYES, modal->ShowModal());
+    EXPECT_EQ(1, SelfDeletingDialog::deleted);
+
+    // Modeless: destroyed from inside one of its own messages.
+    auto* modeless = new SelfDeletingDialog;
+    ASSERT_TRUE(modeless->Open(200, 100));
+    HWND hWnd = modeless->Handle();
+    modeless->Manager().AddControl(new ClickReporter(modeless, 1, CRect(0, 0, 20, 20)));
+    modeless->Manager().SetMTimer(1);
+    modeless->DoClose();
+    VeskTest::PumpUntil([&] { return !IsWindow(hWnd); });
+    VeskTest::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(2, SelfDeletingDialog::deleted);
+    RemoveVectoredExceptionHandler(watch);
+    EXPECT_FALSE(SelfDeletingDialog::touchedAfterDelete) << "the library used a deleted dialog";
+}
