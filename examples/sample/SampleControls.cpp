@@ -1,0 +1,380 @@
+#include "SampleControls.h"
+
+using namespace Vesk;
+
+namespace Sample {
+
+namespace {
+
+COLORREF ToColorRef(Gdiplus::ARGB argb)
+{
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+void AddRoundRect(Gdiplus::GraphicsPath& path, Gdiplus::RectF r, float radius)
+{
+    const float d = radius * 2;
+    path.AddArc(r.X, r.Y, d, d, 180, 90);
+    path.AddArc(r.X + r.Width - d, r.Y, d, d, 270, 90);
+    path.AddArc(r.X + r.Width - d, r.Y + r.Height - d, d, d, 0, 90);
+    path.AddArc(r.X, r.Y + r.Height - d, d, d, 90, 90);
+    path.CloseFigure();
+}
+
+void FillRoundRect(Gdiplus::Graphics& g, Gdiplus::ARGB argb, Gdiplus::RectF r, float radius)
+{
+    Gdiplus::GraphicsPath path;
+    AddRoundRect(path, r, radius);
+    Gdiplus::SolidBrush brush{ Gdiplus::Color(argb) };
+    g.FillPath(&brush, &path);
+}
+
+void FillSolid(HDC hdc, const RECT& rc, Gdiplus::ARGB argb)
+{
+    HBRUSH brush = ::CreateSolidBrush(ToColorRef(argb));
+    ::FillRect(hdc, &rc, brush);
+    ::DeleteObject(brush);
+}
+
+// Draws frame nFrame of a strip at (x, 0) in the control's size. Skin images
+// are made at the control's size, so the copy is normally 1:1; nearest
+// neighbour with half-pixel offset keeps such a copy exact.
+void DrawStripFrame(Gdiplus::Graphics& g, Gdiplus::Image* pImage, int nFrame, int nFrameWidth, int nFrameHeight,
+                    int x, int cx, int cy)
+{
+    if (nFrameWidth == cx && nFrameHeight == cy) {
+        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    } else {
+        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
+    }
+    g.DrawImage(pImage, Gdiplus::Rect(x, 0, cx, cy), nFrame * nFrameWidth, 0, nFrameWidth, nFrameHeight,
+                Gdiplus::UnitPixel);
+}
+
+// GDI text in the control's font with its alignment, on a transparent
+// background. GDI leaves the alpha of the pixels it writes at 0, which does
+// not matter in an opaque window (the paint manager copies RGB only); a
+// layered window would draw its text with GDI+ instead.
+void DrawGdiText(HDC hdc, HFONT hFont, COLORREF clr, const wchar_t* pszText, RECT rc, UINT uFormat)
+{
+    HGDIOBJ hOld = hFont ? ::SelectObject(hdc, hFont) : nullptr;
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, clr);
+    ::DrawTextW(hdc, pszText, -1, &rc, uFormat | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (hOld)
+        ::SelectObject(hdc, hOld);
+}
+
+} // namespace
+
+// ---- Label ------------------------------------------------------------------
+
+Label::Label(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszText, const wchar_t* pszFontName,
+             int nFontSize, Gdiplus::ARGB clrText)
+    : MControlFont(pParent, uID, rect, pszText, 1, 1, 0)
+{
+    SetFont(pszFontName, nFontSize, Gdiplus::FontStyleRegular);
+    SetTextColor(Gdiplus::Color(clrText));
+    m_uAlignment = DT_LEFT;
+    m_uVAlignment = DT_VCENTER;
+}
+
+void Label::DrawControl(HDC& hdc, CRect)
+{
+    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
+    if (BeginCachedPicture(hdc, cx, cy)) {
+        RECT rc = { 0, 0, cx, cy };
+        DrawGdiText(m_hMemDC, GetGDIFont(), GetGDITextColor(), m_strTitle, rc, m_uAlignment | m_uVAlignment);
+    }
+    BlitCachedPicture(hdc);
+}
+
+// ---- Picture ----------------------------------------------------------------
+
+Picture::Picture(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszImage)
+    : MControlFont(pParent, uID, rect, nullptr, 1, 1, 0), m_strImage(pszImage)
+{
+}
+
+void Picture::InitControl(PaintManager* pManager)
+{
+    MControlFont::InitControl(pManager);
+    // The image comes from the window's cache, which needs the paint manager:
+    // this is the first moment the control has one.
+    SetImage(m_strImage, 1);
+}
+
+void Picture::DrawControl(HDC& hdc, CRect)
+{
+    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
+    if (BeginCachedPicture(hdc, cx, cy)) {
+        Gdiplus::Graphics g(m_hMemDC);
+        if (m_pImage) {
+            DrawStripFrame(g, m_pImage, 0, m_nImageWidth, m_nImageHeight, 0, cx, cy);
+        } else {
+            // A stand-in mark: the accent tile with a mouse outline.
+            g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            FillRoundRect(g, Palette::kAccent, Gdiplus::RectF(0, 0, (float)cx, (float)cy), cx / 4.0f);
+            const float w = cx * 0.36f, h = cy * 0.54f;
+            Gdiplus::RectF body((cx - w) / 2, (cy - h) / 2, w, h);
+            Gdiplus::GraphicsPath path;
+            AddRoundRect(path, body, w / 2 - 0.5f);
+            Gdiplus::Pen pen(Gdiplus::Color(Palette::kTextPrimary), 2.0f);
+            g.DrawPath(&pen, &path);
+            g.DrawLine(&pen, cx / 2.0f, body.Y + h * 0.18f, cx / 2.0f, body.Y + h * 0.36f);
+        }
+    }
+    BlitCachedPicture(hdc);
+}
+
+// ---- CaptionButton ----------------------------------------------------------
+
+CaptionButton::CaptionButton(MObject* pParent, unsigned int uID, CRect rect, Kind nKind)
+    : MControlFont(pParent, uID, rect), m_nKind(nKind), m_bHover(0), m_bDown(0)
+{
+}
+
+void CaptionButton::InitControl(PaintManager* pManager)
+{
+    MControlFont::InitControl(pManager);
+    SetImage(m_nKind == kClose ? L"btn_close.png" : L"btn_min.png", kFrameCount);
+}
+
+int CaptionButton::CurrentFrame() const
+{
+    if (!m_bEnabled)
+        return kFrameDisabled;
+    if (m_bDown && m_bHover)
+        return kFramePressed;
+    return m_bHover ? kFrameHover : kFrameNormal;
+}
+
+void CaptionButton::DrawFallbackFrame(Gdiplus::Graphics& g, int nFrame, int x)
+{
+    const float cx = (float)m_rcControl.Width(), cy = (float)m_rcControl.Height();
+    const bool bClose = m_nKind == kClose;
+    if (nFrame == kFrameHover)
+        FillRoundRect(g, bClose ? Palette::kDanger : Palette::kHover, Gdiplus::RectF((float)x, 0, cx, cy), 6);
+    else if (nFrame == kFramePressed)
+        FillRoundRect(g, bClose ? Palette::kDangerPressed : Palette::kPressed, Gdiplus::RectF((float)x, 0, cx, cy),
+                      6);
+
+    Gdiplus::ARGB glyph = Palette::kTextSecondary;
+    if (nFrame == kFrameHover || nFrame == kFramePressed)
+        glyph = Palette::kTextPrimary;
+    else if (nFrame == kFrameDisabled)
+        glyph = Palette::kTextDim;
+    Gdiplus::Pen pen(Gdiplus::Color(glyph), 1.5f);
+    const float mx = x + cx / 2, my = cy / 2, r = 5;
+    if (bClose) {
+        g.DrawLine(&pen, mx - r, my - r, mx + r, my + r);
+        g.DrawLine(&pen, mx - r, my + r, mx + r, my - r);
+    } else {
+        g.DrawLine(&pen, mx - r, my, mx + r, my);
+    }
+}
+
+void CaptionButton::DrawControl(HDC& hdc, CRect)
+{
+    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
+    if (BeginCachedPicture(hdc, cx * kFrameCount, cy)) {
+        Gdiplus::Graphics g(m_hMemDC);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        for (int i = 0; i < kFrameCount; ++i) {
+            if (m_pImage && i < m_nImageCount)
+                DrawStripFrame(g, m_pImage, i, m_nImageWidth, m_nImageHeight, i * cx, cx, cy);
+            else
+                DrawFallbackFrame(g, i, i * cx);
+        }
+    }
+    BlitCachedPicture(hdc, CurrentFrame() * cx);
+}
+
+void CaptionButton::ShowState()
+{
+    if (m_pParent)
+        m_pParent->OnControlUpdate(m_rcControl, 0, this);
+}
+
+int CaptionButton::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    // Every control of the window sees every move; this one also sees the
+    // move that leaves it (and (-1, -1) when the pointer leaves the window).
+    const int bInside = m_rcControl.PtInRect(pt) ? 1 : 0;
+    if (bInside != m_bHover) {
+        m_bHover = bInside;
+        ShowState();
+    }
+    return bInside;
+}
+
+int CaptionButton::OnControlLButtonDown(unsigned int, CPoint pt)
+{
+    if (!m_bEnabled || !m_rcControl.PtInRect(pt))
+        return 0;
+    m_bDown = 1;
+    m_bHover = 1;
+    ShowState();
+    return 1;
+}
+
+int CaptionButton::OnControlLButtonUp(unsigned int, CPoint pt)
+{
+    const bool bClick = m_bDown && m_bEnabled && m_rcControl.PtInRect(pt);
+    m_bDown = 0;
+    // Back to normal before reporting: minimising takes the pointer away
+    // without a last move, and closing may end the control.
+    if (bClick)
+        m_bHover = 0;
+    ShowState();
+    // The report comes last: the parent may do anything in its handler,
+    // including deleting this control.
+    if (bClick && m_pParent)
+        m_pParent->OnBaseMessage(m_uID, 2, 0, 0);
+    return bClick ? 1 : 0;
+}
+
+// ---- PageTab ----------------------------------------------------------------
+
+PageTab::PageTab(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int nIndex)
+    : MControlFont(pParent, uID, rect, pszTitle), m_nIndex(nIndex), m_bSelected(0), m_bHover(0), m_bDown(0)
+{
+    SetFont(L"Open Sans Semibold", 14, Gdiplus::FontStyleRegular);
+    SetTextColor(Gdiplus::Color(Palette::kTextSecondary));
+    m_uAlignment = DT_CENTER;
+    m_uVAlignment = DT_VCENTER;
+}
+
+void PageTab::SetSelected(int bSelected)
+{
+    bSelected = bSelected ? 1 : 0;
+    if (bSelected == m_bSelected)
+        return;
+    m_bSelected = bSelected;
+    ShowState();
+}
+
+int PageTab::MeasureTitle()
+{
+    HFONT hFont = GetGDIFont();
+    if (!hFont)
+        return 0;
+    HDC hdc = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
+    SIZE size = {};
+    ::GetTextExtentPoint32W(hdc, m_strTitle, m_strTitle.GetLength(), &size);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(nullptr, hdc);
+    return (int)size.cx;
+}
+
+void PageTab::DrawControl(HDC& hdc, CRect)
+{
+    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
+    if (BeginCachedPicture(hdc, cx * kLookCount, cy)) {
+        static const Gdiplus::ARGB text[kLookCount] = { Palette::kTextSecondary, Palette::kTextHover,
+                                                         Palette::kTextPrimary };
+        HFONT hFont = GetGDIFont();
+        for (int i = 0; i < kLookCount; ++i) {
+            const int x = i * cx;
+            RECT rcText = { x + kPadding, 0, x + cx - kPadding, cy };
+            DrawGdiText(m_hMemDC, hFont, ToColorRef(text[i]), m_strTitle, rcText, m_uAlignment | m_uVAlignment);
+        }
+        // The underline spans the title, not the whole hit area.
+        RECT rcLine = { kLookSelected * cx + kPadding, cy - 2, kLookSelected * cx + cx - kPadding, cy };
+        FillSolid(m_hMemDC, rcLine, Palette::kAccent);
+    }
+    int nLook = kLookNormal;
+    if (m_bSelected)
+        nLook = kLookSelected;
+    else if (m_bHover)
+        nLook = kLookHover;
+    BlitCachedPicture(hdc, nLook * cx);
+}
+
+void PageTab::ShowState()
+{
+    if (m_pParent)
+        m_pParent->OnControlUpdate(m_rcControl, 0, this);
+}
+
+int PageTab::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    const int bInside = m_rcControl.PtInRect(pt) ? 1 : 0;
+    if (bInside != m_bHover) {
+        m_bHover = bInside;
+        ShowState();
+    }
+    return bInside;
+}
+
+int PageTab::OnControlLButtonDown(unsigned int, CPoint pt)
+{
+    if (!m_bEnabled || !m_rcControl.PtInRect(pt))
+        return 0;
+    m_bDown = 1;
+    return 1;
+}
+
+int PageTab::OnControlLButtonUp(unsigned int, CPoint pt)
+{
+    const bool bClick = m_bDown && m_bEnabled && m_rcControl.PtInRect(pt);
+    m_bDown = 0;
+    // Last: the parent selects the page, which repaints this tab among others.
+    if (bClick && m_pParent)
+        m_pParent->OnBaseMessage(m_uID, 2, (unsigned int)m_nIndex, 0);
+    return bClick ? 1 : 0;
+}
+
+// ---- FallbackBackdrop -------------------------------------------------------
+
+FallbackBackdrop::FallbackBackdrop(MObject* pParent, unsigned int uID, CRect rect)
+    : MControlFont(pParent, uID, rect, nullptr, 1, 1, 0), m_nHeaderBottom(0), m_nBandBottom(0)
+{
+}
+
+void FallbackBackdrop::SetGeometry(int nHeaderBottom, int nBandBottom, CRect rcPanel)
+{
+    m_nHeaderBottom = nHeaderBottom;
+    m_nBandBottom = nBandBottom;
+    m_rcPanel = rcPanel;
+    UpdateControl(1);
+}
+
+void FallbackBackdrop::DrawControl(HDC& hdc, CRect)
+{
+    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
+    if (BeginCachedPicture(hdc, cx, cy)) {
+        RECT rc = { 0, 0, cx, cy };
+        FillSolid(m_hMemDC, rc, Palette::kWindow);
+        rc = { 0, 0, cx, m_nHeaderBottom };
+        FillSolid(m_hMemDC, rc, Palette::kHeader);
+        rc = { 0, m_nHeaderBottom, cx, m_nBandBottom };
+        FillSolid(m_hMemDC, rc, Palette::kBand);
+        // Hairlines under the header and the tab band.
+        rc = { 0, m_nHeaderBottom - 1, cx, m_nHeaderBottom };
+        FillSolid(m_hMemDC, rc, Palette::kBorder);
+        rc = { 0, m_nBandBottom - 1, cx, m_nBandBottom };
+        FillSolid(m_hMemDC, rc, Palette::kBorder);
+
+        Gdiplus::Graphics g(m_hMemDC);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        const CRect& p = m_rcPanel;
+        Gdiplus::RectF panel((float)(p.left - m_rcControl.left) + 0.5f, (float)(p.top - m_rcControl.top) + 0.5f,
+                             (float)p.Width() - 1, (float)p.Height() - 1);
+        Gdiplus::GraphicsPath path;
+        AddRoundRect(path, panel, 8);
+        Gdiplus::SolidBrush fill{ Gdiplus::Color(Palette::kPanel) };
+        g.FillPath(&fill, &path);
+        Gdiplus::Pen edge(Gdiplus::Color(Palette::kBorder), 1.0f);
+        g.DrawPath(&edge, &path);
+        // The window's own one-pixel frame.
+        g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+        g.DrawRectangle(&edge, 0, 0, cx - 1, cy - 1);
+    }
+    BlitCachedPicture(hdc);
+}
+
+} // namespace Sample

@@ -1,0 +1,217 @@
+#include "SampleDialog.h"
+
+using namespace Vesk;
+
+namespace Sample {
+
+namespace {
+
+// Control ids. Every report of every control arrives in OnMessage with the
+// id of its sender, so a host gives each control its own.
+enum : unsigned int {
+    kIdBackdrop = 100,
+    kIdLogo,
+    kIdDeviceName,
+    kIdStatus,
+    kIdMinimize,
+    kIdClose,
+    kIdPageTitle,
+    kIdPageHint,
+    kIdTabFirst = 200,  // one per page, in page order
+};
+
+// The control's report of a click.
+const unsigned int kCodeClick = 2;
+
+struct Page {
+    const wchar_t* pszName;
+    const wchar_t* pszHint;
+};
+
+const Page kPages[] = {
+    { L"Performance", L"DPI stages, polling rate and lift-off distance" },
+    { L"Buttons", L"What each of the eight buttons does, per profile" },
+    { L"Lighting", L"Effect, colour and brightness of the logo and the wheel" },
+    { L"Macros", L"Recorded key and button sequences, with their timing" },
+    { L"Settings", L"Profiles, sleep timer, firmware and calibration" },
+};
+const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
+
+// The layout, on a 4-px grid. The header, the tab band and the page panel
+// are painted by the background image; the controls sit on top of them.
+const int kMargin = 20;         // window edge to content
+const int kHeaderBottom = 64;   // the header band, which drags the window
+const int kBandBottom = 108;    // the tab row
+const int kPanelTop = 120;
+const int kPanelPadding = 24;
+const int kLogoSize = 40;
+const int kGap = 12;            // logo to text
+const int kCaptionWidth = 36;   // caption buttons: the skin's frame size
+const int kCaptionHeight = 28;
+const int kCaptionGap = 4;
+const int kTabGap = 8;          // between tab hit areas (titles 32 px apart)
+
+} // namespace
+
+SampleDialog::SampleDialog()
+    : m_pBackdrop(nullptr), m_pLogo(nullptr), m_pDeviceName(nullptr), m_pStatus(nullptr), m_pMinimize(nullptr),
+      m_pClose(nullptr), m_pPageTitle(nullptr), m_pPageHint(nullptr), m_nPage(0)
+{
+}
+
+void SampleDialog::InitUI(CRect rcClient)
+{
+    MDialog::InitUI(rcClient);
+
+    // The colours the paint manager fills the window with when there is no
+    // background image: the window colour inside a one-pixel border.
+    m_PaintManager.SetBackColor(RGB(0x14, 0x16, 0x1B), RGB(0x2C, 0x31, 0x3B));
+    // The background image is drawn at the client origin, unscaled: it is
+    // made at the window's size.
+    SetBackMode(BACK_MODE_NORMAL, 0);
+    if (!LoadBKImage(L"bk_main.png")) {
+        // A skin folder without the image still gets the header, band and
+        // panel, drawn by a control beneath all the others (area list 0).
+        m_pBackdrop = new FallbackBackdrop(this, kIdBackdrop, rcClient);
+        m_PaintManager.AddControl(m_pBackdrop, 0);
+    }
+
+    // Controls of the sample's own classes are made with new and handed to
+    // the paint manager, which owns them from then on (list 1: drawn in the
+    // order added, above the area list). The factory, CreateControl, makes
+    // the library's classes by name.
+    auto add = [this](MControl* pControl) {
+        m_PaintManager.AddControl(pControl, 1);
+        return pControl;
+    };
+    const CRect none;  // Layout places every control
+    m_pLogo = static_cast<Picture*>(add(new Picture(this, kIdLogo, none, L"logo_main.png")));
+    m_pDeviceName = static_cast<Label*>(
+        add(new Label(this, kIdDeviceName, none, L"Vesk M1 Wireless", L"Open Sans Semibold", 18,
+                      Palette::kTextPrimary)));
+    m_pStatus = static_cast<Label*>(add(new Label(this, kIdStatus, none, L"Connected \x00B7 2.4 GHz \x00B7 Profile 1",
+                                                  L"Open Sans", 12, Palette::kTextSecondary)));
+    m_pMinimize =
+        static_cast<CaptionButton*>(add(new CaptionButton(this, kIdMinimize, none, CaptionButton::kMinimize)));
+    m_pClose = static_cast<CaptionButton*>(add(new CaptionButton(this, kIdClose, none, CaptionButton::kClose)));
+    for (int i = 0; i < kPageCount; ++i)
+        m_vecTabs.push_back(
+            static_cast<PageTab*>(add(new PageTab(this, kIdTabFirst + i, none, kPages[i].pszName, i))));
+    m_pPageTitle = static_cast<Label*>(
+        add(new Label(this, kIdPageTitle, none, L"", L"Open Sans Light", 26, Palette::kTextPrimary)));
+    m_pPageHint = static_cast<Label*>(
+        add(new Label(this, kIdPageHint, none, L"", L"Open Sans", 13, Palette::kTextSecondary)));
+
+    Layout(rcClient);
+    SelectPage(0);
+}
+
+void SampleDialog::UISize(CRect rcClient)
+{
+    // The dialog makes the whole client the caption before calling UISize;
+    // only the header drags this window, so the caption is narrowed here.
+    SetCaptionRect(CRect(0, 0, rcClient.Width(), kHeaderBottom));
+    Layout(rcClient);
+}
+
+void SampleDialog::Layout(const CRect& rcClient)
+{
+    if (!m_pLogo)
+        return;  // before InitUI
+    const int w = rcClient.Width(), h = rcClient.Height();
+    const CRect rcPanel(kMargin, kPanelTop, w - kMargin, h - kMargin);
+    if (m_pBackdrop) {
+        m_pBackdrop->SetRect(CRect(0, 0, w, h));
+        m_pBackdrop->SetGeometry(kHeaderBottom, kBandBottom, rcPanel);
+    }
+
+    // Header: logo, then the two text lines beside it, filling the logo's
+    // height; the caption buttons centred vertically at the right.
+    const int logoTop = (kHeaderBottom - kLogoSize) / 2;
+    m_pLogo->SetRect(kMargin, logoTop, kLogoSize, kLogoSize);
+    const int captionTop = (kHeaderBottom - kCaptionHeight) / 2;
+    const int closeLeft = w - kMargin - kCaptionWidth;
+    const int minLeft = closeLeft - kCaptionGap - kCaptionWidth;
+    m_pClose->SetRect(closeLeft, captionTop, kCaptionWidth, kCaptionHeight);
+    m_pMinimize->SetRect(minLeft, captionTop, kCaptionWidth, kCaptionHeight);
+    const int textLeft = kMargin + kLogoSize + kGap;
+    const int textRight = minLeft - 2 * kGap;
+    m_pDeviceName->SetRect(CRect(textLeft, logoTop, textRight, logoTop + 24));
+    m_pStatus->SetRect(CRect(textLeft, logoTop + 24, textRight, logoTop + kLogoSize));
+
+    // Tabs: each as wide as its title plus padding, the first title on the
+    // content edge.
+    int x = kMargin - PageTab::kPadding;
+    for (PageTab* pTab : m_vecTabs) {
+        int textWidth = pTab->MeasureTitle();
+        if (textWidth <= 0)
+            textWidth = 80;
+        const int tabWidth = textWidth + 2 * PageTab::kPadding;
+        pTab->SetRect(CRect(x, kHeaderBottom, x + tabWidth, kBandBottom));
+        x += tabWidth + kTabGap;
+    }
+
+    // The page panel: its title and hint at the top-left, inside the
+    // panel's padding.
+    const int left = rcPanel.left + kPanelPadding, right = rcPanel.right - kPanelPadding;
+    // A line box of Open Sans starts some 8 px above the capitals at 26 px:
+    // the box moves up by that much so that the panel's padding is what the
+    // eye measures, the same at the top as at the left.
+    const int top = rcPanel.top + kPanelPadding - 8;
+    m_pPageTitle->SetRect(CRect(left, top, right, top + 36));
+    m_pPageHint->SetRect(CRect(left, top + 40, right, top + 60));
+}
+
+void SampleDialog::SelectPage(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= kPageCount || !m_pPageTitle)
+        return;
+    m_nPage = nIndex;
+    for (size_t i = 0; i < m_vecTabs.size(); ++i)
+        m_vecTabs[i]->SetSelected((int)i == nIndex);
+    // SetTitle stores the text and repaints the label; the pages' own
+    // controls will be shown and hidden here as they are added.
+    m_pPageTitle->SetTitle(kPages[nIndex].pszName);
+    m_pPageHint->SetTitle(kPages[nIndex].pszHint);
+}
+
+long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
+{
+    if (uCode == kCodeClick) {
+        if (uID == kIdMinimize) {
+            OnMinimize();
+            return 0;
+        }
+        if (uID == kIdClose) {
+            // Posts the close request: the window goes once this report has
+            // unwound, so the button that sent it is not deleted under it.
+            DoClose();
+            return 0;
+        }
+        if (uID >= kIdTabFirst && uID < kIdTabFirst + (unsigned int)kPageCount) {
+            SelectPage((int)wParam);
+            return 0;
+        }
+    }
+    return MDialog::OnMessage(uID, uCode, wParam, lParam);
+}
+
+int SampleDialog::PostNcDestroy()
+{
+    // The paint manager has deleted the controls by now.
+    m_pBackdrop = nullptr;
+    m_pLogo = nullptr;
+    m_pDeviceName = nullptr;
+    m_pStatus = nullptr;
+    m_pMinimize = nullptr;
+    m_pClose = nullptr;
+    m_vecTabs.clear();
+    m_pPageTitle = nullptr;
+    m_pPageHint = nullptr;
+    const int result = MDialog::PostNcDestroy();
+    // The main window is the program: its end ends the message loop.
+    PostQuitMessage(0);
+    return result;
+}
+
+} // namespace Sample

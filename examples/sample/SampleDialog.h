@@ -1,0 +1,49 @@
+// The main window of the sample: a skinned dialog with a header (logo,
+// device name, status line, minimise and close), a row of page tabs and the
+// page panel. This is the shape a host's own main window takes: derive from
+// MDialog, build the controls in InitUI, place them in UISize, and answer
+// their reports in OnMessage.
+#pragma once
+
+#include "SampleControls.h"
+
+#include <vector>
+
+namespace Sample {
+
+class SampleDialog : public Vesk::MDialog {
+public:
+    SampleDialog();
+    // The controls belong to the window's paint manager, so a copy of the
+    // dialog would hold pointers to controls it does not own.
+    SampleDialog(const SampleDialog&) = delete;
+    SampleDialog& operator=(const SampleDialog&) = delete;
+
+    // Paints as fast as it is asked to (for the screenshot run, which
+    // captures right after a forced repaint).
+    void DisablePaintPause() { m_PaintManager.SetPaintPause(0); }
+    void SelectPage(int nIndex);
+
+    void InitUI(Vesk::CRect rcClient) override;
+    void UISize(Vesk::CRect rcClient) override;
+    long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+    int PostNcDestroy() override;
+
+private:
+    void Layout(const Vesk::CRect& rcClient);
+
+    // Owned by the paint manager, which deletes them with the window; the
+    // dialog only keeps them for layout and updates.
+    FallbackBackdrop* m_pBackdrop;
+    Picture* m_pLogo;
+    Label* m_pDeviceName;
+    Label* m_pStatus;
+    CaptionButton* m_pMinimize;
+    CaptionButton* m_pClose;
+    std::vector<PageTab*> m_vecTabs;
+    Label* m_pPageTitle;
+    Label* m_pPageHint;
+    int m_nPage;
+};
+
+} // namespace Sample
