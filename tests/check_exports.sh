@@ -56,6 +56,23 @@ need=(
   _ZTVN4Vesk8MControlE
   _ZN4Vesk8MControl18PositionItem2ValueERKNS_13POSITION_ITEMEii
   _ZN4Vesk8MControl13RemoveControlEPS0_
+  # MControlFont and MDialog
+  _ZN4Vesk12MControlFontC2EPNS_7MObjectEjNS_5CRectEPKwiii
+  _ZN4Vesk12MControlFontC1ERKS0_
+  _ZN4Vesk12MControlFontaSERKS0_
+  _ZN4Vesk12MControlFontD0Ev
+  _ZTVN4Vesk12MControlFontE
+  _ZN4Vesk12MControlFont8SetImageEPKwi
+  _ZN4Vesk12MControlFont8SetImageEjNS_7CStringEi
+  _ZN4Vesk12MControlFont10GetGDIFontEv
+  _ZN4Vesk7MDialogC2Ev
+  _ZN4Vesk7MDialogC1ERKS0_
+  _ZN4Vesk7MDialogaSERKS0_
+  _ZN4Vesk7MDialogD0Ev
+  _ZTVN4Vesk7MDialogE
+  _ZN4Vesk7MDialog15OnWindowMessageEjjl
+  _ZN4Vesk7MDialog18GetAirBladderPointEPNS_8MControlEj
+  _ZN4Vesk7MDialog4DoOKEv
   # PaintManager, its drop target base, records, image list, shadow, drag source
   _ZN4Vesk12PaintManagerC2Ev
   _ZN4Vesk12PaintManagerD0Ev

@@ -459,6 +459,8 @@ TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
     dialog.Manager().AddControl(title);
     auto* button = new ClickReporter(&dialog, 2, CRect(16, 76, 116, 104));
     dialog.Manager().AddControl(button);
+    EXPECT_EQ(0, button->SetImage(L"dialogtest_missing.png", 4)) << "a missing skin image";
+    EXPECT_EQ(0, dialog.LoadBKImage(L"dialogtest_missing_back.png"));
 
     Pixels shot = VeskTest::CaptureClient(dialog.Handle());
     VeskTest::SavePng(shot, VeskTest::ArtifactPath(L"dialog_paint.png"));
