@@ -246,7 +246,19 @@ TEST(ControlFontTest, TheTextColourHasItsOwnBrushAndAGdiForm)
 class AttachedFontTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host.Open(200, 100)); }
-    void TearDown() override { host.Close(); }
+    // The window's cache holds its images' files open: it goes first.
+    void TearDown() override
+    {
+        host.Close();
+        files.clear();
+    }
+
+    // A skins-folder file that lives until the window is gone.
+    SkinFile& File(const std::wstring& name)
+    {
+        files.push_back(std::make_unique<SkinFile>(name));
+        return *files.back();
+    }
 
     FontProbe* Add(unsigned int id, int visible = 1)
     {
@@ -255,13 +267,14 @@ protected:
         return control;
     }
 
+    std::vector<std::unique_ptr<SkinFile>> files;
     VeskTest::HostWindow host;
 };
 
 TEST_F(AttachedFontTest, AStripIsCutAsTheWindowFirstCutIt)
 {
     FontProbe detached(nullptr, 9, CRect(0, 0, 10, 10));
-    SkinFile strip(L"strip120.png");
+    SkinFile& strip = File(L"strip120.png");
     ASSERT_TRUE(strip.Png(120, 30, { 0xFF102030, 0xFF203040, 0xFF304050, 0xFF405060 }));
     EXPECT_EQ(0, detached.SetImage(strip.Name(), 4)) << "no paint manager, no image";
     EXPECT_EQ(CSize(0, 0), detached.GetImageSize());
@@ -290,11 +303,11 @@ TEST_F(AttachedFontTest, AStripIsCutAsTheWindowFirstCutIt)
 
 TEST_F(AttachedFontTest, FailedLoadsKeepThePreviousStrip)
 {
-    SkinFile good(L"good.png");
+    SkinFile& good = File(L"good.png");
     ASSERT_TRUE(good.Png(90, 20, { 0xFF804020, 0xFF208040, 0xFF402080 }));
-    SkinFile text(L"text.png");
+    SkinFile& text = File(L"text.png");
     ASSERT_TRUE(text.Text("not an image"));
-    SkinFile whole(L"whole.png");
+    SkinFile& whole = File(L"whole.png");
     ASSERT_TRUE(whole.Png(64, 16));
 
     FontProbe* control = Add(1);
@@ -334,7 +347,7 @@ TEST_F(AttachedFontTest, ResourceStripsComeFromTheHostModule)
 
 TEST_F(AttachedFontTest, TakingAStripRepaintsAVisibleControl)
 {
-    SkinFile strip(L"repaint.png");
+    SkinFile& strip = File(L"repaint.png");
     ASSERT_TRUE(strip.Png(40, 10));
     CountingParent parent;
     auto* visible = new FontProbe(&parent, 1, CRect(0, 0, 20, 10));
@@ -346,6 +359,7 @@ TEST_F(AttachedFontTest, TakingAStripRepaintsAVisibleControl)
     EXPECT_EQ(std::vector<int>{ 1 }, parent.rebuilds);
     ASSERT_EQ(1, hidden->SetImage(strip.Name(), 2));
     EXPECT_EQ(std::vector<int>{ 1 }, parent.rebuilds);
+    host.Close();  // the controls name the local parent
 }
 
 TEST_F(AttachedFontTest, FamiliesComeFromTheWindowIncludingTheLibraryFaces)
