@@ -53,20 +53,6 @@ void DrawStripFrame(Gdiplus::Graphics& g, Gdiplus::Image* pImage, int nFrame, in
                 Gdiplus::UnitPixel);
 }
 
-// GDI text in the control's font with its alignment, on a transparent
-// background. GDI leaves the alpha of the pixels it writes at 0, which does
-// not matter in an opaque window (the paint manager copies RGB only); a
-// layered window would draw its text with GDI+ instead.
-void DrawGdiText(HDC hdc, HFONT hFont, COLORREF clr, const wchar_t* pszText, RECT rc, UINT uFormat)
-{
-    HGDIOBJ hOld = hFont ? ::SelectObject(hdc, hFont) : nullptr;
-    ::SetBkMode(hdc, TRANSPARENT);
-    ::SetTextColor(hdc, clr);
-    ::DrawTextW(hdc, pszText, -1, &rc, uFormat | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (hOld)
-        ::SelectObject(hdc, hOld);
-}
-
 } // namespace
 
 // ---- Label ------------------------------------------------------------------
@@ -85,8 +71,11 @@ void Label::DrawControl(HDC& hdc, CRect)
 {
     const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
     if (BeginCachedPicture(hdc, cx, cy)) {
+        // The base draws the title in the control's font, colour and
+        // alignment (GDI here; GDI text leaves alpha 0, which an opaque
+        // window ignores).
         RECT rc = { 0, 0, cx, cy };
-        DrawGdiText(m_hMemDC, GetGDIFont(), GetGDITextColor(), m_strTitle, rc, m_uAlignment | m_uVAlignment);
+        DrawControlText(m_hMemDC, rc, m_strTitle);
     }
     BlitCachedPicture(hdc);
 }
@@ -258,16 +247,7 @@ void PageTab::SetSelected(int bSelected)
 
 int PageTab::MeasureTitle()
 {
-    HFONT hFont = GetGDIFont();
-    if (!hFont)
-        return 0;
-    HDC hdc = ::GetDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hdc, hFont);
-    SIZE size = {};
-    ::GetTextExtentPoint32W(hdc, m_strTitle, m_strTitle.GetLength(), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(nullptr, hdc);
-    return (int)size.cx;
+    return MeasureControlText(m_strTitle).cx;
 }
 
 void PageTab::DrawControl(HDC& hdc, CRect)
@@ -276,11 +256,10 @@ void PageTab::DrawControl(HDC& hdc, CRect)
     if (BeginCachedPicture(hdc, cx * kLookCount, cy)) {
         static const Gdiplus::ARGB text[kLookCount] = { Palette::kTextSecondary, Palette::kTextHover,
                                                          Palette::kTextPrimary };
-        HFONT hFont = GetGDIFont();
         for (int i = 0; i < kLookCount; ++i) {
             const int x = i * cx;
             RECT rcText = { x + kPadding, 0, x + cx - kPadding, cy };
-            DrawGdiText(m_hMemDC, hFont, ToColorRef(text[i]), m_strTitle, rcText, m_uAlignment | m_uVAlignment);
+            DrawControlText(m_hMemDC, rcText, m_strTitle, Gdiplus::Color(text[i]));
         }
         // The underline spans the title, not the whole hit area.
         RECT rcLine = { kLookSelected * cx + kPadding, cy - 2, kLookSelected * cx + cx - kPadding, cy };

@@ -1,4 +1,5 @@
 #include "controls/MControlFont.h"
+#include "core/MRender.h"
 #include "core/Manager.h"
 #include "windows/PaintManager.h"
 
@@ -7,6 +8,18 @@
 namespace Vesk {
 
 namespace {
+
+// GDI+ text: one line, trailing spaces measured, as the GDI form draws it.
+const int kLineFormat = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
+
+Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, unsigned int uFar)
+{
+    if (uCode == uCentre)
+        return Gdiplus::StringAlignmentCenter;
+    if (uCode == uFar)
+        return Gdiplus::StringAlignmentFar;
+    return Gdiplus::StringAlignmentNear;
+}
 
 // Strips are cut into at least one frame.
 int FrameCount(int nCount)
@@ -246,6 +259,62 @@ Gdiplus::FontFamily* MControlFont::GetFontFamily(const wchar_t* pszFontName)
 COLORREF MControlFont::GetGDITextColor() const
 {
     return RGB(m_clrText.GetR(), m_clrText.GetG(), m_clrText.GetB());
+}
+
+void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText)
+{
+    DrawControlText(hdc, rc, pszText, m_clrText);
+}
+
+void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText, Gdiplus::Color clrText)
+{
+    if (!hdc || !pszText || !*pszText || rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    if (m_bGDIText) {
+        CRect rcText(rc);
+        const COLORREF clr = RGB(clrText.GetR(), clrText.GetG(), clrText.GetB());
+        MRender::DrawTextW(hdc, rcText, pszText, clr, GetGDIFont(),
+                           (m_uAlignment & 3) | (m_uVAlignment & 12) | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        return;
+    }
+    Gdiplus::FontFamily* pFamily = GetFontFamily(m_strFontName);
+    if (!pFamily)
+        return;
+    Gdiplus::Graphics graphics(hdc);
+    graphics.SetTextRenderingHint(m_nTextRenderingHint);
+    Gdiplus::Font font(pFamily, (Gdiplus::REAL)m_nFontWidth, m_nFontStyle, Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format(kLineFormat);
+    format.SetAlignment(AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
+    format.SetLineAlignment(AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
+    format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    Gdiplus::SolidBrush brush(clrText);
+    const Gdiplus::RectF layout((Gdiplus::REAL)rc.left, (Gdiplus::REAL)rc.top, (Gdiplus::REAL)(rc.right - rc.left),
+                                (Gdiplus::REAL)(rc.bottom - rc.top));
+    graphics.DrawString(pszText, -1, &font, layout, &format, &brush);
+}
+
+CSize MControlFont::MeasureControlText(const wchar_t* pszText)
+{
+    if (!pszText || !*pszText)
+        return CSize(0, 0);
+    if (m_bGDIText) {
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        if (!hdc)
+            return CSize(0, 0);
+        const HGDIOBJ hOld = ::SelectObject(hdc, GetGDIFont());
+        SIZE size = {};
+        ::GetTextExtentPoint32W(hdc, pszText, (int)wcslen(pszText), &size);
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        return CSize(size.cx, size.cy);
+    }
+    Gdiplus::FontFamily* pFamily = GetFontFamily(m_strFontName);
+    if (!pFamily)
+        return CSize(0, 0);
+    Gdiplus::Font font(pFamily, (Gdiplus::REAL)m_nFontWidth, m_nFontStyle, Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format(kLineFormat);
+    const Gdiplus::Size size = MRender::GetTextBounds(&font, &format, pszText);
+    return CSize(size.Width, size.Height);
 }
 
 } // namespace Vesk

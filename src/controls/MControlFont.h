@@ -82,6 +82,17 @@ protected:
     // The text colour as a GDI colour (alpha dropped).
     COLORREF GetGDITextColor() const;
 
+    // Draws one line of text into rc of hdc in the control's font and
+    // alignment, cut with an ellipsis when it does not fit: with GDI in the
+    // cached GDI font, or, when m_bGDIText is 0, with GDI+ in the control's
+    // family, size, style and rendering hint (no family: no text). The text
+    // colour is the control's unless another is given (states drawn side by
+    // side often differ only in it).
+    void DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText);
+    void DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText, Gdiplus::Color clrText);
+    // The size of one line of text as DrawControlText draws it.
+    CSize MeasureControlText(const wchar_t* pszText);
+
     CString m_strTitle;
     CString m_strFontName;
     CString m_strImagePath;

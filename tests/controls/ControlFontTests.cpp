@@ -29,6 +29,9 @@ public:
     Gdiplus::FontFamily* Family() const { return m_pFontFamily; }
     COLORREF GdiColour() const { return GetGDITextColor(); }
     int GdiText() const { return m_bGDIText; }
+    void UseGdiPlusText() { m_bGDIText = 0; }
+    void Text(HDC hdc, const RECT& rc, const wchar_t* pszText) { DrawControlText(hdc, rc, pszText); }
+    CSize Measure(const wchar_t* pszText) { return MeasureControlText(pszText); }
 
 protected:
     void DrawControl(HDC&, CRect) override {}
@@ -380,4 +383,65 @@ TEST_F(AttachedFontTest, FamiliesComeFromTheWindowIncludingTheLibraryFaces)
     EXPECT_EQ(nullptr, control->GetFontFamily(L"No Such Face At All"));
     EXPECT_EQ(nullptr, control->Family());
     EXPECT_EQ(nullptr, control->GetFontFamily(nullptr));
+}
+
+namespace {
+
+// The columns of rc in which some pixel is close to the text colour.
+struct Ink {
+    int pixels = 0, left = 1 << 30, right = -1;
+};
+
+Ink InkOf(const VeskTest::Pixels& pixels, uint32_t rgb)
+{
+    Ink ink;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            uint32_t p = pixels.RgbAt(x, y);
+            int dr = (int)((p >> 16) & 0xFF) - (int)((rgb >> 16) & 0xFF);
+            int dg = (int)((p >> 8) & 0xFF) - (int)((rgb >> 8) & 0xFF);
+            int db = (int)(p & 0xFF) - (int)(rgb & 0xFF);
+            if (dr * dr + dg * dg + db * db < 60 * 60) {
+                ++ink.pixels;
+                ink.left = x < ink.left ? x : ink.left;
+                ink.right = x > ink.right ? x : ink.right;
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(AttachedFontTest, TextIsDrawnWithGdiOrGdiPlusInTheControlsLook)
+{
+    FontProbe* control = Add(1);
+    control->SetFont(L"Open Sans Semibold", 20, Gdiplus::FontStyleRegular);
+    control->SetTextColor(0xFFF0C020);
+    control->SetAlignment(1, 4);
+    const RECT rc = { 0, 0, 240, 40 };
+    auto draw = [&](const wchar_t* text) {
+        return VeskTest::RenderToDib(240, 40, [&](HDC dc) { control->Text(dc, rc, text); });
+    };
+
+    for (int gdiPlus = 0; gdiPlus < 2; ++gdiPlus) {
+        if (gdiPlus)
+            control->UseGdiPlusText();
+        const char* what = gdiPlus ? "GDI+" : "GDI";
+        VeskTest::Pixels pixels = draw(L"Polling rate");
+        VeskTest::SavePng(pixels, VeskTest::ArtifactPath(gdiPlus ? L"font_text_gdiplus.png" : L"font_text_gdi.png"));
+        Ink ink = InkOf(pixels, 0xF0C020);
+        EXPECT_GT(ink.pixels, 40) << what;
+        // Centred: the ink's middle lies near the middle of the box.
+        EXPECT_NEAR(120, (ink.left + ink.right) / 2, 6) << what;
+        CSize size = control->Measure(L"Polling rate");
+        EXPECT_NEAR(ink.right - ink.left + 1, size.cx, 8) << what << ": measured as drawn";
+        EXPECT_GT(size.cy, 15) << what;
+        EXPECT_EQ(0, InkOf(draw(L""), 0xF0C020).pixels) << what;
+        EXPECT_EQ(CSize(0, 0), control->Measure(nullptr)) << what;
+    }
+
+    // GDI+ text in a face nobody has draws nothing.
+    control->SetFontName(L"No Such Face At All");
+    EXPECT_EQ(0, InkOf(draw(L"Polling rate"), 0xF0C020).pixels);
+    EXPECT_EQ(CSize(0, 0), control->Measure(L"Polling rate"));
 }
