@@ -276,6 +276,9 @@ private:
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
     void RunMTimerTick();
+    // Makes the control under pt the hover control before a press, when the
+    // pointer has not moved since the controls changed under it.
+    void HoverAt(unsigned int nFlags, CPoint pt);
     void OnMessageTimer(unsigned int uEventID);
     void StartDrag();
     void DeliverBitmap(HBITMAP hBitmap, bool bOwned);

@@ -803,8 +803,31 @@ void PaintManager::StartDrag()
     ::ClipCursor(nullptr);
 }
 
+void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
+{
+    // A page shown, or a control created, moved or hidden under a resting
+    // pointer sends no move: without this the press would go to the control
+    // that was there before, or start a caption drag.
+    if (m_bLButtonDown)
+        return;
+    MControl* pUnder = nullptr;
+    {
+        ScopedLock lock(m_csControls);
+        for (MControl* pControl : m_vecControls)
+            if (pControl->PtInRect(pt) && pControl->GetRresponse())
+                pUnder = pControl;  // the last, topmost one
+    }
+    if (pUnder == m_pHoverControl)
+        return;
+    // A move over every control, as if the pointer had just arrived.
+    ClearTooltip();
+    m_pHoverControl = nullptr;
+    OnMouseMove(nFlags, pt);
+}
+
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
+    HoverAt(nFlags, pt);
     DropFocusUnlessHover(*this);
 
     MControl* pHover = m_pHoverControl;
@@ -842,6 +865,7 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
+    HoverAt(nFlags, pt);
     DropFocusUnlessHover(*this);
     MControl* pHover = m_pHoverControl;
     if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
@@ -870,6 +894,7 @@ int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
 {
+    HoverAt(nFlags, pt);
     PassToHover(*this, &MControl::OnLButtonDblClk, nFlags, pt, false);
     return 1;
 }

@@ -257,6 +257,39 @@ TEST(DialogTest, AFactoryControlReportsAClickToOnMessage)
     EXPECT_EQ(1, dialog.IsClass(L"MDialog"));
 }
 
+TEST(DialogTest, APressGoesToWhatLiesUnderTheRestingPointer)
+{
+    TestDialog dialog;
+    std::vector<NcDown> downs;
+    RecordDrags(dialog, downs);
+    ASSERT_TRUE(dialog.Open(300, 200));
+    VeskTest::MoveMouse(dialog.Handle(), 60, 60);
+    VeskTest::PumpUntilIdle();
+
+    // A control appears under the pointer, which does not move.
+    MControl* below = new ClickReporter(&dialog, 7, CRect(40, 40, 140, 80));
+    dialog.Manager().AddControl(below);
+    VeskTest::Click(dialog.Handle(), 60, 60);
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(1u, dialog.reports.size());
+    EXPECT_EQ(7u, dialog.reports[0].id);
+    EXPECT_TRUE(downs.empty()) << "the control took the press, not the caption";
+
+    // The hover control is hidden under the resting pointer: the control
+    // beneath it takes the next click.
+    MControl* above = new ClickReporter(&dialog, 8, CRect(50, 50, 100, 70));
+    dialog.Manager().AddControl(above);
+    VeskTest::Click(dialog.Handle(), 60, 60);
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(2u, dialog.reports.size());
+    EXPECT_EQ(8u, dialog.reports[1].id);
+    above->SetVisible(0);
+    VeskTest::Click(dialog.Handle(), 60, 60);
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(3u, dialog.reports.size());
+    EXPECT_EQ(7u, dialog.reports[2].id);
+}
+
 TEST(DialogTest, CloseRequestsEndTheModalLoopWithTheirResult)
 {
     struct Case {
