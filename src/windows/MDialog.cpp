@@ -50,9 +50,13 @@ MDialog& MDialog::operator=(const MDialog& other)
     return *this;
 }
 
-// The paint manager's destructor releases what is left; a window still open
-// stays open (its messages then reach the default procedure).
-MDialog::~MDialog() = default;
+// A window still open stays open, but from here on its messages reach the
+// default procedure, not this half-destroyed object; the paint manager's
+// destructor then releases what is left.
+MDialog::~MDialog()
+{
+    UnbindWindow();
+}
 
 // ---- message cracker -----------------------------------------------------
 

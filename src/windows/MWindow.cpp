@@ -11,6 +11,8 @@ const DWORD kDefaultStyle = 0x80B;  // passed to CreateWindowExW as it stands
 const wchar_t kBigIconProp[] = L"Vesk.BigIcon";
 const wchar_t kSmallIconProp[] = L"Vesk.SmallIcon";
 const wchar_t kControlProp[] = L"Control";
+// The procedure an unbound superclassed window keeps behaving by.
+const wchar_t kBaseProcProp[] = L"Vesk.BaseProc";
 
 bool HasHandle(HWND hWnd)
 {
@@ -45,9 +47,11 @@ void FreeIcons(HWND hWnd)
 }
 
 // The two window procedures differ only in where the object pointer lives.
+// Fallback: where messages go while no object is bound.
 struct UserDataSlot {
     static MWindow* Get(HWND hWnd) { return (MWindow*)::GetWindowLongPtrW(hWnd, GWLP_USERDATA); }
     static void Set(HWND hWnd, MWindow* p) { ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, (LONG_PTR)p); }
+    static WNDPROC Fallback(HWND) { return ::DefWindowProcW; }
 };
 
 struct ControlProperty {
@@ -58,6 +62,13 @@ struct ControlProperty {
             ::SetPropW(hWnd, kControlProp, (HANDLE)p);
         else
             ::RemovePropW(hWnd, kControlProp);
+    }
+    // A superclassed native control whose object went first stays the
+    // control it is.
+    static WNDPROC Fallback(HWND hWnd)
+    {
+        WNDPROC pfnBase = (WNDPROC)::GetPropW(hWnd, kBaseProcProp);
+        return pfnBase ? pfnBase : ::DefWindowProcW;
     }
 };
 
@@ -80,8 +91,11 @@ struct WindowBinding {
             pWnd = Slot::Get(hWnd);
             if (uMsg == WM_NCDESTROY) {
                 FreeIcons(hWnd);
-                if (!pWnd)
-                    return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+                if (!pWnd) {
+                    const WNDPROC pfnFallback = Slot::Fallback(hWnd);
+                    ::RemovePropW(hWnd, kBaseProcProp);
+                    return ::CallWindowProcW(pfnFallback, hWnd, uMsg, wParam, lParam);
+                }
                 LRESULT result = ::CallWindowProcW(pWnd->m_pfnOldWndProc, hWnd, uMsg, wParam, lParam);
                 Slot::Set(hWnd, nullptr);
                 pWnd->m_hWnd = nullptr;
@@ -91,7 +105,7 @@ struct WindowBinding {
         }
         if (pWnd)
             return pWnd->OnWindowMessage(uMsg, (unsigned int)wParam, (long)lParam);
-        return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+        return ::CallWindowProcW(Slot::Fallback(hWnd), hWnd, uMsg, wParam, lParam);
     }
 };
 
@@ -110,7 +124,22 @@ MWindow& MWindow::operator=(const MWindow& other)
     return *this;
 }
 
-MWindow::~MWindow() {}
+MWindow::~MWindow()
+{
+    UnbindWindow();
+}
+
+void MWindow::UnbindWindow()
+{
+    if (!IsLive(m_hWnd))
+        return;
+    if (UserDataSlot::Get(m_hWnd) == this)
+        UserDataSlot::Set(m_hWnd, nullptr);
+    if (ControlProperty::Get(m_hWnd) == this) {
+        ControlProperty::Set(m_hWnd, nullptr);
+        ::SetPropW(m_hWnd, kBaseProcProp, (HANDLE)m_pfnOldWndProc);
+    }
+}
 
 const wchar_t* MWindow::GetWindowClassName() const { return L"MWindow"; }
 const wchar_t* MWindow::GetSuperClassName() const { return nullptr; }

@@ -82,6 +82,11 @@ public:
 protected:
     friend struct WindowBinding;
 
+    // Leaves the window, which stays open, to the default procedure: its
+    // later messages no longer reach this object. Destructors call it first,
+    // so an object deleted before its window is never called again.
+    void UnbindWindow();
+
     HWND m_hWndParent;
     HWND m_hWnd;
     WNDPROC m_pfnOldWndProc;

@@ -61,7 +61,12 @@ public:
         m_nWindowAlpha = alpha;
         m_clrTransparentKey = key;
     }
-    ~TestDialog() override { Close(); }
+    bool closeWhenDeleted = true;  // false: the window outlives the object
+    ~TestDialog() override
+    {
+        if (closeWhenDeleted)
+            Close();
+    }
 
     bool Open(int cx, int cy, DWORD style = WS_POPUP, int x = 60, int y = 60, bool recordDefault = false)
     {
@@ -512,20 +517,16 @@ TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
 
 namespace {
 
-// A host that deletes its dialog when the window is gone. The object lives
-// in pages of its own that become inaccessible when it is deleted, and a
-// vectored handler notes every access to them afterwards (window procedures
-// may swallow the fault itself, so a crash alone would not show it).
-class SelfDeletingDialog : public TestDialog {
+// A dialog that lives in pages of its own, which become inaccessible when
+// it is deleted; a vectored handler notes every access to them afterwards
+// (window procedures may swallow the fault itself, so a crash alone would
+// not show it).
+class WatchedDialog : public TestDialog {
 public:
     static int deleted;
     static volatile bool touchedAfterDelete;
+    static std::vector<std::pair<ULONG_PTR, ULONG_PTR>> freed;
 
-    int PostNcDestroy() override
-    {
-        delete this;
-        return 0;
-    }
     static void* operator new(size_t size)
     {
         void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
@@ -552,11 +553,34 @@ public:
         }
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    static std::vector<std::pair<ULONG_PTR, ULONG_PTR>> freed;
 };
-int SelfDeletingDialog::deleted = 0;
-volatile bool SelfDeletingDialog::touchedAfterDelete = false;
-std::vector<std::pair<ULONG_PTR, ULONG_PTR>> SelfDeletingDialog::freed;
+int WatchedDialog::deleted = 0;
+volatile bool WatchedDialog::touchedAfterDelete = false;
+std::vector<std::pair<ULONG_PTR, ULONG_PTR>> WatchedDialog::freed;
+
+// Watches the freed dialogs for the life of a test.
+class DeletionWatch {
+public:
+    DeletionWatch() : m_handler(AddVectoredExceptionHandler(1, WatchedDialog::Watch))
+    {
+        WatchedDialog::deleted = 0;
+        WatchedDialog::touchedAfterDelete = false;
+    }
+    ~DeletionWatch() { RemoveVectoredExceptionHandler(m_handler); }
+
+private:
+    PVOID m_handler;
+};
+
+// A host that deletes its dialog when the window is gone.
+class SelfDeletingDialog : public WatchedDialog {
+public:
+    int PostNcDestroy() override
+    {
+        delete this;
+        return 0;
+    }
+};
 
 class TickingControl : public ClickReporter {
 public:
@@ -570,9 +594,7 @@ protected:
 
 TEST(DialogTest, AHostMayDeleteItsDialogWhenTheWindowGoes)
 {
-    SelfDeletingDialog::deleted = 0;
-    SelfDeletingDialog::touchedAfterDelete = false;
-    PVOID watch = AddVectoredExceptionHandler(1, SelfDeletingDialog::Watch);
+    DeletionWatch watch;
     // Modal: the loop ends on the result without touching the object.
     auto* modal = new SelfDeletingDialog;
     ASSERT_TRUE(modal->Create(nullptr, L"modal", WS_POPUP, 0, CRect(50, 50, 250, 150)));
@@ -582,7 +604,7 @@ TEST(DialogTest, AHostMayDeleteItsDialogWhenTheWindowGoes)
     modal->Manager().SetMTimer(1);
     modal->DoYes();
     EXPECT_EQ((unsigned int)IDYES, modal->ShowModal());
-    EXPECT_EQ(1, SelfDeletingDialog::deleted);
+    EXPECT_EQ(1, WatchedDialog::deleted);
 
     // Modeless: destroyed from inside one of its own messages.
     auto* modeless = new SelfDeletingDialog;
@@ -594,7 +616,33 @@ TEST(DialogTest, AHostMayDeleteItsDialogWhenTheWindowGoes)
     VeskTest::PumpUntil([&] { return !IsWindow(hWnd); });
     VeskTest::PumpUntilIdle();
     EXPECT_FALSE(IsWindow(hWnd));
-    EXPECT_EQ(2, SelfDeletingDialog::deleted);
-    RemoveVectoredExceptionHandler(watch);
-    EXPECT_FALSE(SelfDeletingDialog::touchedAfterDelete) << "the library used a deleted dialog";
+    EXPECT_EQ(2, WatchedDialog::deleted);
+    EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "the library used a deleted dialog";
+}
+
+TEST(DialogTest, ADialogDeletedBeforeItsWindowLeavesTheWindowToTheDefault)
+{
+    DeletionWatch watch;
+    auto* dialog = new WatchedDialog;
+    ASSERT_TRUE(dialog->Open(200, 100));
+    HWND hWnd = dialog->Handle();
+    auto* ticking = new TickingControl(dialog, 1, CRect(10, 10, 50, 50));
+    dialog->Manager().AddControl(ticking);
+    dialog->Manager().AddMTimer(ticking);
+    dialog->Manager().SetMTimer(1);
+    dialog->closeWhenDeleted = false;
+    delete dialog;
+    ASSERT_TRUE(IsWindow(hWnd)) << "the window stays open";
+
+    // Its messages keep coming and must not reach the deleted object.
+    SendMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    SendMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    SetWindowPos(hWnd, nullptr, 0, 0, 260, 140, SWP_NOMOVE | SWP_NOZORDER);
+    InvalidateRect(hWnd, nullptr, FALSE);
+    UpdateWindow(hWnd);
+    VeskTest::PumpFor(60);
+    DestroyWindow(hWnd);
+    VeskTest::PumpUntilIdle();
+    EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "a message reached the deleted dialog";
 }

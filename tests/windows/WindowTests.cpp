@@ -380,3 +380,27 @@ TEST(MWindow, BringToTopRestoresAndActivates)
     other.DestroyWindow();
     w.DestroyWindow();
 }
+
+TEST(MWindow, AnObjectDeletedBeforeItsWindowLeavesTheWindowUnbound)
+{
+    HWND hWnd = nullptr, hEdit = nullptr;
+    {
+        TestWindow window;
+        hWnd = window.Create(nullptr, L"outlives", kPopup, 0, CRect(0, 0, 200, 80));
+        ASSERT_NE(nullptr, hWnd);
+        EditOverlay edit;
+        hEdit = edit.Create(hWnd, L"", WS_CHILD, 0, CRect(0, 0, 100, 20));
+        ASSERT_NE(nullptr, hEdit);
+    }
+    // The windows stay open; their messages go to the default procedure.
+    ASSERT_TRUE(IsWindow(hWnd));
+    EXPECT_EQ(0, GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    EXPECT_EQ(nullptr, GetPropW(hEdit, L"Control"));
+    SendMessageW(hWnd, WM_SETTEXT, 0, (LPARAM)L"still answers");
+    wchar_t text[32] = {};
+    GetWindowTextW(hWnd, text, 32);
+    EXPECT_STREQ(L"still answers", text);
+    EXPECT_NE(0, SendMessageW(hEdit, EM_GETLIMITTEXT, 0, 0)) << "the edit stays an edit";
+    DestroyWindow(hWnd);
+    EXPECT_FALSE(IsWindow(hEdit));
+}
