@@ -89,6 +89,9 @@ PaintManager::~PaintManager()
         DeleteObject(m_hDragBitmap);
     m_hDragBitmap = nullptr;
     DestroyData();
+    // Controls added while no window was bound (before one, or after it
+    // went) are still owned here, and go before the caches they use.
+    ClearAllControls();
     // Timers of the CMTimer base that a host started directly.
     CMTimer::KillTimer();
     ClearGDIFont();

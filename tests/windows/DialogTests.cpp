@@ -462,6 +462,38 @@ TEST(DialogTest, BalloonAnchorsLieUnderTheControl)
     EXPECT_EQ(1, dialog.SetAirBladderMsg(L"tip", POINT{ 50, 50 }, Vesk::AIRBLADDER_TYPE_TIMED));
 }
 
+namespace {
+
+class CountedControl : public ClickReporter {
+public:
+    CountedControl(MObject* pParent, int& deleted) : ClickReporter(pParent, 1, CRect(0, 0, 10, 10)), m_deleted(deleted)
+    {
+    }
+    ~CountedControl() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+} // namespace
+
+TEST(DialogTest, ControlsAddedWithoutAWindowAreStillOwned)
+{
+    int deleted = 0;
+    {
+        TestDialog never;
+        never.Manager().AddControl(new CountedControl(&never, deleted));
+    }
+    EXPECT_EQ(1, deleted) << "a dialog that never had a window";
+    {
+        TestDialog closed;
+        ASSERT_TRUE(closed.Open(100, 60));
+        closed.Close();
+        closed.Manager().AddControl(new CountedControl(&closed, deleted));
+    }
+    EXPECT_EQ(2, deleted) << "a control added after the window went";
+}
+
 TEST(DialogTest, ADialogWithoutAWindowAnswersNeutrally)
 {
     TestDialog dialog;
