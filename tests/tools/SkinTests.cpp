@@ -11,16 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using VeskTest::ProgramFolder;
 
-std::wstring ProgramFolder()
-{
-    wchar_t exe[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path(exe, length);
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
+namespace {
 
 std::wstring SkinFolder() { return Vesk::Internal::GetSkinPath().GetString(); }
 
