@@ -181,7 +181,7 @@ MControl* MakeClickReporter(MObject* pParent, unsigned int uID, CRect rect, cons
     return new ClickReporter(pParent, uID, rect, pszTitle, bVisible);
 }
 
-// A label drawing its title with GDI in the control's font and colour.
+// A label drawing its title in the control's font, colour and alignment.
 class Label : public MControlFont {
 public:
     using MControlFont::MControlFont;
@@ -191,21 +191,22 @@ protected:
     {
         if (BeginCachedPicture(hdc, m_rcControl.Width(), m_rcControl.Height())) {
             RECT all = { 0, 0, m_rcControl.Width(), m_rcControl.Height() };
-            HGDIOBJ old = SelectObject(m_hMemDC, GetGDIFont());
-            SetBkMode(m_hMemDC, TRANSPARENT);
-            ::SetTextColor(m_hMemDC, GetGDITextColor());
-            DrawTextW(m_hMemDC, m_strTitle, -1, &all, m_uAlignment | m_uVAlignment | DT_SINGLELINE);
-            wchar_t face[LF_FACESIZE] = {};
-            GetTextFaceW(m_hMemDC, LF_FACESIZE, face);
-            drawnFace = face;
-            SelectObject(m_hMemDC, old);
+            DrawControlText(m_hMemDC, all, m_strTitle);
         }
         BlitCachedPicture(hdc);
     }
-
-public:
-    std::wstring drawnFace;
 };
+
+std::wstring GdiFaceOf(HFONT font)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return face;
+}
 
 struct NcDown {
     WPARAM hit;
@@ -538,7 +539,7 @@ TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
     EXPECT_EQ(0x14161Bu, shot.RgbAt(200, 90)) << "background colour";
     EXPECT_EQ(0x2C313Bu, shot.RgbAt(0, 60)) << "one-pixel border";
     EXPECT_EQ(0x3768FAu, shot.RgbAt(60, 90)) << "the control's picture";
-    EXPECT_STREQ(L"Open Sans Semibold", title->drawnFace.c_str()) << "GDI knows the library's face";
+    EXPECT_EQ(L"Open Sans Semibold", GdiFaceOf(title->GetGDIFont())) << "GDI knows the library's face";
     int light = 0;
     for (int y = 16; y < 64; ++y)
         for (int x = 16; x < 304; ++x)
