@@ -21,6 +21,12 @@ Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, u
     return Gdiplus::StringAlignmentNear;
 }
 
+// GDI text takes the red, green and blue of a GDI+ colour; alpha is dropped.
+COLORREF GdiColour(const Gdiplus::Color& clr)
+{
+    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
+}
+
 // Strips are cut into at least one frame.
 int FrameCount(int nCount)
 {
@@ -258,7 +264,7 @@ Gdiplus::FontFamily* MControlFont::GetFontFamily(const wchar_t* pszFontName)
 
 COLORREF MControlFont::GetGDITextColor() const
 {
-    return RGB(m_clrText.GetR(), m_clrText.GetG(), m_clrText.GetB());
+    return GdiColour(m_clrText);
 }
 
 void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText)
@@ -272,8 +278,7 @@ void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszTe
         return;
     if (m_bGDIText) {
         CRect rcText(rc);
-        const COLORREF clr = RGB(clrText.GetR(), clrText.GetG(), clrText.GetB());
-        MRender::DrawTextW(hdc, rcText, pszText, clr, GetGDIFont(),
+        MRender::DrawTextW(hdc, rcText, pszText, GdiColour(clrText), GetGDIFont(),
                            (m_uAlignment & 3) | (m_uVAlignment & 12) | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         return;
     }

@@ -9,13 +9,8 @@ namespace {
 
 // The dialog has no system caption or sizing frame, whatever style it was
 // created with; children and siblings are clipped.
-const LONG kRemovedStyle = ~(LONG)0xFF3BFFFF;  // WS_CAPTION | WS_THICKFRAME
-const LONG kAddedStyle = 0x06000008;           // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
-
-bool IsLive(HWND hWnd)
-{
-    return hWnd && hWnd != (HWND)(LONG_PTR)-1 && ::IsWindow(hWnd);
-}
+const DWORD kRemovedStyle = ~(DWORD)0xFF3BFFFF;  // WS_CAPTION | WS_THICKFRAME
+const DWORD kAddedStyle = 0x06000008;            // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
 
 CPoint PointOf(long lParam)
 {
@@ -139,8 +134,7 @@ int MDialog::PreTranslateMessage(MSG* pMsg)
 int MDialog::OnInitDialog()
 {
     m_PaintManager.Init(m_hWnd, this);
-    if (IsLive(m_hWnd))
-        ::GetClientRect(m_hWnd, &m_rcClient);
+    GetClientRect(&m_rcClient);
     InitUI(m_rcClient);
     return 1;
 }
@@ -184,7 +178,7 @@ void MDialog::OnMinimize()
 
 void MDialog::OnMaximize()
 {
-    ShowWindow(IsLive(m_hWnd) && ::IsZoomed(m_hWnd) ? SW_RESTORE : SW_MAXIMIZE);
+    ShowWindow((GetStyle() & WS_MAXIMIZE) ? SW_RESTORE : SW_MAXIMIZE);
 }
 
 void MDialog::InitUI(CRect) {}
@@ -199,11 +193,7 @@ long MDialog::OnUserCloseWindow(unsigned int wParam, long lParam)
 
 int MDialog::OnCreate(CREATESTRUCTW*)
 {
-    if (!IsLive(m_hWnd))
-        return 1;
-    LONG lStyle = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    lStyle = (lStyle & ~kRemovedStyle) | kAddedStyle;
-    ::SetWindowLongW(m_hWnd, GWL_STYLE, lStyle);
+    ModifyStyle(kRemovedStyle, kAddedStyle);
     return 1;
 }
 
@@ -211,8 +201,7 @@ int MDialog::OnSize(unsigned int uType, int, int)
 {
     if (uType != SIZE_MINIMIZED)
         SetupBackTranslucent();
-    if (IsLive(m_hWnd))
-        ::GetClientRect(m_hWnd, &m_rcClient);
+    GetClientRect(&m_rcClient);
     if (m_rcClient.Width() > 1 && m_rcClient.Height() > 1) {
         // Until the host names a smaller caption, every press that no
         // control takes moves the window.
@@ -314,17 +303,11 @@ MControl* MDialog::CreateArea(const wchar_t* pszClassName, unsigned int uID, CRe
                                         nSecond);
 }
 
-void MDialog::PostClose(unsigned int uResult)
-{
-    if (m_hWnd && m_hWnd != (HWND)(LONG_PTR)-1)
-        ::PostMessageW(m_hWnd, kCloseMessage, uResult, 0);
-}
-
-void MDialog::DoOK() { PostClose(IDOK); }
-void MDialog::DoCancel() { PostClose(IDCANCEL); }
-void MDialog::DoClose() { PostClose(IDCANCEL); }
-void MDialog::DoYes() { PostClose(IDYES); }
-void MDialog::DoNo() { PostClose(IDNO); }
+void MDialog::DoOK() { PostMessageW(kCloseMessage, IDOK, 0); }
+void MDialog::DoCancel() { PostMessageW(kCloseMessage, IDCANCEL, 0); }
+void MDialog::DoClose() { PostMessageW(kCloseMessage, IDCANCEL, 0); }
+void MDialog::DoYes() { PostMessageW(kCloseMessage, IDYES, 0); }
+void MDialog::DoNo() { PostMessageW(kCloseMessage, IDNO, 0); }
 
 int MDialog::SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType)
 {
@@ -337,7 +320,7 @@ int MDialog::SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER
 
 void MDialog::SetupBackTranslucent()
 {
-    if (!IsLive(m_hWnd))
+    if (!::IsWindow(GetSafeHwnd()))
         return;
     if (m_nWindowAlpha != 255) {
         ModifyExStyle(0, WS_EX_LAYERED);

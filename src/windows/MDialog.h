@@ -140,9 +140,6 @@ protected:
     int m_nWindowAlpha;
     int m_nTooltipCtrlID;
     CRect m_rcClient;
-
-private:
-    void PostClose(unsigned int uResult);
 };
 
 } // namespace Vesk

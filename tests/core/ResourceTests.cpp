@@ -70,17 +70,13 @@ bool GdiKnowsFace(const wchar_t* face)
     return found;
 }
 
+// The face GDI chooses when asked for this one.
 std::wstring GdiFaceOf(const wchar_t* face)
 {
     HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    wchar_t name[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, name);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    std::wstring chosen = VeskTest::GdiFaceOf(font);
     DeleteObject(font);
-    return name;
+    return chosen;
 }
 
 std::wstring FamilyName(Gdiplus::FontFamily* family)

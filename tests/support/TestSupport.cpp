@@ -308,6 +308,17 @@ bool WriteBytes(const std::wstring& path, const void* data, size_t size)
     return ok;
 }
 
+std::wstring GdiFaceOf(HFONT hFont)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, hFont);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return face;
+}
+
 bool RunningOnWine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

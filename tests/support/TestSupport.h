@@ -101,6 +101,9 @@ private:
     std::wstring m_path;
 };
 
+// The face GDI actually chose for a font (what GetTextFaceW reports).
+std::wstring GdiFaceOf(HFONT hFont);
+
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();
 

@@ -197,17 +197,6 @@ protected:
     }
 };
 
-std::wstring GdiFaceOf(HFONT font)
-{
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    wchar_t face[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, face);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return face;
-}
-
 struct NcDown {
     WPARAM hit;
     POINT screen;
@@ -539,7 +528,7 @@ TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
     EXPECT_EQ(0x14161Bu, shot.RgbAt(200, 90)) << "background colour";
     EXPECT_EQ(0x2C313Bu, shot.RgbAt(0, 60)) << "one-pixel border";
     EXPECT_EQ(0x3768FAu, shot.RgbAt(60, 90)) << "the control's picture";
-    EXPECT_EQ(L"Open Sans Semibold", GdiFaceOf(title->GetGDIFont())) << "GDI knows the library's face";
+    EXPECT_EQ(L"Open Sans Semibold", VeskTest::GdiFaceOf(title->GetGDIFont())) << "GDI knows the library's face";
     int light = 0;
     for (int y = 16; y < 64; ++y)
         for (int x = 16; x < 304; ++x)
