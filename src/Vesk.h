@@ -16,3 +16,7 @@
 #include "windows/MDialog.h"
 #include "controls/MControl.h"
 #include "controls/MControlFont.h"
+#include "controls/MScroll.h"
+#include "controls/MPanel.h"
+#include "buttons/PushButtons.h"
+#include "buttons/ToggleButtons.h"

@@ -39,7 +39,7 @@ void FillSolid(HDC hdc, const RECT& rc, Gdiplus::ARGB argb)
 // Draws frame nFrame of a strip at (x, 0) in the control's size. Skin images
 // are made at the control's size, so the copy is normally 1:1; nearest
 // neighbour with half-pixel offset keeps such a copy exact.
-void DrawStripFrame(Gdiplus::Graphics& g, Gdiplus::Image* pImage, int nFrame, int nFrameWidth, int nFrameHeight,
+void DrawSampleFrame(Gdiplus::Graphics& g, Gdiplus::Image* pImage, int nFrame, int nFrameWidth, int nFrameHeight,
                     int x, int cx, int cy)
 {
     if (nFrameWidth == cx && nFrameHeight == cy) {
@@ -101,7 +101,7 @@ void Picture::DrawControl(HDC& hdc, CRect)
     if (BeginCachedPicture(hdc, cx, cy)) {
         Gdiplus::Graphics g(m_hMemDC);
         if (m_pImage) {
-            DrawStripFrame(g, m_pImage, 0, m_nImageWidth, m_nImageHeight, 0, cx, cy);
+            DrawSampleFrame(g, m_pImage, 0, m_nImageWidth, m_nImageHeight, 0, cx, cy);
         } else {
             // A stand-in mark: the accent tile with a mouse outline.
             g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -173,7 +173,7 @@ void CaptionButton::DrawControl(HDC& hdc, CRect)
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         for (int i = 0; i < kFrameCount; ++i) {
             if (m_pImage && i < m_nImageCount)
-                DrawStripFrame(g, m_pImage, i, m_nImageWidth, m_nImageHeight, i * cx, cx, cy);
+                DrawSampleFrame(g, m_pImage, i, m_nImageWidth, m_nImageHeight, i * cx, cx, cy);
             else
                 DrawFallbackFrame(g, i, i * cx);
         }

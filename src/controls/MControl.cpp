@@ -2,6 +2,7 @@
 #include "controls/ControlHost.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
+#include "windows/PaintManager.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -594,6 +595,35 @@ void MControl::RemoveAllControl()
     }
     for (MControl* pChild : controls)
         delete pChild;
+}
+
+int MControl::ForEachSibling(void (*pfnVisit)(MControl* pSibling, void* pContext), void* pContext)
+{
+    if (!m_pParent || !pfnVisit)
+        return 0;
+    std::vector<MControl*>* pList = nullptr;
+    CRITICAL_SECTION* pLock = nullptr;
+    if (m_pParent->IsClass(L"MDialog")) {
+        // The dialog's top-level controls live in its paint manager, which
+        // is also this control's.
+        if (m_pManager) {
+            pList = &m_pManager->m_vecControls;
+            pLock = &m_pManager->m_csControls;
+        }
+    } else if (MControl* pParent = dynamic_cast<MControl*>(m_pParent)) {
+        pList = &pParent->m_vecControls;
+        pLock = &pParent->m_csControls;
+    }
+    if (!pList)
+        return 0;
+    ScopedLock lock(*pLock);
+    // By index: a visit may repaint, and a repaint may reach host code.
+    for (size_t i = 0; i < pList->size(); ++i) {
+        MControl* pSibling = (*pList)[i];
+        if (pSibling != this)
+            pfnVisit(pSibling, pContext);
+    }
+    return 1;
 }
 
 void MControl::AddMTimer()

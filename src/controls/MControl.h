@@ -164,6 +164,36 @@ protected:
     int BeginCachedPicture(HDC& hdc, int cx, int cy);
     void BlitCachedPicture(HDC& hdc, int xSource = 0);
 
+    // State strips: every look of a control (normal, hover, pressed, ...)
+    // is drawn once, side by side, into the cached picture, each slot
+    // starting from the pixels beneath the control; a state change then only
+    // asks for a repaint with the rebuild flag 0 and drawing is one BitBlt of
+    // the shown slot. drawSlot(HDC hdcStrip, int nSlot, const CRect& rcSlot)
+    // draws one slot while the picture is stale. A shown index out of range
+    // shows slot 0.
+    template <class DrawSlot>
+    void DrawStateStrip(HDC& hdc, int nSlots, int nShown, DrawSlot drawSlot)
+    {
+        const int w = m_rcControl.Width(), h = m_rcControl.Height();
+        if (w <= 0 || h <= 0 || nSlots < 1)
+            return;
+        if (BeginCachedPicture(hdc, nSlots * w, h))
+            for (int i = 0; i < nSlots; ++i)
+                drawSlot(m_hMemDC, i, CRect(i * w, 0, (i + 1) * w, h));
+        BlitCachedPicture(hdc, (nShown < 0 || nShown >= nSlots ? 0 : nShown) * w);
+    }
+
+    // Group exclusion: calls pfnVisit for every other control that shares
+    // this control's parent (the dialog's controls when the parent is the
+    // dialog, the parent control's children otherwise), under the lock of
+    // that list. 0 without a parent or a sibling list, else 1.
+    int ForEachSibling(void (*pfnVisit)(MControl* pSibling, void* pContext), void* pContext);
+
+    // The run flag of a timer-driven control together with the tests every
+    // tick makes: the control runs its timer behaviour, is running and is
+    // shown (the paint manager ticks only controls whose parents are shown).
+    int IsTimerActive() const { return m_bRunTimer && m_bRun && m_bVisible ? 1 : 0; }
+
     MObject* m_pParent;
     PaintManager* m_pManager;
     unsigned int m_uID;

@@ -1,6 +1,7 @@
 #include "controls/MControlFont.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
+#include "core/Internal.h"
 #include "windows/PaintManager.h"
 
 #include <cwchar>
@@ -320,6 +321,57 @@ CSize MControlFont::MeasureControlText(const wchar_t* pszText)
     Gdiplus::StringFormat format(kLineFormat);
     const Gdiplus::Size size = MRender::GetTextBounds(&font, &format, pszText);
     return CSize(size.Width, size.Height);
+}
+
+void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y)
+{
+    const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!m_pImage || fw <= 0 || fh <= 0 || nFrame < 0)
+        return;
+    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+        return;
+    graphics.DrawImage(m_pImage, Gdiplus::Rect(x, y, fw, fh), nFrame * fw, 0, fw, fh, Gdiplus::UnitPixel);
+}
+
+void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner)
+{
+    const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+        return;
+    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+        return;
+    MRender::DrawImageFrame(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner);
+}
+
+int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                                 int& nFrameHeight)
+{
+    if (!pszFileName || !*pszFileName)
+        return 0;
+    nCount = FrameCount(nCount);
+    CString strPath = Internal::GetSkinPath();
+    if (strPath.IsEmpty())
+        return 0;
+    strPath += pszFileName;
+    Gdiplus::Image* pLoaded = MRender::LoadImageFromFile(strPath);
+    if (!pLoaded)
+        return 0;
+    const int nWidth = (int)pLoaded->GetWidth() / nCount;
+    const int nHeight = (int)pLoaded->GetHeight();
+    if (nWidth <= 0 || nHeight <= 0) {
+        delete pLoaded;
+        return 0;
+    }
+    delete pImage;
+    pImage = pLoaded;
+    nFrameWidth = nWidth;
+    nFrameHeight = nHeight;
+    return 1;
+}
+
+Gdiplus::Image* MControlFont::CloneOwnedImage(Gdiplus::Image* pImage)
+{
+    return pImage ? pImage->Clone() : nullptr;
 }
 
 } // namespace Vesk

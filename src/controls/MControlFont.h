@@ -93,6 +93,22 @@ protected:
     // The size of one line of text as DrawControlText draws it.
     CSize MeasureControlText(const wchar_t* pszText);
 
+    // Frame nFrame of the image strip: unscaled with its top-left at (x, y),
+    // or stretched into rc keeping nCorner-pixel corners unscaled. Nothing
+    // is drawn without a strip, for a frame of zero size, or for a frame
+    // that lies outside the image.
+    void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y);
+    void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner);
+    // An image strip the control owns (icons, second looks), read straight
+    // from a file of the skins folder. On success the image it replaces is
+    // deleted, the frame size is width / count (a count below 1 counts as 1)
+    // by height, and 1 is returned. A file that is missing, not an image, or
+    // too narrow for one pixel per frame returns 0 and changes nothing.
+    static int LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                              int& nFrameHeight);
+    // A copy of an owned image for a copied control (null for null).
+    static Gdiplus::Image* CloneOwnedImage(Gdiplus::Image* pImage);
+
     CString m_strTitle;
     CString m_strFontName;
     CString m_strImagePath;

@@ -25,6 +25,29 @@ VESK_API HINSTANCE LibraryModule();
 // with a trailing backslash, built afresh on every call; empty when the
 // program's path cannot be read.
 VESK_API CString GetSkinPath();
+
+// The millisecond clock of the timer-driven controls: GetTickCount, unless
+// a test has put its own clock in (null restores the system's).
+using TickSource = DWORD (*)();
+VESK_API DWORD TickCount();
+VESK_API void SetTickSource(TickSource pfnSource);
+
+// Divides the paint manager's ticks for a control that acts on every n-th
+// one (an animation one frame per five ticks, say). Next() answers true on
+// the n-th call since the last true; a divider below 1 counts as 1.
+struct TickDivider {
+    int nDivider;
+    int nCount;
+    explicit TickDivider(int n = 1) : nDivider(n < 1 ? 1 : n), nCount(0) {}
+    bool Next()
+    {
+        if (++nCount < nDivider)
+            return false;
+        nCount = 0;
+        return true;
+    }
+    void Reset() { nCount = 0; }
+};
 } // namespace Internal
 
 } // namespace Vesk

@@ -88,6 +88,18 @@ namespace Internal {
 int WindowRegistrySize() { return (int)g_mapWnd.size(); }
 int WindowRegistryContains(MWindow* pWnd) { return g_mapWnd.count(pWnd) ? 1 : 0; }
 HINSTANCE LibraryModule() { return g_hModule; }
+
+namespace {
+volatile TickSource g_pfnTickSource = nullptr;
+}
+
+DWORD TickCount()
+{
+    TickSource pfn = g_pfnTickSource;
+    return pfn ? pfn() : ::GetTickCount();
+}
+
+void SetTickSource(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
 } // namespace Internal
 
 } // namespace Vesk

@@ -6,10 +6,21 @@
 // A family joins the factory with one line in its table entry, for example
 //   { L"MButton", Factory::TitleVisibleSecond<MButton> },
 #include "controls/MControl.h"
+#include "windows/PaintManager.h"
 
 #include <new>
 
 namespace Vesk {
+
+namespace Internal {
+// The factories that accept a class name: the window's (the paint manager's)
+// and the container panel's.
+enum FactoryUser { kFactoryManager = 1, kFactoryPanel = 2 };
+// The creator of a class name for one factory; null when that factory does
+// not accept the name or its class does not exist yet.
+ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser);
+} // namespace Internal
+
 namespace Factory {
 
 template <class T>

@@ -236,28 +236,49 @@ namespace {
 struct FactoryEntry {
     const wchar_t* pszName;
     Internal::ControlCreator pfnCreate;
+    int nUsers;  // which factories accept the name (Internal::FactoryUser bits)
 };
 
-// The class names the factory knows, in the order they are compared. A
-// family switches its name on by putting its creator in the entry (the
-// templates of ControlFactory.h); names without one create nothing yet.
+const int kBoth = Internal::kFactoryManager | Internal::kFactoryPanel;
+const int kManagerOnly = Internal::kFactoryManager;
+const int kPanelOnly = Internal::kFactoryPanel;
+
+// The class names the factories know. Names are unique, so the order does
+// not decide anything. A family switches its name on by putting its creator
+// in the entry (the templates of ControlFactory.h); names without one create
+// nothing yet. The window's factory and the panel's accept different sets.
 std::vector<FactoryEntry>& FactoryTable()
 {
     static std::vector<FactoryEntry> s_table = {
-        { L"CArea", nullptr },          { L"MText", nullptr },          { L"MPicture", nullptr },
-        { L"CPhotoFrame", nullptr },    { L"CSliderPicture", nullptr }, { L"CGifPicture", nullptr },
-        { L"MProgress", nullptr },      { L"MSlider", nullptr },        { L"LightSlider", nullptr },
-        { L"DPISlider", nullptr },      { L"MLevelCtrl", nullptr },     { L"MButton", nullptr },
-        { L"CImageButton", nullptr },   { L"CTextButton", nullptr },    { L"CCheckButton", nullptr },
-        { L"CRadioButton", nullptr },   { L"CSelectButton", nullptr },  { L"CColorButton", nullptr },
-        { L"MSpinButton", nullptr },    { L"CSpinButton", nullptr },    { L"CSwitchButton", nullptr },
-        { L"CIconButton", nullptr },    { L"CTimerButton", nullptr },   { L"CHelpButton", nullptr },
-        { L"MEdit", nullptr },          { L"MRichEdit", nullptr },      { L"MEditEx", nullptr },
-        { L"MComboBox", nullptr },      { L"MTabCtrl", nullptr },       { L"MTabLayout", nullptr },
-        { L"MListBox", nullptr },       { L"DListBox", nullptr },       { L"MPalette", nullptr },
-        { L"CColorPalette", nullptr },  { L"CColorSelect", nullptr },   { L"CirclePalette", nullptr },
-        { L"CComboBoxList", nullptr },  { L"MenuItem", nullptr },       { L"TextCheckButton", nullptr },
-        { L"CDeviceState", nullptr },   { L"BatteryCtrl", nullptr },
+        { L"CArea", nullptr, kBoth },           { L"MText", nullptr, kBoth },
+        { L"MPicture", nullptr, kBoth },        { L"CPhotoFrame", nullptr, kBoth },
+        { L"CSliderPicture", nullptr, kBoth },  { L"CGifPicture", nullptr, kBoth },
+        { L"MProgress", nullptr, kBoth },       { L"MSlider", nullptr, kBoth },
+        { L"LightSlider", nullptr, kBoth },     { L"DPISlider", nullptr, kBoth },
+        { L"MLevelCtrl", nullptr, kBoth },      { L"MButton", nullptr, kBoth },
+        { L"CImageButton", nullptr, kBoth },    { L"CTextButton", nullptr, kBoth },
+        { L"CCheckButton", nullptr, kBoth },    { L"CRadioButton", nullptr, kBoth },
+        { L"CSelectButton", nullptr, kBoth },   { L"CColorButton", nullptr, kBoth },
+        { L"MSpinButton", nullptr, kBoth },     { L"CSpinButton", nullptr, kBoth },
+        { L"CSwitchButton", nullptr, kBoth },   { L"CIconButton", nullptr, kBoth },
+        { L"CTimerButton", nullptr, kBoth },    { L"CHelpButton", nullptr, kBoth },
+        { L"MEdit", nullptr, kBoth },           { L"MRichEdit", nullptr, kBoth },
+        { L"MEditEx", nullptr, kBoth },         { L"MComboBox", nullptr, kBoth },
+        { L"MTabCtrl", nullptr, kBoth },        { L"MTabLayout", nullptr, kBoth },
+        { L"MListBox", nullptr, kBoth },        { L"DListBox", nullptr, kBoth },
+        { L"MPalette", nullptr, kBoth },        { L"CColorPalette", nullptr, kBoth },
+        { L"CColorSelect", nullptr, kBoth },    { L"CirclePalette", nullptr, kBoth },
+        { L"MenuItem", nullptr, kBoth },
+        { L"CComboBoxList", nullptr, kManagerOnly },   { L"TextCheckButton", nullptr, kManagerOnly },
+        { L"CDeviceState", nullptr, kManagerOnly },    { L"BatteryCtrl", nullptr, kManagerOnly },
+        { L"UpgradeButton", nullptr, kPanelOnly },     { L"DownloadButton", nullptr, kPanelOnly },
+        { L"MacroList", nullptr, kPanelOnly },         { L"CRecordList", nullptr, kPanelOnly },
+        { L"DPIControl", nullptr, kPanelOnly },        { L"LongPressButton", nullptr, kPanelOnly },
+        { L"MouseKeyCtrl", nullptr, kPanelOnly },      { L"MouseCtrl", nullptr, kPanelOnly },
+        { L"ColorButtonEx", nullptr, kPanelOnly },     { L"MComboBox2", nullptr, kPanelOnly },
+        { L"MButton2", nullptr, kPanelOnly },          { L"MButton3", nullptr, kPanelOnly },
+        { L"PaletteBar", nullptr, kPanelOnly },        { L"NumberEdit", nullptr, kPanelOnly },
+        { L"NumberEdit2", nullptr, kPanelOnly },
     };
     return s_table;
 }
@@ -270,16 +291,6 @@ CRITICAL_SECTION& FactoryLock()
         return cs;
     }();
     return *s_cs;
-}
-
-Internal::ControlCreator FindCreator(const wchar_t* pszName)
-{
-    ScopedLock lock(FactoryLock());
-    for (const FactoryEntry& entry : FactoryTable()) {
-        if (wcscmp(entry.pszName, pszName) == 0)
-            return entry.pfnCreate;  // the first equal name decides
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -297,11 +308,23 @@ void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
             return;
         }
     }
-    // Names are kept for the process's life; a copy is made once.
+    // Names are kept for the process's life; a copy is made once. A new
+    // name is known to both factories.
     size_t n = wcslen(pszClassName) + 1;
     wchar_t* pszCopy = new wchar_t[n];
     wmemcpy(pszCopy, pszClassName, n);
-    FactoryTable().push_back(FactoryEntry{ pszCopy, pfnCreate });
+    FactoryTable().push_back(FactoryEntry{ pszCopy, pfnCreate, kBoth });
+}
+
+ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser)
+{
+    if (!pszClassName || !*pszClassName)
+        return nullptr;
+    ScopedLock lock(FactoryLock());
+    for (const FactoryEntry& entry : FactoryTable())
+        if (wcscmp(entry.pszName, pszClassName) == 0)
+            return (entry.nUsers & nUser) ? entry.pfnCreate : nullptr;
+    return nullptr;
 }
 
 } // namespace Internal
@@ -312,7 +335,7 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
 {
     if (!pszClassName || !*pszClassName)
         return nullptr;
-    Internal::ControlCreator pfnCreate = FindCreator(pszClassName);
+    Internal::ControlCreator pfnCreate = Internal::FindControlCreator(pszClassName, Internal::kFactoryManager);
     if (!pfnCreate)
         return nullptr;
     MControl* pControl = pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);

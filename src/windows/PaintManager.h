@@ -276,6 +276,10 @@ private:
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
     void RunMTimerTick();
+    // Ends a press without a click (capture lost, window deactivated): the
+    // hover control gets a release far outside itself.
+    void CancelPress();
+    int OnCaptureChanged(HWND hWndNew);
     // Makes the control under pt the hover control before a press, when the
     // pointer has not moved since the controls changed under it.
     void HoverAt(unsigned int nFlags, CPoint pt);
@@ -363,6 +367,7 @@ private:
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
+    bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
 };
 

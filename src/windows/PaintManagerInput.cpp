@@ -27,6 +27,13 @@ namespace Vesk {
 
 namespace {
 
+// Where a press or hover that ends without the pointer is sent: outside the
+// client area, so nothing counts as inside.
+CPoint NowherePoint()
+{
+    return CPoint(-1, -1);
+}
+
 // Control-timer ids run through 0 ... kTimerIdRange - 1.
 constexpr unsigned int kTimerIdRange = 240;
 constexpr unsigned int kNoTimerId = UINT_MAX;
@@ -222,6 +229,9 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return 1;
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(reinterpret_cast<HWND>((LONG_PTR)lParam));
+        return 0;
     case STM_SETIMAGE:
         // The window did not take the dropped picture being delivered.
         NoteUnhandledImage();
@@ -753,8 +763,11 @@ void PaintManager::StartDrag()
         RECT rcWindow;
         ::GetWindowRect(m_hWnd, &rcWindow);
         ::ClipCursor(&rcWindow);
-        if (::GetCapture() == m_hWnd)
+        if (::GetCapture() == m_hWnd) {
+            m_bReleasingCapture = true;
             ::ReleaseCapture();
+            m_bReleasingCapture = false;
+        }
     }
     m_bCaptured = 0;
 
@@ -879,8 +892,10 @@ int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnLButtonUp(unsigned int nFlags, CPoint pt)
 {
-    EndCapture(*this);
+    // The press is over before the capture goes, so that the capture change
+    // this causes is not taken for a lost press.
     m_bLButtonDown = 0;
+    EndCapture(*this);
     PassToHover(*this, &MControl::OnLButtonUp, nFlags, pt, true);
     return 1;
 }
@@ -935,7 +950,7 @@ int PaintManager::OnMouseLeave()
     m_bLButtonDown = 0;
     // Back to its normal look.
     if (pHover)
-        pHover->OnMouseMove(0, CPoint(-1, -1));
+        pHover->OnMouseMove(0, NowherePoint());
     return 1;
 }
 
@@ -958,22 +973,39 @@ int PaintManager::OnKeyDown(unsigned int nChar, long)
 
 int PaintManager::OnKeyUp(unsigned int, long) { return 0; }
 
+void PaintManager::CancelPress()
+{
+    m_bMouseTracking = 0;
+    m_bCaptured = 0;
+    m_bDragArmed = 0;
+    MControl* pHover = m_pHoverControl;
+    m_pHoverControl = nullptr;
+    // A release outside every control: the pressed control returns to its
+    // normal look, and nothing counts as a click.
+    if (m_bLButtonDown) {
+        m_bLButtonDown = 0;
+        if (pHover)
+            pHover->OnLButtonUp(0, NowherePoint());
+    } else if (pHover) {
+        pHover->OnMouseMove(0, NowherePoint());
+    }
+}
+
+int PaintManager::OnCaptureChanged(HWND hWndNew)
+{
+    // Another window took the mouse (a modal box, a menu, the system's move
+    // loop): the press in progress ends without a click.
+    if (m_bReleasingCapture || hWndNew == m_hWnd || !m_bLButtonDown)
+        return 0;
+    CancelPress();
+    return 1;
+}
+
 int PaintManager::OnNcActivate(int bActive)
 {
-    if (!bActive) {
-        // The system has already taken the capture away.
-        m_bMouseTracking = 0;
-        m_bCaptured = 0;
-        MControl* pHover = m_pHoverControl;
-        m_pHoverControl = nullptr;
-        if (m_bLButtonDown) {
-            m_bLButtonDown = 0;
-            if (pHover)
-                pHover->OnLButtonUp(0, CPoint(-1, -1));
-        } else if (pHover) {
-            pHover->OnMouseMove(0, CPoint(-1, -1));
-        }
-    }
+    // The system has already taken the capture away.
+    if (!bActive)
+        CancelPress();
     if (HasWindow())
         ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
     return 1;

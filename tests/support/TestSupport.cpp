@@ -523,3 +523,64 @@ int VeskTest::LoggingControl::SetControlFocus(int bFocus)
     (bFocus ? focusGained : focusLost)++;
     return MControl::SetControlFocus(bFocus);
 }
+
+// ---- ReportDialog -----------------------------------------------------------
+
+VeskTest::ReportDialog::~ReportDialog()
+{
+    Close();
+}
+
+bool VeskTest::ReportDialog::Open(int cx, int cy, int x, int y)
+{
+    m_PaintManager.SetPaintPause(0);
+    if (!Create(nullptr, L"Vesk control test", WS_POPUP, 0, Vesk::CRect(x, y, x + cx, y + cy)))
+        return false;
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::SetForegroundWindow(m_hWnd);
+    ::SetActiveWindow(m_hWnd);
+    ::SetFocus(m_hWnd);
+    ::UpdateWindow(m_hWnd);
+    PumpUntilIdle();
+    return true;
+}
+
+void VeskTest::ReportDialog::Close()
+{
+    if (m_hWnd && IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd);
+    PumpUntilIdle(10, 500);
+}
+
+int VeskTest::ReportDialog::Count(unsigned id, unsigned code) const
+{
+    int n = 0;
+    for (const Report& r : reports)
+        if (r.id == id && r.code == code)
+            ++n;
+    return n;
+}
+
+std::vector<unsigned> VeskTest::ReportDialog::Codes(unsigned id) const
+{
+    std::vector<unsigned> codes;
+    for (const Report& r : reports)
+        if (r.id == id)
+            codes.push_back(r.code);
+    return codes;
+}
+
+long VeskTest::ReportDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    if (uMsg == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+        ++captionDrags;
+        return 0;
+    }
+    return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
+}
+
+long VeskTest::ReportDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
+{
+    reports.push_back(Report{ uID, uCode, wParam, lParam });
+    return onReport ? onReport(reports.back()) : 0;
+}

@@ -207,4 +207,42 @@ public:
     HWND Handle() const { return m_hWnd; }
 };
 
+// A real skinned dialog for control tests: modeless, shown in front, painted
+// without the paint pause, with every report of its controls recorded. A
+// press that no control takes would start the system's window-move loop,
+// which needs a window manager: the dialog counts those instead.
+// Controls: dlg.CreateControl(L"MButton", ...), or dlg.Add(new ...) for
+// controls made with their constructors (parent = &dlg).
+class ReportDialog : public Vesk::MDialog {
+public:
+    struct Report {
+        unsigned id, code, wParam;
+        long lParam;
+    };
+    std::vector<Report> reports;
+    // Runs for each report, after it is recorded; its result is returned.
+    std::function<long(const Report&)> onReport;
+    int captionDrags = 0;
+
+    ~ReportDialog() override;
+    // A visible dialog of the given client size at (x, y) on screen.
+    bool Open(int cx, int cy, int x = 40, int y = 40);
+    void Close();
+    HWND Handle() const { return m_hWnd; }
+    Vesk::PaintManager& Manager() { return m_PaintManager; }
+    // Appends a control made by its constructor to the dialog's controls.
+    template <class T>
+    T* Add(T* pControl)
+    {
+        m_PaintManager.AddControl(pControl, 1);
+        return pControl;
+    }
+    // How many reports of this id and code arrived; the codes of one id.
+    int Count(unsigned id, unsigned code) const;
+    std::vector<unsigned> Codes(unsigned id) const;
+
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
+    long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+};
+
 } // namespace VeskTest

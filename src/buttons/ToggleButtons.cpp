@@ -1,0 +1,1 @@
+#include "buttons/ToggleButtons.h"
