@@ -207,6 +207,31 @@ void DrawGlyph(Graphics& g, Glyph glyph, const RectF& box, float size, ARGB colo
         StrokeLine(g, PointF(cx - h, cy - h), PointF(cx + h, cy + h), colour, stroke);
         StrokeLine(g, PointF(cx - h, cy + h), PointF(cx + h, cy - h), colour, stroke);
         break;
+    case Glyph::Plus: {
+        // Both bars snapped like the minus, so the cross stays crisp.
+        float top = std::floor(cy - stroke / 2 + 0.5f), left = std::floor(cx - h + 0.5f);
+        float length = std::floor(size + 0.5f);
+        float column = std::floor(cx - stroke / 2 + 0.5f), upper = std::floor(cy - h + 0.5f);
+        FillRect(g, RectF(left, top, length, stroke), colour);
+        FillRect(g, RectF(column, upper, stroke, length), colour);
+        break;
+    }
+    case Glyph::Check:
+        StrokeLine(g, PointF(cx - h, cy), PointF(cx - h * 0.3f, cy + h * 0.7f), colour, stroke);
+        StrokeLine(g, PointF(cx - h * 0.3f, cy + h * 0.7f), PointF(cx + h, cy - h * 0.7f), colour, stroke);
+        break;
+    case Glyph::Question: {
+        // A hook (an arc and a short stem) over a dot.
+        Pen pen{Color(colour), stroke};
+        pen.SetStartCap(LineCapRound);
+        pen.SetEndCap(LineCapRound);
+        float r = h * 0.55f;
+        g.DrawArc(&pen, cx - r, cy - h, 2 * r, 2 * r, 180, 225);
+        StrokeLine(g, PointF(cx + r * 0.1f, cy - h + 1.7f * r), PointF(cx, cy + h * 0.35f), colour, stroke);
+        SolidBrush dot{Color(colour)};
+        g.FillEllipse(&dot, cx - stroke * 0.7f, cy + h * 0.75f - stroke * 0.7f, stroke * 1.4f, stroke * 1.4f);
+        break;
+    }
     }
 }
 

@@ -134,12 +134,269 @@ void DrawClose(Graphics& g, int frame, const RectF& box)
                       WithAlpha(Palette::White, 235), 1.25f);
 }
 
+// ---- Controls of the library ----------------------------------------------
+
+// The fill, border and ink of a neutral push button in each state.
+struct Look {
+    ARGB fill, border, ink;
+};
+
+Look PushLook(int frame)
+{
+    // Neighbouring states differ clearly enough to be told apart at a glance.
+    switch (frame) {
+    case Hover:
+        return {Shade(Palette::HoverFill, 0.08f), Shade(Palette::Border, 0.2f), Palette::White};
+    case Pressed:
+        return {Palette::PressedFill, Palette::Accent, Palette::TextPrimary};
+    case Disabled:
+        return {Palette::Window, WithAlpha(Palette::Border, 150), Palette::Dim};
+    default:
+        return {Palette::HoverFill, Palette::Border, Palette::TextPrimary};
+    }
+}
+
+// Push button face: stretched by the control with 8-px corners kept, so the
+// radius stays inside them.
+void DrawPushButton(Graphics& g, int frame, const RectF& box)
+{
+    const Look look = PushLook(frame);
+    FillRoundRect(g, box, 6, look.fill);
+    StrokeRoundRect(g, box, 6, look.border);
+    if (frame != Disabled && frame != Pressed)
+        HairlineH(g, 6, box.Width - 6, 1, WithAlpha(Palette::White, 12));
+}
+
+// The accent button of a page (apply, save).
+void DrawPrimaryButton(Graphics& g, int frame, const RectF& box)
+{
+    ARGB top = Shade(Palette::Accent, 0.08f), bottom = Shade(Palette::Accent, -0.06f);
+    if (frame == Hover) {
+        top = Shade(Palette::Accent, 0.2f);
+        bottom = Shade(Palette::Accent, 0.06f);
+    } else if (frame == Pressed) {
+        top = bottom = Shade(Palette::Accent, -0.2f);
+    } else if (frame == Disabled) {
+        top = bottom = Mix(Palette::Accent, Palette::Panel, 0.7f);
+    }
+    FillRoundVerticalGradient(g, box, 6, top, bottom);
+    if (frame != Pressed && frame != Disabled)
+        HairlineH(g, 6, box.Width - 6, 1, WithAlpha(Palette::White, 40));
+}
+
+// The ink of an unchecked indicator and the fill of a checked one.
+ARGB RingInk(int state)
+{
+    switch (state) {
+    case Hover:
+        return Palette::TextPrimary;
+    case Pressed:
+        return Palette::Accent;
+    case Disabled:
+        return Palette::Dim;
+    default:
+        return Palette::TextSecondary;
+    }
+}
+
+ARGB CheckedFill(int state)
+{
+    switch (state) {
+    case Hover:
+        return Shade(Palette::Accent, 0.15f);
+    case Pressed:
+        return Shade(Palette::Accent, -0.2f);
+    case Disabled:
+        return Mix(Palette::Accent, Palette::Panel, 0.65f);
+    default:
+        return Palette::Accent;
+    }
+}
+
+// Check box: 8 frames, the four states unchecked then checked.
+void DrawCheckBox(Graphics& g, int frame, const RectF& box)
+{
+    const int state = frame % 4;
+    RectF face(1, 1, box.Width - 2, box.Height - 2);
+    if (frame < 4) {
+        FillRoundRect(g, face, 3, state == Pressed ? Palette::PressedFill : Shade(Palette::Window, 0.02f));
+        StrokeRoundRect(g, face, 3, RingInk(state), state == Hover || state == Pressed ? 1.5f : 1.0f);
+        return;
+    }
+    FillRoundRect(g, face, 3, CheckedFill(state));
+    DrawGlyph(g, Glyph::Check, face, 9, state == Disabled ? Palette::TextSecondary : Palette::White, 1.6f);
+}
+
+// Radio button: a ring, and a dot inside while checked.
+void DrawRadio(Graphics& g, int frame, const RectF& box)
+{
+    const int state = frame % 4;
+    RectF ring(1.5f, 1.5f, box.Width - 3, box.Height - 3);
+    SolidBrush back{Color(state == Pressed ? Palette::PressedFill : Shade(Palette::Window, 0.02f))};
+    g.FillEllipse(&back, ring);
+    const ARGB ink = frame < 4 ? RingInk(state) : CheckedFill(state);
+    Pen pen{Color(ink), frame < 4 && state == Normal ? 1.0f : 1.5f};
+    g.DrawEllipse(&pen, ring);
+    if (frame >= 4) {
+        SolidBrush dot{Color(ink)};
+        const float r = box.Width * 0.22f;
+        g.FillEllipse(&dot, box.Width / 2 - r, box.Height / 2 - r, 2 * r, 2 * r);
+    }
+}
+
+// Select button: the marker left of the title (selected is frame 2).
+void DrawSelectMarker(Graphics& g, int frame, const RectF& box)
+{
+    RectF face(2, 2, box.Width - 4, box.Height - 4);
+    switch (frame) {
+    case Hover:
+        FillRoundRect(g, face, 6, Palette::HoverFill);
+        StrokeRoundRect(g, face, 6, Shade(Palette::Border, 0.15f));
+        break;
+    case Pressed:  // selected
+        FillRoundRect(g, face, 6, WithAlpha(Palette::Accent, 60));
+        StrokeRoundRect(g, face, 6, Palette::Accent);
+        FillRoundRect(g, RectF(box.Width / 2 - 4, box.Height / 2 - 4, 8, 8), 4, Palette::Accent);
+        break;
+    case Disabled:
+        StrokeRoundRect(g, face, 6, WithAlpha(Palette::Border, 120));
+        break;
+    default:
+        StrokeRoundRect(g, face, 6, Palette::Border);
+        break;
+    }
+}
+
+// Switches: a track and a knob, off on the left, on on the right.
+void DrawSwitch(Graphics& g, int frame, const RectF& box, bool on)
+{
+    RectF track(1, 2, box.Width - 2, box.Height - 4);
+    ARGB trackFill = on ? Palette::Accent : Palette::Border;
+    ARGB knob = on ? Palette::White : Palette::TextSecondary;
+    if (frame == Hover) {
+        trackFill = Shade(trackFill, 0.15f);
+        knob = Palette::White;
+    } else if (frame == Pressed) {
+        trackFill = Shade(trackFill, -0.45f);
+    } else if (frame == Disabled) {
+        trackFill = Mix(trackFill, Palette::Panel, 0.6f);
+        knob = Palette::Dim;
+    }
+    FillRoundRect(g, track, track.Height / 2, trackFill);
+    const float d = track.Height - 4;
+    const float x = on ? track.X + track.Width - 2 - d : track.X + 2;
+    SolidBrush brush{Color(knob)};
+    g.FillEllipse(&brush, x, track.Y + 2, d, d);
+}
+
+void DrawSwitchOn(Graphics& g, int frame, const RectF& box) { DrawSwitch(g, frame, box, true); }
+void DrawSwitchOff(Graphics& g, int frame, const RectF& box) { DrawSwitch(g, frame, box, false); }
+
+// Text-check button: a pill behind the title; checked ones are lit.
+void DrawTextCheck(Graphics& g, int frame, const RectF& box)
+{
+    const int state = frame % 4;
+    RectF face(0.5f, 0.5f, box.Width - 1, box.Height - 1);
+    const float radius = face.Height / 2;
+    if (frame < 4) {
+        if (state == Hover)
+            FillRoundRect(g, face, radius, Shade(Palette::HoverFill, 0.08f));
+        else if (state == Pressed)
+            FillRoundRect(g, face, radius, Palette::PressedFill);
+        StrokeRoundRect(g, face, radius, state == Disabled ? WithAlpha(Palette::Border, 120) : Palette::Border);
+        return;
+    }
+    const ARGB fill = CheckedFill(state);
+    FillRoundRect(g, face, radius, WithAlpha(fill, state == Disabled ? 50 : 70));
+    StrokeRoundRect(g, face, radius, fill);
+}
+
+// Small square buttons with a glyph (steppers).
+void DrawGlyphButton(Graphics& g, int frame, const RectF& box, Glyph glyph)
+{
+    const Look look = PushLook(frame);
+    RectF face(1, 1, box.Width - 2, box.Height - 2);
+    FillRoundRect(g, face, 6, look.fill);
+    StrokeRoundRect(g, face, 6, look.border);
+    DrawGlyph(g, glyph, face, 10, frame == Normal ? Palette::TextSecondary : look.ink, 1.5f);
+}
+
+void DrawPlusButton(Graphics& g, int frame, const RectF& box) { DrawGlyphButton(g, frame, box, Glyph::Plus); }
+void DrawMinusButton(Graphics& g, int frame, const RectF& box) { DrawGlyphButton(g, frame, box, Glyph::Minus); }
+
+// Help mark: a ring with a question mark, stretched to the control's size.
+void DrawHelp(Graphics& g, int, const RectF& box)
+{
+    RectF ring(1, 1, box.Width - 2, box.Height - 2);
+    Pen pen{Color(Palette::TextSecondary), 1.0f};
+    g.DrawEllipse(&pen, ring);
+    DrawGlyph(g, Glyph::Question, ring, 7, Palette::TextSecondary, 1.2f);
+}
+
+// The reset icon of an icon button: a circular arrow in each state's ink.
+void DrawResetIcon(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB ink = frame == Disabled ? Palette::Dim : frame == Normal ? Palette::TextSecondary : Palette::White;
+    Pen pen{Color(ink), 1.5f};
+    pen.SetStartCap(LineCapRound);
+    pen.SetEndCap(LineCapRound);
+    const float r = box.Width / 2 - 3;
+    const float cx = box.Width / 2, cy = box.Height / 2;
+    g.DrawArc(&pen, cx - r, cy - r, 2 * r, 2 * r, -60, 300);
+    // The arrow head at the arc's open end.
+    const PointF tip(cx + r * 0.5f, cy - r * 0.87f);
+    StrokeLine(g, tip, PointF(tip.X + 3.2f, tip.Y - 0.4f), ink, 1.5f);
+    StrokeLine(g, tip, PointF(tip.X + 0.6f, tip.Y + 3.2f), ink, 1.5f);
+    if (frame == Pressed) {
+        SolidBrush dot{Color(Palette::Accent)};
+        g.FillEllipse(&dot, cx - 1.5f, cy - 1.5f, 3.0f, 3.0f);
+    }
+}
+
+// Vertical scroll bar: 0 track, 1 thumb under the mouse, 2 thumb. The bar
+// stretches the middle and keeps 6-px caps, so each shape is a capsule.
+void DrawScrollVertical(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB fill = frame == 0 ? WithAlpha(Palette::White, 14)
+                      : frame == 1 ? Shade(Palette::TextSecondary, 0.25f)
+                                   : WithAlpha(Palette::TextSecondary, 170);
+    FillRoundRect(g, RectF(0, 0, box.Width, box.Height), box.Width / 2, fill);
+}
+
+// Horizontal scroll bar: four rows of 6 px (0 unused, 1 thumb, 2 thumb under
+// the mouse, 3 thumb dragged); the bar reads a third of the width, so each
+// row holds the same capsule three times.
+void DrawScrollHorizontal(Graphics& g, int, const RectF& box)
+{
+    const float rowHeight = box.Height / 4, cell = box.Width / 3;
+    const ARGB fills[] = {0, WithAlpha(Palette::TextSecondary, 170), Shade(Palette::TextSecondary, 0.25f),
+                          Palette::Accent};
+    for (int row = 1; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            FillRoundRect(g, RectF(column * cell, row * rowHeight, cell, rowHeight), rowHeight / 2, fills[row]);
+}
+
 const SkinImage kImages[] = {
     // The sample host's own images.
     {L"bk_main.png", 960, 600, 1, DrawMainBackground},
     {L"logo_main.png", 40, 40, 1, DrawLogo},
     {L"btn_min.png", 144, 28, 4, DrawMinimise},
     {L"btn_close.png", 144, 28, 4, DrawClose},
+    // Controls: buttons, toggles and scroll bars.
+    {L"btn_push.png", 160, 32, 4, DrawPushButton},
+    {L"btn_primary.png", 160, 32, 4, DrawPrimaryButton},
+    {L"btn_plus.png", 112, 28, 4, DrawPlusButton},
+    {L"btn_minus.png", 112, 28, 4, DrawMinusButton},
+    {L"btn_help.png", 16, 16, 1, DrawHelp},
+    {L"icon_reset.png", 64, 16, 4, DrawResetIcon},
+    {L"chk_check.png", 144, 18, 8, DrawCheckBox},
+    {L"chk_radio.png", 144, 18, 8, DrawRadio},
+    {L"btn_select.png", 112, 28, 4, DrawSelectMarker},
+    {L"switch_on.png", 144, 20, 4, DrawSwitchOn},
+    {L"switch_off.png", 144, 20, 4, DrawSwitchOff},
+    {L"btn_textcheck.png", 768, 28, 8, DrawTextCheck},
+    {L"img_scroll_v.png", 18, 72, 3, DrawScrollVertical},
+    {L"img_scroll_h.png", 72, 24, 1, DrawScrollHorizontal},
 };
 
 } // namespace
