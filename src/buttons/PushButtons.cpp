@@ -1,1 +1,700 @@
 #include "buttons/PushButtons.h"
+#include "buttons/ButtonStates.h"
+#include "core/Internal.h"
+#include "core/MRender.h"
+#include "windows/PaintManager.h"
+
+namespace Vesk {
+
+namespace {
+
+using namespace ButtonStates;
+
+const unsigned int kCodePress = 1;
+const unsigned int kCodeClick = 2;
+const unsigned int kCodeRepeat = 32;
+// A held LongPressButton repeats once more than this many ms have passed.
+const DWORD kRepeatDelay = 300;
+const int kSlots = 4;
+
+// One line, centred, cut at a word with an ellipsis.
+const UINT kTitleFormat = DT_WORD_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+// GDI+ titles: one line, trailing spaces measured.
+const int kGdiplusTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
+
+COLORREF GdiColour(const Gdiplus::Color& clr)
+{
+    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
+}
+
+void ShowHand()
+{
+    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+}
+
+void ShowArrow()
+{
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+// The steps every push button takes. Each stores the new state and answers
+// whether it changed; the caller repaints on a change and reports last.
+//
+// With bCursor the button shows the hand while the pointer is over it and
+// gives the arrow back when the pointer leaves it (or a press ends outside
+// it). It does not set the arrow on every move outside itself: every control
+// of the window gets the move that finds the new hover control, and a button
+// later in the list would take the hand away from the one under the pointer.
+bool StepMove(int& nState, int bEnabled, bool bInside, bool bCursor)
+{
+    const int nOld = nState;
+    nState = OnMove(nOld, bEnabled, bInside);
+    if (bCursor && bEnabled && nOld != kPressed) {
+        if (bInside)
+            ShowHand();
+        else if (nOld == kHover)
+            ShowArrow();
+    }
+    return nState != nOld;
+}
+
+// True when the press is one of the button (code 1 is due).
+bool StepPress(int& nState, int bEnabled, bool bInside, bool bCursor, bool& bChanged)
+{
+    bChanged = false;
+    if (!bEnabled || !bInside)
+        return false;
+    if (bCursor)
+        ShowHand();
+    const int nOld = nState;
+    nState = OnPress(nOld, bEnabled, bInside);
+    bChanged = nState != nOld;
+    return true;
+}
+
+bool StepRelease(int& nState, int bEnabled, bool bInside, bool bCursor, bool& bClick)
+{
+    const int nOld = nState;
+    nState = OnRelease(nOld, bEnabled, bInside, bClick);
+    if (nState == nOld)
+        return false;
+    if (bCursor && !bInside)
+        ShowArrow();
+    return true;
+}
+
+// Frame nFrame of an owned strip, unscaled at (x, y); nothing for a missing
+// image, an empty frame or a frame outside the image.
+void DrawOwnedFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int nFrame, int nWidth, int nHeight, int x,
+                    int y)
+{
+    if (!pImage || nWidth <= 0 || nHeight <= 0 || nFrame < 0)
+        return;
+    if ((long long)(nFrame + 1) * nWidth > (long long)pImage->GetWidth())
+        return;
+    graphics.DrawImage(pImage, Gdiplus::Rect(x, y, nWidth, nHeight), nFrame * nWidth, 0, nWidth, nHeight,
+                       Gdiplus::UnitPixel);
+}
+
+// A count below 1 cuts the strip into one frame.
+int IconCount(int nCount)
+{
+    return nCount < 1 ? 1 : nCount;
+}
+
+// A point of the window's client area on the screen (unchanged without a window).
+POINT ToScreen(PaintManager* pManager, POINT pt)
+{
+    HWND hWnd = pManager ? pManager->GetPaintWnd() : nullptr;
+    if (hWnd && ::IsWindow(hWnd))
+        ::ClientToScreen(hWnd, &pt);
+    return pt;
+}
+
+} // namespace
+
+// ---- MButton ----------------------------------------------------------------
+
+MButton::MButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible, int bEnabled)
+    : MControlFont(pParent, uID, rect, pszTitle, bVisible, bEnabled, 1), m_nState(ButtonStates::OnEnable(bEnabled)),
+      m_nFrameSize(8), m_pIconImage(nullptr), m_nIconWidth(0), m_nIconHeight(0), m_nIconCount(4)
+{
+    m_uAlignment = 1;
+}
+
+MButton::MButton(const MButton& other) : MControlFont(other), m_pIconImage(nullptr)
+{
+    CopyButton(other);
+}
+
+MButton& MButton::operator=(const MButton& other)
+{
+    if (this != &other) {
+        MControlFont::operator=(other);
+        CopyButton(other);
+    }
+    return *this;
+}
+
+void MButton::CopyButton(const MButton& other)
+{
+    m_nState = other.m_nState;
+    m_nFrameSize = other.m_nFrameSize;
+    delete m_pIconImage;
+    // Never shared: each button deletes its own icon.
+    m_pIconImage = CloneOwnedImage(other.m_pIconImage);
+    m_nIconWidth = other.m_nIconWidth;
+    m_nIconHeight = other.m_nIconHeight;
+    m_nIconCount = other.m_nIconCount;
+    m_rcIcon = other.m_rcIcon;
+    m_rcText = other.m_rcText;
+}
+
+MButton::~MButton()
+{
+    delete m_pIconImage;
+}
+
+int MButton::SetIconImage(const wchar_t* pszFileName, int nCount)
+{
+    // A file that cannot be loaded leaves the icon as it was.
+    if (!LoadOwnedStrip(pszFileName, nCount, m_pIconImage, m_nIconWidth, m_nIconHeight))
+        return 0;
+    m_nIconCount = IconCount(nCount);
+    return 1;
+}
+
+void MButton::SetFrameSize(int nFrameSize)
+{
+    m_nFrameSize = nFrameSize;
+}
+
+void MButton::SetTextRect(CRect rect)
+{
+    m_rcText = rect;
+}
+
+void MButton::DrawControl(HDC& hdc, CRect)
+{
+    const int w = m_rcControl.Width();
+    DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
+        {
+            Gdiplus::Graphics graphics(hdcStrip);
+            DrawStripFrame(graphics, i, rcSlot, m_nFrameSize);
+        }
+        if (m_strTitle.IsEmpty())
+            return;
+        if (m_bGDIText) {
+            // Hover and pressed titles turn dark over a text area of their own.
+            COLORREF clr = GetGDITextColor();
+            if (i == kDisabled)
+                clr = RGB(0x96, 0x96, 0x96);
+            else if (i != kNormal && !m_rcText.IsRectEmpty())
+                clr = RGB(0x33, 0x33, 0x33);
+            CRect rc = rcSlot;
+            MRender::DrawTextW(hdcStrip, rc, m_strTitle, clr, GetGDIFont(), kTitleFormat);
+            return;
+        }
+        Gdiplus::FontFamily* pFamily = GetFontFamily(m_strFontName);
+        if (!pFamily)
+            return;
+        CRect rc = rcSlot;
+        if (!m_rcText.IsRectEmpty()) {
+            rc = m_rcText;
+            rc.OffsetRect(i * w, 0);
+        }
+        if (i == kPressed)
+            rc.OffsetRect(1, 1);  // the pressed title sinks in
+        Gdiplus::Graphics graphics(hdcStrip);
+        graphics.SetTextRenderingHint(m_nTextRenderingHint);
+        Gdiplus::Font font(pFamily, (Gdiplus::REAL)m_nFontWidth, m_nFontStyle, Gdiplus::UnitPixel);
+        Gdiplus::StringFormat format(kGdiplusTitleFlags);
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush brush(i == kDisabled ? Gdiplus::Color(0xFF808080) : m_clrText);
+        const Gdiplus::RectF layout((Gdiplus::REAL)rc.left, (Gdiplus::REAL)rc.top, (Gdiplus::REAL)rc.Width(),
+                                    (Gdiplus::REAL)rc.Height());
+        graphics.DrawString(m_strTitle, -1, &font, layout, &format, &brush);
+    });
+}
+
+void MButton::DrawImageSlots(HDC& hdc)
+{
+    const int w = m_rcControl.Width(), h = m_rcControl.Height();
+    DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
+        Gdiplus::Graphics graphics(hdcStrip);
+        DrawStripFrame(graphics, i, rcSlot.left, rcSlot.top);
+        DrawOwnedFrame(graphics, m_pIconImage, 0, m_nIconWidth, m_nIconHeight,
+                       i * w + (w - m_nIconWidth) / 2 + 2, (h - m_nIconHeight) / 2 - 4);
+    });
+}
+
+void MButton::SetControlEnabled(int bEnabled)
+{
+    if (bEnabled == m_bEnabled)
+        return;
+    MControlFont::SetControlEnabled(bEnabled);
+    m_nState = ButtonStates::OnEnable(bEnabled);
+    UpdateControl(0);
+}
+
+int MButton::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true))
+        return 0;
+    UpdateControl(0);
+    return 1;
+}
+
+int MButton::OnControlLButtonDown(unsigned int, CPoint pt)
+{
+    bool bChanged;
+    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bChanged))
+        return 0;
+    if (bChanged)
+        UpdateControl(0);
+    SendMessageW(kCodePress);
+    return bChanged ? 1 : 0;
+}
+
+int MButton::OnControlLButtonUp(unsigned int, CPoint pt)
+{
+    bool bClick;
+    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bClick))
+        return 0;
+    UpdateControl(0);
+    if (bClick)
+        SendMessageW(kCodeClick);
+    return 1;
+}
+
+int MButton::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
+{
+    return MControlFont::OnControlKeyDown(nChar, nRepCnt, nModifier);
+}
+
+// ---- CImageButton -----------------------------------------------------------
+
+CImageButton::CImageButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                           int bEnabled)
+    : MButton(pParent, uID, rect, pszTitle, bVisible, bEnabled), m_nBladderMode((AIRBLADDER_MODE)0)
+{
+}
+
+CImageButton::CImageButton(const CImageButton& other) : MButton(other), m_nBladderMode(other.m_nBladderMode) {}
+
+CImageButton& CImageButton::operator=(const CImageButton& other)
+{
+    if (this != &other) {
+        MButton::operator=(other);
+        m_nBladderMode = other.m_nBladderMode;
+    }
+    return *this;
+}
+
+CImageButton::~CImageButton() {}
+
+void CImageButton::SetAlrBladderMode(AIRBLADDER_MODE nMode)
+{
+    m_nBladderMode = nMode;
+}
+
+void CImageButton::SetAirBladderInfo()
+{
+    if (m_nBladderMode == 0 || m_strTitle.IsEmpty() || !m_pManager)
+        return;
+    if (m_nState != kHover) {
+        if (m_pManager->m_pAirBladder)
+            m_pManager->ShowAirBladder(SW_HIDE, 0);
+        return;
+    }
+    POINT pt;
+    pt.y = m_rcControl.top + (m_rcControl.bottom - m_rcControl.top) / 2;
+    pt.x = m_nBladderMode == AIRBLADDER_MODE_RIGHT ? m_rcControl.right
+         : m_nBladderMode == AIRBLADDER_MODE_LEFT  ? m_rcControl.left
+                                                   : 0;
+    m_pManager->SetAirBladderMsg(m_strTitle, ToScreen(m_pManager, pt), AIRBLADDER_TYPE_HOVER, m_nBladderMode);
+    m_pManager->ShowAirBladder(SW_SHOW, 0);
+}
+
+void CImageButton::DrawControl(HDC& hdc, CRect)
+{
+    DrawImageSlots(hdc);
+}
+
+int CImageButton::OnControlMouseMove(unsigned int nFlags, CPoint pt)
+{
+    if (!MButton::OnControlMouseMove(nFlags, pt))
+        return 0;
+    SetAirBladderInfo();
+    return 1;
+}
+
+// ---- LongPressButton --------------------------------------------------------
+
+LongPressButton::LongPressButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
+                                 int bVisible, int bEnabled)
+    : MButton(pParent, uID, rect, pszTitle, bVisible, bEnabled), m_dwPressTick(0)
+{
+    // The paint manager's multimedia timer ticks only controls that ask for it.
+    m_bRunTimer = 1;
+}
+
+LongPressButton::LongPressButton(const LongPressButton& other) : MButton(other), m_dwPressTick(other.m_dwPressTick)
+{
+}
+
+LongPressButton& LongPressButton::operator=(const LongPressButton& other)
+{
+    if (this != &other) {
+        MButton::operator=(other);
+        m_dwPressTick = other.m_dwPressTick;
+    }
+    return *this;
+}
+
+LongPressButton::~LongPressButton() {}
+
+void LongPressButton::DrawControl(HDC& hdc, CRect)
+{
+    DrawImageSlots(hdc);
+}
+
+void LongPressButton::StopRepeat()
+{
+    m_bRun = 0;
+    const int nState = ButtonStates::OnEnable(m_bEnabled);
+    if (m_nState != nState) {
+        m_nState = nState;
+        UpdateControl(0);
+    }
+}
+
+void LongPressButton::SetControlVisible(int bVisible)
+{
+    // A hidden button gets no release: its press ends here.
+    if (!bVisible) {
+        m_bRun = 0;
+        if (m_nState == kPressed)
+            m_nState = ButtonStates::OnEnable(m_bEnabled);
+    }
+    MButton::SetControlVisible(bVisible);
+}
+
+int LongPressButton::OnControlTimer()
+{
+    if (!IsTimerActive())
+        return 0;
+    // The press may have ended without a release reaching the button (a drag
+    // took the mouse, the window gave the press up): the repeat never
+    // outlives the window's own record of a held button.
+    if (m_nState != kPressed || !m_pManager || !m_pManager->m_bLButtonDown) {
+        StopRepeat();
+        return 1;
+    }
+    const DWORD dwNow = Internal::TickCount();
+    if (dwNow - m_dwPressTick > kRepeatDelay) {
+        m_dwPressTick = dwNow;
+        SendMessageW(kCodeRepeat);
+    }
+    return 1;
+}
+
+int LongPressButton::OnControlMouseMove(unsigned int nFlags, CPoint pt)
+{
+    return MButton::OnControlMouseMove(nFlags, pt);
+}
+
+int LongPressButton::OnControlLButtonDown(unsigned int nFlags, CPoint pt)
+{
+    if (m_bEnabled && m_rcControl.PtInRect(pt)) {
+        m_dwPressTick = Internal::TickCount();
+        m_bRun = 1;
+    }
+    return MButton::OnControlLButtonDown(nFlags, pt);
+}
+
+int LongPressButton::OnControlLButtonUp(unsigned int nFlags, CPoint pt)
+{
+    m_bRun = 0;
+    return MButton::OnControlLButtonUp(nFlags, pt);
+}
+
+// ---- CTextButton ------------------------------------------------------------
+
+CTextButton::CTextButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                         int bEnabled)
+    : MControlFont(pParent, uID, rect, pszTitle, bVisible, bEnabled, 1), m_clrHover(0xFEFEDB00),
+      m_clrPressed(0xFEA0A0A0), m_clrDisabled(0xFE808080), m_nState(ButtonStates::OnEnable(bEnabled))
+{
+    // The text brush keeps the base's white: the title is drawn with GDI.
+    m_clrText = Gdiplus::Color(0xFECCCCCC);
+}
+
+CTextButton::CTextButton(const CTextButton& other)
+    : MControlFont(other), m_clrHover(other.m_clrHover), m_clrPressed(other.m_clrPressed),
+      m_clrDisabled(other.m_clrDisabled), m_nState(other.m_nState)
+{
+}
+
+CTextButton& CTextButton::operator=(const CTextButton& other)
+{
+    if (this != &other) {
+        MControlFont::operator=(other);
+        m_clrHover = other.m_clrHover;
+        m_clrPressed = other.m_clrPressed;
+        m_clrDisabled = other.m_clrDisabled;
+        m_nState = other.m_nState;
+    }
+    return *this;
+}
+
+CTextButton::~CTextButton() {}
+
+void CTextButton::SetTextButtonColor(Gdiplus::Color clrNormal, Gdiplus::Color clrHover, Gdiplus::Color clrPressed,
+                                     Gdiplus::Color clrDisabled)
+{
+    m_clrText = clrNormal;
+    m_clrHover = clrHover;
+    m_clrPressed = clrPressed;
+    m_clrDisabled = clrDisabled;
+}
+
+void CTextButton::DrawControl(HDC& hdc, CRect)
+{
+    const Gdiplus::Color colours[kSlots] = { m_clrText, m_clrHover, m_clrPressed, m_clrDisabled };
+    DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
+        if (m_strTitle.IsEmpty())
+            return;
+        CRect rc = rcSlot;
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(), kTitleFormat);
+    });
+}
+
+void CTextButton::SetControlEnabled(int bEnabled)
+{
+    if (bEnabled == m_bEnabled)
+        return;
+    MControlFont::SetControlEnabled(bEnabled);
+    m_nState = ButtonStates::OnEnable(bEnabled);
+    UpdateControl(0);
+}
+
+int CTextButton::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false))
+        return 0;
+    UpdateControl(0);
+    return 1;
+}
+
+int CTextButton::OnControlLButtonDown(unsigned int, CPoint pt)
+{
+    bool bChanged;
+    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false, bChanged))
+        return 0;
+    if (bChanged)
+        UpdateControl(0);
+    SendMessageW(kCodePress);
+    return bChanged ? 1 : 0;
+}
+
+int CTextButton::OnControlLButtonUp(unsigned int, CPoint pt)
+{
+    bool bClick;
+    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false, bClick))
+        return 0;
+    UpdateControl(0);
+    if (bClick)
+        SendMessageW(kCodeClick);
+    return 1;
+}
+
+// ---- CIconButton ------------------------------------------------------------
+
+CIconButton::CIconButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                         int bEnabled)
+    : MControlFont(pParent, uID, rect, pszTitle, bVisible, bEnabled, 1), m_nState(ButtonStates::OnEnable(bEnabled)),
+      m_nFrameSize(8), m_pIconImage(nullptr), m_nIconWidth(0), m_nIconHeight(0), m_nIconCount(4),
+      m_clrHover(0xFFFFFFFF), m_clrPressed(0xFFFFFFFF), m_clrDisabled(0xFF323232)
+{
+    m_uAlignment = 1;
+}
+
+CIconButton::CIconButton(const CIconButton& other) : MControlFont(other), m_pIconImage(nullptr)
+{
+    CopyButton(other);
+}
+
+CIconButton& CIconButton::operator=(const CIconButton& other)
+{
+    if (this != &other) {
+        MControlFont::operator=(other);
+        CopyButton(other);
+    }
+    return *this;
+}
+
+void CIconButton::CopyButton(const CIconButton& other)
+{
+    m_nState = other.m_nState;
+    m_nFrameSize = other.m_nFrameSize;
+    delete m_pIconImage;
+    m_pIconImage = CloneOwnedImage(other.m_pIconImage);
+    m_nIconWidth = other.m_nIconWidth;
+    m_nIconHeight = other.m_nIconHeight;
+    m_nIconCount = other.m_nIconCount;
+    m_rcIcon = other.m_rcIcon;
+    m_rcText = other.m_rcText;
+    m_clrHover = other.m_clrHover;
+    m_clrPressed = other.m_clrPressed;
+    m_clrDisabled = other.m_clrDisabled;
+}
+
+CIconButton::~CIconButton()
+{
+    delete m_pIconImage;
+}
+
+int CIconButton::SetIconImage(const wchar_t* pszFileName, int nCount)
+{
+    // A file that cannot be loaded leaves the icon as it was.
+    if (!LoadOwnedStrip(pszFileName, nCount, m_pIconImage, m_nIconWidth, m_nIconHeight))
+        return 0;
+    m_nIconCount = IconCount(nCount);
+    return 1;
+}
+
+void CIconButton::SetTextButtonColor(Gdiplus::Color clrNormal, Gdiplus::Color clrHover, Gdiplus::Color clrPressed,
+                                     Gdiplus::Color clrDisabled)
+{
+    m_clrText = clrNormal;
+    m_clrHover = clrHover;
+    m_clrPressed = clrPressed;
+    m_clrDisabled = clrDisabled;
+}
+
+void CIconButton::SetTextRect(CRect rcText, CRect rcIcon)
+{
+    m_rcText = rcText;
+    m_rcIcon = rcIcon;
+}
+
+void CIconButton::SetFrameSize(int nFrameSize)
+{
+    m_nFrameSize = nFrameSize;
+}
+
+void CIconButton::DrawControl(HDC& hdc, CRect)
+{
+    const int w = m_rcControl.Width(), h = m_rcControl.Height();
+    const Gdiplus::Color colours[kSlots] = { m_clrText, m_clrHover, m_clrPressed, m_clrDisabled };
+    DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
+        {
+            Gdiplus::Graphics graphics(hdcStrip);
+            DrawStripFrame(graphics, i, rcSlot, m_nFrameSize);
+            DrawOwnedFrame(graphics, m_pIconImage, m_nIconCount == 1 ? 0 : i, m_nIconWidth, m_nIconHeight,
+                           m_rcIcon.left + i * w, (h - m_nIconHeight) / 2);
+        }
+        if (m_strTitle.IsEmpty() || !m_bGDIText)
+            return;
+        CRect rc = rcSlot;
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(),
+                           (m_uVAlignment & (DT_VCENTER | DT_BOTTOM)) | DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+    });
+}
+
+void CIconButton::SetControlEnabled(int bEnabled)
+{
+    if (bEnabled == m_bEnabled)
+        return;
+    MControlFont::SetControlEnabled(bEnabled);
+    m_nState = ButtonStates::OnEnable(bEnabled);
+    UpdateControl(0);
+}
+
+int CIconButton::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true))
+        return 0;
+    UpdateControl(0);
+    return 1;
+}
+
+int CIconButton::OnControlLButtonDown(unsigned int, CPoint pt)
+{
+    bool bChanged;
+    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bChanged))
+        return 0;
+    if (bChanged)
+        UpdateControl(0);
+    SendMessageW(kCodePress);
+    return bChanged ? 1 : 0;
+}
+
+int CIconButton::OnControlLButtonUp(unsigned int, CPoint pt)
+{
+    bool bClick;
+    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bClick))
+        return 0;
+    UpdateControl(0);
+    if (bClick)
+        SendMessageW(kCodeClick);
+    return 1;
+}
+
+int CIconButton::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
+{
+    return MControlFont::OnControlKeyDown(nChar, nRepCnt, nModifier);
+}
+
+// ---- CHelpButton ------------------------------------------------------------
+
+CHelpButton::CHelpButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
+                         int bEnabled)
+    : MControlFont(pParent, uID, rect, pszTitle, bVisible, bEnabled, 1)
+{
+    m_nImageCount = 1;
+}
+
+CHelpButton::CHelpButton(const CHelpButton& other) : MControlFont(other) {}
+
+CHelpButton& CHelpButton::operator=(const CHelpButton& other)
+{
+    if (this != &other)
+        MControlFont::operator=(other);
+    return *this;
+}
+
+CHelpButton::~CHelpButton() {}
+
+void CHelpButton::DrawControl(HDC& hdc, CRect)
+{
+    DrawStateStrip(hdc, 1, 0, [&](HDC hdcStrip, int, const CRect& rcSlot) {
+        if (!m_pImage)
+            return;
+        Gdiplus::Graphics graphics(hdcStrip);
+        graphics.DrawImage(m_pImage, rcSlot.left, rcSlot.top, rcSlot.Width(), rcSlot.Height());
+    });
+}
+
+int CHelpButton::OnControlMouseMove(unsigned int, CPoint pt)
+{
+    if (!m_bEnabled || m_strTitle.IsEmpty() || !m_pManager)
+        return 0;
+    if (!m_rcControl.PtInRect(pt)) {
+        // Only this button's own balloon (or any, for a button without an id).
+        if (m_pManager->m_pAirBladder && (m_uID == 0 || m_pManager->m_nAirBladderOwner == (int)m_uID))
+            m_pManager->ShowAirBladder(SW_HIDE, 0);
+        return 0;
+    }
+    POINT ptAnchor = { m_rcControl.left + 20, m_rcControl.top };
+    m_pManager->SetAirBladderMsg(m_strTitle, ToScreen(m_pManager, ptAnchor), AIRBLADDER_TYPE_HOVER,
+                                 AIRBLADDER_MODE_RIGHT);
+    if (m_uID != 0)
+        m_pManager->m_nAirBladderOwner = (int)m_uID;
+    m_pManager->ShowAirBladder(SW_SHOW, 0);
+    return 1;
+}
+
+} // namespace Vesk

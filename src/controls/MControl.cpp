@@ -504,15 +504,25 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
 
     if (pCur->m_pHotControl && pCur->m_pHotControl->OnKeyDown(nChar, nRepCnt, nModifier))
         return 1;
+    // A key handler may report, and the host may delete the control from its
+    // report: what the key report needs is read before.
+    const int bNotify = pCur->m_bNotifyKey;
+    MObject* pParent = pCur->m_pParent;
+    const unsigned int uID = pCur->m_uID;
     int handled = pCur->OnControlKeyDown(nChar, nRepCnt, nModifier) ? 1 : 0;
-    if (!handled) {
+    if (handled) {
+        if (bNotify && pParent)
+            pParent->OnBaseMessage(uID, kEventKey, nChar, (long)nModifier);
+        return 1;
+    }
+    {
         ScopedLock lock(pCur->m_csControls);
         for (size_t i = 0; i < pCur->m_vecControls.size() && !handled; ++i)
             if (pCur->m_vecControls[i]->OnKeyDown(nChar, nRepCnt, nModifier))
                 handled = 1;
     }
-    if (pCur->m_bNotifyKey)
-        pCur->SendMessageW(kEventKey, nChar, (long)nModifier);
+    if (bNotify && pParent)
+        pParent->OnBaseMessage(uID, kEventKey, nChar, (long)nModifier);
     return handled;
 }
 
@@ -520,14 +530,18 @@ int MControl::OnKeyUp(unsigned int, unsigned int, unsigned int) { return 0; }
 
 int MControl::OnTimer()
 {
-    int result = OnControlTimer() ? 1 : 0;
-    ScopedLock lock(m_csControls);
-    for (size_t i = 0; i < m_vecControls.size(); ++i) {
-        MControl* pChild = m_vecControls[i];
-        if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())
-            result = 1;
+    // The children tick first and the control itself last: its own tick may
+    // report, and the host may delete it from that report.
+    int result = 0;
+    {
+        ScopedLock lock(m_csControls);
+        for (size_t i = 0; i < m_vecControls.size(); ++i) {
+            MControl* pChild = m_vecControls[i];
+            if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())
+                result = 1;
+        }
     }
-    return result;
+    return OnControlTimer() || result ? 1 : 0;
 }
 
 int MControl::OnFocus(int bFocus) { return SetControlFocus(bFocus); }

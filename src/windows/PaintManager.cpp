@@ -8,6 +8,8 @@
 #include "core/Lock.h"
 #include "core/Manager.h"
 #include "windows/ControlFactory.h"
+#include "buttons/PushButtons.h"
+#include "buttons/ToggleButtons.h"
 #include "windows/MWindow.h"
 
 #include <algorithm>
@@ -255,13 +257,13 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CSliderPicture", nullptr, kBoth },  { L"CGifPicture", nullptr, kBoth },
         { L"MProgress", nullptr, kBoth },       { L"MSlider", nullptr, kBoth },
         { L"LightSlider", nullptr, kBoth },     { L"DPISlider", nullptr, kBoth },
-        { L"MLevelCtrl", nullptr, kBoth },      { L"MButton", nullptr, kBoth },
-        { L"CImageButton", nullptr, kBoth },    { L"CTextButton", nullptr, kBoth },
-        { L"CCheckButton", nullptr, kBoth },    { L"CRadioButton", nullptr, kBoth },
-        { L"CSelectButton", nullptr, kBoth },   { L"CColorButton", nullptr, kBoth },
+        { L"MLevelCtrl", nullptr, kBoth },      { L"MButton", Factory::TitleVisibleSecond<MButton>, kBoth },
+        { L"CImageButton", Factory::TitleVisibleSecond<CImageButton>, kBoth },    { L"CTextButton", Factory::TitleVisibleSecond<CTextButton>, kBoth },
+        { L"CCheckButton", Factory::TitleVisibleSecond<CCheckButton>, kBoth },    { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
+        { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },   { L"CColorButton", nullptr, kBoth },
         { L"MSpinButton", nullptr, kBoth },     { L"CSpinButton", nullptr, kBoth },
-        { L"CSwitchButton", nullptr, kBoth },   { L"CIconButton", nullptr, kBoth },
-        { L"CTimerButton", nullptr, kBoth },    { L"CHelpButton", nullptr, kBoth },
+        { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },   { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
+        { L"CTimerButton", nullptr, kBoth },    { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
         { L"MEdit", nullptr, kBoth },           { L"MRichEdit", nullptr, kBoth },
         { L"MEditEx", nullptr, kBoth },         { L"MComboBox", nullptr, kBoth },
         { L"MTabCtrl", nullptr, kBoth },        { L"MTabLayout", nullptr, kBoth },
@@ -269,11 +271,11 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MPalette", nullptr, kBoth },        { L"CColorPalette", nullptr, kBoth },
         { L"CColorSelect", nullptr, kBoth },    { L"CirclePalette", nullptr, kBoth },
         { L"MenuItem", nullptr, kBoth },
-        { L"CComboBoxList", nullptr, kManagerOnly },   { L"TextCheckButton", nullptr, kManagerOnly },
+        { L"CComboBoxList", nullptr, kManagerOnly },   { L"TextCheckButton", Factory::TitleVisibleOne<TextCheckButton>, kManagerOnly },
         { L"CDeviceState", nullptr, kManagerOnly },    { L"BatteryCtrl", nullptr, kManagerOnly },
         { L"UpgradeButton", nullptr, kPanelOnly },     { L"DownloadButton", nullptr, kPanelOnly },
         { L"MacroList", nullptr, kPanelOnly },         { L"CRecordList", nullptr, kPanelOnly },
-        { L"DPIControl", nullptr, kPanelOnly },        { L"LongPressButton", nullptr, kPanelOnly },
+        { L"DPIControl", nullptr, kPanelOnly },        { L"LongPressButton", Factory::TitleVisibleOne<LongPressButton>, kPanelOnly },
         { L"MouseKeyCtrl", nullptr, kPanelOnly },      { L"MouseCtrl", nullptr, kPanelOnly },
         { L"ColorButtonEx", nullptr, kPanelOnly },     { L"MComboBox2", nullptr, kPanelOnly },
         { L"MButton2", nullptr, kPanelOnly },          { L"MButton3", nullptr, kPanelOnly },

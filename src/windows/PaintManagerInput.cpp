@@ -910,7 +910,13 @@ int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
 int PaintManager::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
 {
     HoverAt(nFlags, pt);
+    // The second click of a double click holds the button down as a press
+    // does (controls that do not ask for double clicks take it as one), and
+    // its release follows: the window keeps the pointer until then.
+    m_bLButtonDown = 1;
     PassToHover(*this, &MControl::OnLButtonDblClk, nFlags, pt, false);
+    if (m_bLButtonDown)
+        CaptureForHover(*this, nFlags, pt);
     return 1;
 }
 
