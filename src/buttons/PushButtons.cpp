@@ -83,6 +83,39 @@ bool StepRelease(int& nState, int bEnabled, bool bInside, bool bCursor, bool& bC
     return true;
 }
 
+// The mouse handlers every push button with a state shares. A changed state
+// repaints from the state strip (rebuild flag 0); the report comes last,
+// because the host may delete the button from its handler.
+int MoveHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
+{
+    if (!StepMove(nState, bEnabled, bInside, bCursor))
+        return 0;
+    self.UpdateControl(0);
+    return 1;
+}
+
+int PressHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
+{
+    bool bChanged;
+    if (!StepPress(nState, bEnabled, bInside, bCursor, bChanged))
+        return 0;
+    if (bChanged)
+        self.UpdateControl(0);
+    self.SendMessageW(kCodePress);
+    return bChanged ? 1 : 0;
+}
+
+int ReleaseHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
+{
+    bool bClick;
+    if (!StepRelease(nState, bEnabled, bInside, bCursor, bClick))
+        return 0;
+    self.UpdateControl(0);
+    if (bClick)
+        self.SendMessageW(kCodeClick);
+    return 1;
+}
+
 // Frame nFrame of an owned strip, unscaled at (x, y); nothing for a missing
 // image, an empty frame or a frame outside the image.
 void DrawOwnedFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int nFrame, int nWidth, int nHeight, int x,
@@ -240,32 +273,17 @@ void MButton::SetControlEnabled(int bEnabled)
 
 int MButton::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true))
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return MoveHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int MButton::OnControlLButtonDown(unsigned int, CPoint pt)
 {
-    bool bChanged;
-    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bChanged))
-        return 0;
-    if (bChanged)
-        UpdateControl(0);
-    SendMessageW(kCodePress);
-    return bChanged ? 1 : 0;
+    return PressHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int MButton::OnControlLButtonUp(unsigned int, CPoint pt)
 {
-    bool bClick;
-    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bClick))
-        return 0;
-    UpdateControl(0);
-    if (bClick)
-        SendMessageW(kCodeClick);
-    return 1;
+    return ReleaseHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int MButton::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
@@ -482,32 +500,17 @@ void CTextButton::SetControlEnabled(int bEnabled)
 
 int CTextButton::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false))
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return MoveHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false);
 }
 
 int CTextButton::OnControlLButtonDown(unsigned int, CPoint pt)
 {
-    bool bChanged;
-    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false, bChanged))
-        return 0;
-    if (bChanged)
-        UpdateControl(0);
-    SendMessageW(kCodePress);
-    return bChanged ? 1 : 0;
+    return PressHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false);
 }
 
 int CTextButton::OnControlLButtonUp(unsigned int, CPoint pt)
 {
-    bool bClick;
-    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false, bClick))
-        return 0;
-    UpdateControl(0);
-    if (bClick)
-        SendMessageW(kCodeClick);
-    return 1;
+    return ReleaseHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, false);
 }
 
 // ---- CIconButton ------------------------------------------------------------
@@ -615,32 +618,17 @@ void CIconButton::SetControlEnabled(int bEnabled)
 
 int CIconButton::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    if (!StepMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true))
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return MoveHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int CIconButton::OnControlLButtonDown(unsigned int, CPoint pt)
 {
-    bool bChanged;
-    if (!StepPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bChanged))
-        return 0;
-    if (bChanged)
-        UpdateControl(0);
-    SendMessageW(kCodePress);
-    return bChanged ? 1 : 0;
+    return PressHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int CIconButton::OnControlLButtonUp(unsigned int, CPoint pt)
 {
-    bool bClick;
-    if (!StepRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true, bClick))
-        return 0;
-    UpdateControl(0);
-    if (bClick)
-        SendMessageW(kCodeClick);
-    return 1;
+    return ReleaseHandler(*this, m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, true);
 }
 
 int CIconButton::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)

@@ -207,11 +207,16 @@ void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pI
         { rc.left + l, rc.bottom - b, dw - l - r, b, x + l, y + cy - b, cx - l - r, b }, // bottom edge
         { rc.left + l, rc.top + t, dw - l - r, dh - t - b, x + l, y + t, cx - l - r, cy - t - b }, // centre
     };
+    // Stretching samples beyond a piece's edge; a mirrored wrap keeps those
+    // samples inside the piece, so neighbouring pieces (or frames) do not
+    // bleed in and no seam shows where two pieces meet.
+    Gdiplus::ImageAttributes attributes;
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     // A failing piece (also every piece of a null image) only records its
     // status in the graphics object; the rest are drawn regardless.
     for (const auto& p : pieces)
         pGraphics->DrawImage(pImage, Gdiplus::Rect(p[0], p[1], p[2], p[3]), p[4], p[5], p[6], p[7],
-                             Gdiplus::UnitPixel);
+                             Gdiplus::UnitPixel, &attributes);
 }
 
 HDC MRender::CreateCompatibleDC(HDC hDC)
