@@ -69,34 +69,6 @@ private:
     Vesk::CString m_strImage;
 };
 
-// A minimise or close button of the borderless window. Its skin strip holds
-// four frames (normal, hover, pressed, disabled); all four are rendered once
-// into the cached picture, and a state change only picks another frame. A
-// click reports code 2 to the parent.
-class CaptionButton : public Vesk::MControlFont {
-public:
-    enum Kind { kMinimize, kClose };
-    CaptionButton(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, Kind nKind);
-    void InitControl(Vesk::PaintManager* pManager) override;
-
-protected:
-    void DrawControl(HDC& hdc, Vesk::CRect rcPaint) override;
-    int OnControlMouseMove(unsigned int nFlags, Vesk::CPoint pt) override;
-    int OnControlLButtonDown(unsigned int nFlags, Vesk::CPoint pt) override;
-    int OnControlLButtonUp(unsigned int nFlags, Vesk::CPoint pt) override;
-
-private:
-    enum { kFrameNormal, kFrameHover, kFramePressed, kFrameDisabled, kFrameCount };
-    int CurrentFrame() const;
-    void DrawFallbackFrame(Gdiplus::Graphics& graphics, int nFrame, int x);
-    // Shows the current frame: the states are pre-rendered, so no rebuild.
-    void ShowState();
-
-    Kind m_nKind;
-    int m_bHover;
-    int m_bDown;
-};
-
 // One page name of the tab row. The selected tab shows primary text over a
 // 2-px accent underline, the others secondary text that lightens under the
 // pointer. Its three looks are rendered once, side by side. A click reports

@@ -1,5 +1,7 @@
 #include "SampleDialog.h"
 
+#include <cwchar>
+
 using namespace Vesk;
 
 namespace Sample {
@@ -17,6 +19,7 @@ enum : unsigned int {
     kIdClose,
     kIdPageTitle,
     kIdPageHint,
+    kIdEventLine,
     kIdTabFirst = 200,  // one per page, in page order
 };
 
@@ -36,6 +39,8 @@ const Page kPages[] = {
     { L"Settings", L"Profiles, sleep timer, firmware and calibration" },
 };
 const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
+// The page this sample has built so far, shown first.
+const int kSettingsPage = 4;
 
 // The layout, on a 4-px grid. The header, the tab band and the page panel
 // are painted by the background image; the controls sit on top of them.
@@ -50,12 +55,13 @@ const int kCaptionWidth = 36;   // caption buttons: the skin's frame size
 const int kCaptionHeight = 28;
 const int kCaptionGap = 4;
 const int kTabGap = 8;          // between tab hit areas (titles 32 px apart)
+const int kEventLineHeight = 20;
 
 } // namespace
 
 SampleDialog::SampleDialog()
     : m_pBackdrop(nullptr), m_pLogo(nullptr), m_pDeviceName(nullptr), m_pStatus(nullptr), m_pMinimize(nullptr),
-      m_pClose(nullptr), m_pPageTitle(nullptr), m_pPageHint(nullptr), m_nPage(0)
+      m_pClose(nullptr), m_pPageTitle(nullptr), m_pPageHint(nullptr), m_pEventLine(nullptr), m_nPage(0)
 {
 }
 
@@ -91,9 +97,14 @@ void SampleDialog::InitUI(CRect rcClient)
                       Palette::kTextPrimary)));
     m_pStatus = static_cast<Label*>(add(new Label(this, kIdStatus, none, L"Connected \x00B7 2.4 GHz \x00B7 Profile 1",
                                                   L"Open Sans", 12, Palette::kTextSecondary)));
-    m_pMinimize =
-        static_cast<CaptionButton*>(add(new CaptionButton(this, kIdMinimize, none, CaptionButton::kMinimize)));
-    m_pClose = static_cast<CaptionButton*>(add(new CaptionButton(this, kIdClose, none, CaptionButton::kClose)));
+    // The caption buttons are the library's image buttons: four frames of
+    // the skin strip (normal, hover, pressed, disabled), drawn unscaled.
+    m_pMinimize = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdMinimize, none, L"", 1, 1));
+    m_pClose = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdClose, none, L"", 1, 1));
+    if (m_pMinimize)
+        m_pMinimize->SetImage(L"btn_min.png", 4);
+    if (m_pClose)
+        m_pClose->SetImage(L"btn_close.png", 4);
     for (int i = 0; i < kPageCount; ++i)
         m_vecTabs.push_back(
             static_cast<PageTab*>(add(new PageTab(this, kIdTabFirst + i, none, kPages[i].pszName, i))));
@@ -101,9 +112,17 @@ void SampleDialog::InitUI(CRect rcClient)
         add(new Label(this, kIdPageTitle, none, L"", L"Open Sans Light", 26, Palette::kTextPrimary)));
     m_pPageHint = static_cast<Label*>(
         add(new Label(this, kIdPageHint, none, L"", L"Open Sans", 13, Palette::kTextSecondary)));
+    m_pEventLine = static_cast<Label*>(add(new Label(this, kIdEventLine, none, L"Reports of the controls appear here",
+                                                     L"Open Sans", 12, Palette::kTextDim)));
 
     Layout(rcClient);
-    SelectPage(0);
+    const CRect rcPanel(kMargin, kPanelTop, rcClient.Width() - kMargin, rcClient.Height() - kMargin);
+    m_settings.Create(this, &m_PaintManager,
+                      CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - 8,
+                            rcPanel.bottom - kEventLineHeight - 16));
+    // The window's multimedia timer drives the steppers' repeat.
+    SetMTimer(20);
+    SelectPage(kSettingsPage);
 }
 
 void SampleDialog::UISize(CRect rcClient)
@@ -160,6 +179,7 @@ void SampleDialog::Layout(const CRect& rcClient)
     const int top = rcPanel.top + kPanelPadding - 8;
     m_pPageTitle->SetRect(CRect(left, top, right, top + 36));
     m_pPageHint->SetRect(CRect(left, top + 40, right, top + 60));
+    m_pEventLine->SetRect(CRect(left, rcPanel.bottom - kEventLineHeight - 8, right, rcPanel.bottom - 8));
 }
 
 void SampleDialog::SelectPage(int nIndex)
@@ -173,10 +193,24 @@ void SampleDialog::SelectPage(int nIndex)
     // controls will be shown and hidden here as they are added.
     m_pPageTitle->SetTitle(kPages[nIndex].pszName);
     m_pPageHint->SetTitle(kPages[nIndex].pszHint);
+    m_settings.SetVisible(nIndex == kSettingsPage);
+}
+
+void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
+{
+    if (!m_pEventLine)
+        return;
+    wchar_t szLine[128];
+    swprintf(szLine, 128, L"Last report: control %u \x00B7 code %u \x00B7 wParam %u \x00B7 lParam %ld", uID, uCode,
+             wParam, lParam);
+    m_pEventLine->SetTitle(szLine);
 }
 
 long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {
+    ShowReport(uID, uCode, wParam, lParam);
+    if (m_settings.OnReport(uID, uCode, wParam, lParam))
+        return 0;
     if (uCode == kCodeClick) {
         if (uID == kIdMinimize) {
             OnMinimize();
@@ -208,6 +242,8 @@ int SampleDialog::PostNcDestroy()
     m_vecTabs.clear();
     m_pPageTitle = nullptr;
     m_pPageHint = nullptr;
+    m_pEventLine = nullptr;
+    m_settings = SettingsPage();
     const int result = MDialog::PostNcDestroy();
     // The main window is the program: its end ends the message loop.
     PostQuitMessage(0);

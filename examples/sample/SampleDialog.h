@@ -1,11 +1,13 @@
 // The main window of the sample: a skinned dialog with a header (logo,
-// device name, status line, minimise and close), a row of page tabs and the
-// page panel. This is the shape a host's own main window takes: derive from
+// device name, status line, minimise and close), a row of page tabs, the
+// page panel, and a line at its foot that shows the last report any control
+// sent, so that a person trying the sample sees the codes. This is the shape a host's own main window takes: derive from
 // MDialog, build the controls in InitUI, place them in UISize, and answer
 // their reports in OnMessage.
 #pragma once
 
 #include "SampleControls.h"
+#include "SettingsPage.h"
 
 #include <vector>
 
@@ -31,6 +33,7 @@ public:
 
 private:
     void Layout(const Vesk::CRect& rcClient);
+    void ShowReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
 
     // Owned by the paint manager, which deletes them with the window; the
     // dialog only keeps them for layout and updates.
@@ -38,11 +41,13 @@ private:
     Picture* m_pLogo;
     Label* m_pDeviceName;
     Label* m_pStatus;
-    CaptionButton* m_pMinimize;
-    CaptionButton* m_pClose;
+    Vesk::CImageButton* m_pMinimize;
+    Vesk::CImageButton* m_pClose;
     std::vector<PageTab*> m_vecTabs;
     Label* m_pPageTitle;
     Label* m_pPageHint;
+    Label* m_pEventLine;
+    SettingsPage m_settings;
     int m_nPage;
 };
 

@@ -52,6 +52,31 @@ const int kEventKey = 14;
 
 } // namespace
 
+// Watches a control through a call that may end in its deletion (a handler
+// that reports to the host). Guards nest: a deletion clears every watcher.
+class DispatchGuard {
+public:
+    explicit DispatchGuard(MControl& control) : m_control(control), m_pOuter(control.m_pDispatchAlive)
+    {
+        control.m_pDispatchAlive = &m_bAlive;
+    }
+    ~DispatchGuard()
+    {
+        if (m_bAlive)
+            m_control.m_pDispatchAlive = m_pOuter;
+        else if (m_pOuter)
+            *m_pOuter = false;
+    }
+    DispatchGuard(const DispatchGuard&) = delete;
+    DispatchGuard& operator=(const DispatchGuard&) = delete;
+    bool Alive() const { return m_bAlive; }
+
+private:
+    MControl& m_control;
+    bool* m_pOuter;
+    bool m_bAlive = true;
+};
+
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
     : m_pParent(pParent), m_pManager(nullptr), m_uID(uID), m_rcControl(rect), m_bVisible(bVisible),
       m_bEnabled(bEnabled), m_bDragDrop(0), m_bResponse(bResponse), m_bTabStop(0), m_bDblClk(0), m_bPressed(0),
@@ -102,6 +127,8 @@ void MControl::CopyProperties(const MControl& other)
 
 MControl::~MControl()
 {
+    if (m_pDispatchAlive)
+        *m_pDispatchAlive = false;
     RemoveAllControl();
     // Nobody may keep a pointer to a deleted control.
     if (m_pManager)
@@ -348,7 +375,14 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     }
 
     OnControlSetCursor(nFlags, conv);
-    int result = OnControlMouseMove(nFlags, conv);
+    int result;
+    {
+        // A drag may report from here, and the host may delete the control.
+        DispatchGuard guard(*this);
+        result = OnControlMouseMove(nFlags, conv);
+        if (!guard.Alive())
+            return 1;
+    }
 
     if (m_bTrackMouseOut) {
         if (PtInRect(conv))

@@ -234,6 +234,12 @@ protected:
     int m_bMouseOut;
 
 private:
+    friend class DispatchGuard;
+    // Set while a handler of this control runs that may report to the host:
+    // the destructor clears the flag it points to, so the dispatch knows the
+    // host deleted the control and touches nothing of it afterwards.
+    bool* m_pDispatchAlive = nullptr;
+
     void CopyProperties(const MControl& other);
     void ForgetChild(MControl* pChild);
     CPoint ChildPoint(const MControl* pChild, const CPoint& arrived, const CPoint& converted) const;

@@ -79,10 +79,23 @@ bool WriteBytes(const std::wstring& path, const void* data, size_t size);
 // A file in the skins folder for the life of a test. Each test program
 // gives its files a name prefix of its own, so that programs running at the
 // same time never meet each other's files.
+//
+// A file of that name the build put there (the default skin's images are
+// named by the library) is moved aside for the test and put back after it.
 class SkinFile {
 public:
-    explicit SkinFile(const std::wstring& name) : m_name(name), m_path(SkinsFolder() + m_name) {}
-    ~SkinFile() { Remove(); }
+    explicit SkinFile(const std::wstring& name)
+        : m_name(name), m_path(SkinsFolder() + m_name), m_saved(m_path + L".saved-by-test")
+    {
+        DeleteFileW(m_saved.c_str());
+        m_bSaved = MoveFileW(m_path.c_str(), m_saved.c_str()) != 0;
+    }
+    ~SkinFile()
+    {
+        Remove();
+        if (m_bSaved)
+            MoveFileW(m_saved.c_str(), m_path.c_str());
+    }
     SkinFile(const SkinFile&) = delete;
     SkinFile& operator=(const SkinFile&) = delete;
 
@@ -99,6 +112,8 @@ public:
 private:
     std::wstring m_name;
     std::wstring m_path;
+    std::wstring m_saved;
+    bool m_bSaved = false;
 };
 
 // The face GDI actually chose for a font (what GetTextFaceW reports).

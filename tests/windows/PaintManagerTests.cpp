@@ -105,8 +105,10 @@ TEST_F(PaintFixture, FactoryMatchesNamesExactlyAndPlacesControlsByList)
     EXPECT_EQ(nullptr, pm.GetControl(7));  // in no list
     delete owned;
 
-    // Exact, case-sensitive names; classes not built yet create nothing.
-    for (const wchar_t* name : { L"testswatch", L"TestSwatch ", L"", L"Unknown", L"MButton", L"CArea" })
+    // Exact, case-sensitive names; classes not built yet create nothing,
+    // nor do names only the panel's factory takes.
+    for (const wchar_t* name : { L"testswatch", L"TestSwatch ", L"", L"Unknown", L"mbutton", L"CArea",
+                                 L"LongPressButton" })
         EXPECT_EQ(nullptr, pm.CreateControl(&host, name, 9, CRect(0, 0, 1, 1), L"", 1, 1)) << name;
     EXPECT_EQ(nullptr, pm.CreateControl(&host, nullptr, 9, CRect(0, 0, 1, 1), L"", 1, 1));
     EXPECT_EQ(1u, pm.GetControls()->size());

@@ -1,0 +1,304 @@
+#include "SettingsPage.h"
+
+#include <cwchar>
+
+using namespace Vesk;
+
+namespace Sample {
+
+// ---- ScrollView -------------------------------------------------------------
+
+ScrollView::ScrollView(MObject* pParent, unsigned int uID, CRect rect) : MPanel(pParent, uID, rect, 1) {}
+
+CPoint ScrollView::ContentOffset()
+{
+    // The panel's own rule: (content - view) x position / range, per axis.
+    auto offset = [](long long content, long long view, MControl* pBar) -> long {
+        MScroll* pScroll = static_cast<MScroll*>(pBar);
+        const long long range = pScroll ? pScroll->GetScrollMaxRange() : 0;
+        if (range <= 0 || content <= view)
+            return 0;
+        return (long)((content - view) * pScroll->GetScrollCurrentPos() / range);
+    };
+    return CPoint(offset(m_nVirtualWidth, m_rcControl.Width(), GetScrollHorizontal()),
+                  offset(m_nVirtualHeight, m_rcControl.Height(), GetScrollVertical()));
+}
+
+int ScrollView::DrawSubControls(HDC& hdc, CRect rcPaint)
+{
+    const CPoint offset = ContentOffset();
+    CRect rcVisible;
+    if (!rcVisible.IntersectRect(rcPaint, m_rcControl))
+        return 1;
+    MControl* pVertical = GetScrollVertical();
+    MControl* pHorizontal = GetScrollHorizontal();
+
+    // The content: moved up and left by the offset, clipped to the view. A
+    // child's cached picture takes the pixels under it through the same
+    // moved origin, so it still starts from what lies beneath it on screen.
+    const int nSaved = ::SaveDC(hdc);
+    ::IntersectClipRect(hdc, rcVisible.left, rcVisible.top, rcVisible.right, rcVisible.bottom);
+    POINT ptOld;
+    ::OffsetViewportOrgEx(hdc, -offset.x, -offset.y, &ptOld);
+    CRect rcContent = rcVisible;
+    rcContent.OffsetRect(offset.x, offset.y);
+    for (MControl* pChild : m_vecControls)
+        if (pChild != pVertical && pChild != pHorizontal && pChild->IsVisible())
+            pChild->Draw(hdc, rcContent);
+    ::RestoreDC(hdc, nSaved);
+
+    // The bars stay where they are, above the content.
+    for (MControl* pBar : { pVertical, pHorizontal })
+        if (pBar && pBar->IsVisible())
+            pBar->Draw(hdc, rcPaint);
+    return 1;
+}
+
+void ScrollView::SetUpdate(int bUpdate, unsigned long dwBackColor)
+{
+    // The base marks only the children inside the view's own rectangle; the
+    // content reaches beyond it.
+    MPanel::SetUpdate(bUpdate, dwBackColor);
+    for (MControl* pChild : m_vecControls)
+        pChild->SetUpdate(bUpdate, dwBackColor);
+}
+
+void ScrollView::ContentMoved()
+{
+    SetUpdate(0, 0);
+    UpdateControl(1);
+}
+
+long ScrollView::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
+{
+    // The bars (children 1 and 2) report a user's drag or page click as
+    // code 8; the host hears of it too.
+    if ((uID == 1 || uID == 2) && uCode == 8)
+        ContentMoved();
+    return MPanel::OnMessage(uID, uCode, wParam, lParam);
+}
+
+int ScrollView::OnControlScroll(int nKind, unsigned int nDirection, CPoint pt)
+{
+    const CPoint before = ContentOffset();
+    const int nResult = MPanel::OnControlScroll(nKind, nDirection, pt);
+    if (ContentOffset() != before)
+        ContentMoved();
+    return nResult;
+}
+
+// ---- SettingsPage -----------------------------------------------------------
+
+namespace {
+
+// The page's rows, in content coordinates relative to the view's top-left.
+const int kRowGap = 10;
+const int kSectionGap = 22;
+const int kLabelHeight = 20;
+
+const wchar_t* const kProfiles[] = { L"Profile 1", L"Profile 2", L"Profile 3" };
+const wchar_t* const kPolling[] = { L"125 Hz", L"500 Hz", L"1000 Hz", L"4000 Hz" };
+const wchar_t* const kLift[] = { L"Low (1 mm)", L"High (2 mm)" };
+const wchar_t* const kZones[] = { L"Logo", L"Wheel", L"Underglow" };
+
+} // namespace
+
+ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcView)
+{
+    m_pView = new ScrollView(pDialog, kIdView, rcView);
+    // The view needs its paint manager before it makes children: its
+    // factory hands the manager on to every control it creates.
+    pManager->AddControl(m_pView, 1);
+
+    const int left = rcView.left, top = rcView.top;
+    int y = top;
+    unsigned int nLabel = kIdLabelFirst;
+    auto section = [&](const wchar_t* pszTitle) {
+        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 400, y + kLabelHeight), pszTitle,
+                                  L"Open Sans Semibold", 13, Palette::kTextPrimary);
+        // A control made by its constructor joins the view's children and
+        // gets the paint manager, as the factory would do.
+        m_pView->GetControls()->push_back(pLabel);
+        pLabel->SetManager(pManager);
+        y += kLabelHeight + kRowGap;
+    };
+    auto create = [&](const wchar_t* pszClass, unsigned int uID, CRect rc, const wchar_t* pszTitle) {
+        return m_pView->CreateControl(pszClass, uID, rc, pszTitle, 1, 1);
+    };
+
+    section(L"Profile");
+    for (int i = 0; i < 3; ++i) {
+        auto* p = static_cast<CSelectButton*>(
+            create(L"CSelectButton", kIdProfileFirst + i, CRect(left + i * 150, y, left + i * 150 + 140, y + 28),
+                   kProfiles[i]));
+        p->SetGroupName(L"profile");
+        p->SetImage(L"btn_select.png", 4);
+        p->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+        if (i == 0)
+            p->SetCheck(1);
+    }
+    y += 28 + kSectionGap;
+
+    section(L"Polling rate");
+    for (int i = 0; i < 4; ++i) {
+        auto* p = static_cast<CRadioButton*>(
+            create(L"CRadioButton", kIdPollingFirst + i, CRect(left + i * 120, y, left + i * 120 + 110, y + 22),
+                   kPolling[i]));
+        p->SetGroupName(L"polling");
+        p->SetImage(L"chk_radio.png", 8);
+        if (i == 2)
+            p->SetCheck(1);
+    }
+    y += 22 + kSectionGap;
+
+    section(L"Lift-off distance");
+    for (int i = 0; i < 2; ++i) {
+        // Another group name: this pair never unchecks the polling rates.
+        auto* p = static_cast<CRadioButton*>(
+            create(L"CRadioButton", kIdLiftFirst + i, CRect(left + i * 160, y, left + i * 160 + 150, y + 22),
+                   kLift[i]));
+        p->SetGroupName(L"lift");
+        p->SetImage(L"chk_radio.png", 8);
+        if (i == 0)
+            p->SetCheck(1);
+    }
+    y += 22 + kSectionGap;
+
+    section(L"Sensor");
+    const struct {
+        unsigned int uID;
+        const wchar_t* pszTitle;
+        int bChecked, bEnabled;
+    } checks[] = {
+        { kIdAngleSnap, L"Angle snapping", 0, 1 },
+        { kIdMotionSync, L"Motion sync", 1, 1 },
+        { kIdRipple, L"Ripple control (needs firmware 1.5)", 0, 0 },
+    };
+    for (const auto& c : checks) {
+        auto* p = static_cast<CCheckButton*>(create(L"CCheckButton", c.uID, CRect(left, y, left + 320, y + 22),
+                                                    c.pszTitle));
+        p->SetImage(L"chk_check.png", 8);
+        p->SetCheck(c.bChecked);
+        p->SetEnabled(c.bEnabled);
+        y += 22 + 6;
+    }
+    y += kSectionGap - 6;
+
+    section(L"Power");
+    const struct {
+        unsigned int uSwitch, uHelp;
+        const wchar_t* pszTitle;
+        const wchar_t* pszHelp;
+        int bOn;
+    } switches[] = {
+        { kIdSleepSwitch, kIdSleepHelp, L"Sleep when idle", L"The sensor sleeps after the timer below", 1 },
+        { kIdSaverSwitch, kIdSaverHelp, L"Battery saver", L"Dims the lighting below 20 % battery", 0 },
+    };
+    for (const auto& s : switches) {
+        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 160, y + 20), s.pszTitle, L"Open Sans",
+                                  13, Palette::kTextSecondary);
+        m_pView->GetControls()->push_back(pLabel);
+        pLabel->SetManager(pManager);
+        auto* pHelp = static_cast<CHelpButton*>(
+            create(L"CHelpButton", s.uHelp, CRect(left + 164, y + 2, left + 180, y + 18), s.pszHelp));
+        pHelp->SetImage(L"btn_help.png", 1);
+        auto* pSwitch =
+            static_cast<CSwitchButton*>(create(L"CSwitchButton", s.uSwitch, CRect(left + 220, y, left + 256, y + 20),
+                                               nullptr));
+        pSwitch->SetImage(L"switch_on.png", L"switch_off.png", 4);
+        pSwitch->SetCheck(s.bOn);
+        y += 20 + kRowGap;
+    }
+    y += kSectionGap - kRowGap;
+
+    section(L"Sleep timer");
+    // Held down, the steppers repeat (code 32) every 300 ms.
+    const wchar_t* const steppers[] = { L"btn_minus.png", L"btn_plus.png" };
+    for (int i = 0; i < 2; ++i) {
+        const int x = left + i * 132;
+        auto* p = static_cast<LongPressButton*>(
+            create(L"LongPressButton", i == 0 ? kIdSleepDown : kIdSleepUp, CRect(x, y, x + 28, y + 28), L""));
+        p->SetImage(steppers[i], 4);
+        p->AddMTimer();
+    }
+    m_pSleepValue = new Label(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
+                              L"Open Sans Semibold", 14, Palette::kTextPrimary);
+    m_pSleepValue->SetAlignment(DT_CENTER);
+    m_pView->GetControls()->push_back(m_pSleepValue);
+    m_pSleepValue->SetManager(pManager);
+    StepSleep(0);
+    y += 28 + kSectionGap;
+
+    section(L"Lighting zones");
+    for (int i = 0; i < 3; ++i) {
+        // The panel's factory does not make text-check buttons: made by hand.
+        const int x = left + i * 106;
+        auto* p = new TextCheckButton(m_pView, kIdZoneFirst + i, CRect(x, y, x + 96, y + 28), kZones[i], 1, 1);
+        m_pView->GetControls()->push_back(p);
+        p->SetManager(pManager);
+        p->SetImage(L"btn_textcheck.png", 8);
+        p->SetTextButtonColor(Gdiplus::Color(Palette::kTextSecondary), Gdiplus::Color(Palette::kTextPrimary),
+                              Gdiplus::Color(Palette::kTextPrimary), Gdiplus::Color(Palette::kTextDim));
+        p->SetCheck(i != 2);
+    }
+    y += 28 + kSectionGap;
+
+    section(L"Maintenance");
+    auto* pCalibrate = static_cast<MButton*>(create(L"MButton", kIdCalibrate, CRect(left, y, left + 120, y + 32),
+                                                    L"Calibrate"));
+    pCalibrate->SetImage(L"btn_push.png", 4);
+    pCalibrate->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+    auto* pReset = static_cast<CIconButton*>(
+        create(L"CIconButton", kIdReset, CRect(left + 132, y, left + 252, y + 32), L"   Reset"));
+    pReset->SetImage(L"btn_push.png", 4);
+    pReset->SetIconImage(L"icon_reset.png", 4);
+    pReset->SetTextRect(CRect(), CRect(18, 0, 34, 32));
+    pReset->SetTextButtonColor(Gdiplus::Color(Palette::kTextPrimary), Gdiplus::Color(0xFFFFFFFF),
+                               Gdiplus::Color(Palette::kTextSecondary), Gdiplus::Color(Palette::kTextDim));
+    auto* pDefaults = static_cast<CTextButton*>(
+        create(L"CTextButton", kIdDefaults, CRect(left + 264, y, left + 404, y + 32), L"Restore defaults"));
+    pDefaults->SetTextButtonColor(Gdiplus::Color(Palette::kTextSecondary), Gdiplus::Color(Palette::kTextPrimary),
+                                  Gdiplus::Color(Palette::kAccent), Gdiplus::Color(Palette::kTextDim));
+    auto* pApply = static_cast<MButton*>(
+        create(L"MButton", kIdApply, CRect(rcView.right - 140, y, rcView.right - 20, y + 32), L"Apply"));
+    pApply->SetImage(L"btn_primary.png", 4);
+    pApply->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
+    y += 32 + kSectionGap;
+
+    // The view learns its content size from its children when it is laid
+    // out: after it is filled.
+    m_pView->SetControlRect(rcView);
+    return m_pView;
+}
+
+void SettingsPage::SetVisible(int bVisible)
+{
+    if (m_pView)
+        m_pView->SetVisible(bVisible);
+}
+
+void SettingsPage::StepSleep(int nDelta)
+{
+    m_nSleepMinutes += nDelta;
+    if (m_nSleepMinutes < 1)
+        m_nSleepMinutes = 1;
+    if (m_nSleepMinutes > 60)
+        m_nSleepMinutes = 60;
+    wchar_t szText[32];
+    swprintf(szText, 32, L"%d min", m_nSleepMinutes);
+    if (m_pSleepValue)
+        m_pSleepValue->SetTitle(szText);
+}
+
+int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, long)
+{
+    if (uID == kIdSleepDown || uID == kIdSleepUp) {
+        // A click steps once; holding the button repeats the step.
+        if (uCode == 2 || uCode == 32)
+            StepSleep(uID == kIdSleepUp ? 1 : -1);
+        return 1;
+    }
+    return uID >= kIdView && uID < kIdLabelFirst + 32 ? 1 : 0;
+}
+
+} // namespace Sample
