@@ -110,7 +110,9 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
     // factory hands the manager on to every control it creates.
     pManager->AddControl(m_pView, 1);
 
-    const int left = rcView.left, top = rcView.top;
+    // Two columns, then a row across the whole view.
+    const int top = rcView.top;
+    int left = rcView.left;
     int y = top;
     unsigned int nLabel = kIdLabelFirst;
     auto section = [&](const wchar_t* pszTitle) {
@@ -142,7 +144,7 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
     section(L"Polling rate");
     for (int i = 0; i < 4; ++i) {
         auto* p = static_cast<CRadioButton*>(
-            create(L"CRadioButton", kIdPollingFirst + i, CRect(left + i * 120, y, left + i * 120 + 110, y + 22),
+            create(L"CRadioButton", kIdPollingFirst + i, CRect(left + i * 100, y, left + i * 100 + 96, y + 22),
                    kPolling[i]));
         p->SetGroupName(L"polling");
         p->SetImage(L"chk_radio.png", 8);
@@ -182,8 +184,10 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
         p->SetEnabled(c.bEnabled);
         y += 22 + 6;
     }
-    y += kSectionGap - 6;
+    const int leftColumnBottom = y + kSectionGap - 6;
 
+    left = rcView.left + 440;
+    y = top;
     section(L"Power");
     const struct {
         unsigned int uSwitch, uHelp;
@@ -259,8 +263,20 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
         create(L"CTextButton", kIdDefaults, CRect(left + 264, y, left + 404, y + 32), L"Restore defaults"));
     pDefaults->SetTextButtonColor(Gdiplus::Color(Palette::kTextSecondary), Gdiplus::Color(Palette::kTextPrimary),
                                   Gdiplus::Color(Palette::kAccent), Gdiplus::Color(Palette::kTextDim));
+    y += 32 + kSectionGap;
+
+    // Across the view, below both columns: the device's versions and the
+    // button that writes the page to the mouse.
+    left = rcView.left;
+    y = y > leftColumnBottom ? y : leftColumnBottom;
+    section(L"Device");
+    Label* pVersions = new Label(m_pView, nLabel++, CRect(left, y, left + 500, y + 32),
+                                 L"Firmware 1.4.2 \x00B7 Receiver 2.1 \x00B7 Serial VM1-00042", L"Open Sans", 13,
+                                 Palette::kTextSecondary);
+    m_pView->GetControls()->push_back(pVersions);
+    pVersions->SetManager(pManager);
     auto* pApply = static_cast<MButton*>(
-        create(L"MButton", kIdApply, CRect(rcView.right - 140, y, rcView.right - 20, y + 32), L"Apply"));
+        create(L"MButton", kIdApply, CRect(rcView.right - 150, y, rcView.right - 30, y + 32), L"Apply"));
     pApply->SetImage(L"btn_primary.png", 4);
     pApply->SetTextColor(Gdiplus::Color(0xFFFFFFFF));
     y += 32 + kSectionGap;
