@@ -87,6 +87,41 @@ need=(
   _ZN4Vesk7MRender17LoadImageFromFileENS_7CStringE
   _ZN4Vesk7MShadow10s_bHasInitE
   _ZN4Vesk12CIDataObjectC2EPNS_12CIDropSourceE
+  # the button families, scroll bars and the panel
+  _ZN4Vesk11CHelpButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk11CIconButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk11CTextButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk12CCheckButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk12CImageButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk12CRadioButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk13CSelectButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk13CSwitchButtonC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk15CScrollVerticalC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk15LongPressButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk15TextCheckButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk17CScrollHorizontalC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk6MPanelC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk7MButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk7MScrollC2EPNS_7MObjectEjNS_5CRectEi
+  _ZTVN4Vesk11CHelpButtonE
+  _ZTVN4Vesk11CIconButtonE
+  _ZTVN4Vesk11CTextButtonE
+  _ZTVN4Vesk12CCheckButtonE
+  _ZTVN4Vesk12CImageButtonE
+  _ZTVN4Vesk12CRadioButtonE
+  _ZTVN4Vesk13CSelectButtonE
+  _ZTVN4Vesk13CSwitchButtonE
+  _ZTVN4Vesk15CScrollVerticalE
+  _ZTVN4Vesk15LongPressButtonE
+  _ZTVN4Vesk15TextCheckButtonE
+  _ZTVN4Vesk17CScrollHorizontalE
+  _ZTVN4Vesk6MPanelE
+  _ZTVN4Vesk7MButtonE
+  _ZTVN4Vesk7MScrollE
+  _ZN4Vesk6MPanel13CreateControlEPKwjNS_5CRectES2_ii
+  _ZN4Vesk7MScroll13SetScrollInfoEiiii
+  _ZN4Vesk12CRadioButton15ResetGroupCheckEv
+  _ZN4Vesk15LongPressButton14OnControlTimerEv
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )
