@@ -12,16 +12,8 @@ ScrollView::ScrollView(MObject* pParent, unsigned int uID, CRect rect) : MPanel(
 
 CPoint ScrollView::ContentOffset()
 {
-    // The panel's own rule: (content - view) x position / range, per axis.
-    auto offset = [](long long content, long long view, MControl* pBar) -> long {
-        MScroll* pScroll = static_cast<MScroll*>(pBar);
-        const long long range = pScroll ? pScroll->GetScrollMaxRange() : 0;
-        if (range <= 0 || content <= view)
-            return 0;
-        return (long)((content - view) * pScroll->GetScrollCurrentPos() / range);
-    };
-    return CPoint(offset(m_nVirtualWidth, m_rcControl.Width(), GetScrollHorizontal()),
-                  offset(m_nVirtualHeight, m_rcControl.Height(), GetScrollVertical()));
+    // The same offsets the panel shifts pointer positions by.
+    return CPoint(HorizontalOffset(), VerticalOffset());
 }
 
 int ScrollView::DrawSubControls(HDC& hdc, CRect rcPaint)
