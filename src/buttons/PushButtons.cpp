@@ -146,6 +146,37 @@ POINT ToScreen(PaintManager* pManager, POINT pt)
 
 } // namespace
 
+// MButton and CIconButton carry the same state, frame and icon members
+// (neither derives from the other): what they do with them is written here.
+class PushIconShared {
+public:
+    template <class Button>
+    static void Copy(Button& to, const Button& from)
+    {
+        to.m_nState = from.m_nState;
+        to.m_nFrameSize = from.m_nFrameSize;
+        delete to.m_pIconImage;
+        // Never shared: each button deletes its own icon.
+        to.m_pIconImage = MControlFont::CloneOwnedImage(from.m_pIconImage);
+        to.m_nIconWidth = from.m_nIconWidth;
+        to.m_nIconHeight = from.m_nIconHeight;
+        to.m_nIconCount = from.m_nIconCount;
+        to.m_rcIcon = from.m_rcIcon;
+        to.m_rcText = from.m_rcText;
+    }
+
+    template <class Button>
+    static int SetIconImage(Button& button, const wchar_t* pszFileName, int nCount)
+    {
+        // A file that cannot be loaded leaves the icon as it was.
+        if (!MControlFont::LoadOwnedStrip(pszFileName, nCount, button.m_pIconImage, button.m_nIconWidth,
+                                          button.m_nIconHeight))
+            return 0;
+        button.m_nIconCount = IconCount(nCount);
+        return 1;
+    }
+};
+
 // ---- MButton ----------------------------------------------------------------
 
 MButton::MButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible, int bEnabled)
@@ -171,16 +202,7 @@ MButton& MButton::operator=(const MButton& other)
 
 void MButton::CopyButton(const MButton& other)
 {
-    m_nState = other.m_nState;
-    m_nFrameSize = other.m_nFrameSize;
-    delete m_pIconImage;
-    // Never shared: each button deletes its own icon.
-    m_pIconImage = CloneOwnedImage(other.m_pIconImage);
-    m_nIconWidth = other.m_nIconWidth;
-    m_nIconHeight = other.m_nIconHeight;
-    m_nIconCount = other.m_nIconCount;
-    m_rcIcon = other.m_rcIcon;
-    m_rcText = other.m_rcText;
+    PushIconShared::Copy(*this, other);
 }
 
 MButton::~MButton()
@@ -190,11 +212,7 @@ MButton::~MButton()
 
 int MButton::SetIconImage(const wchar_t* pszFileName, int nCount)
 {
-    // A file that cannot be loaded leaves the icon as it was.
-    if (!LoadOwnedStrip(pszFileName, nCount, m_pIconImage, m_nIconWidth, m_nIconHeight))
-        return 0;
-    m_nIconCount = IconCount(nCount);
-    return 1;
+    return PushIconShared::SetIconImage(*this, pszFileName, nCount);
 }
 
 void MButton::SetFrameSize(int nFrameSize)
@@ -540,15 +558,7 @@ CIconButton& CIconButton::operator=(const CIconButton& other)
 
 void CIconButton::CopyButton(const CIconButton& other)
 {
-    m_nState = other.m_nState;
-    m_nFrameSize = other.m_nFrameSize;
-    delete m_pIconImage;
-    m_pIconImage = CloneOwnedImage(other.m_pIconImage);
-    m_nIconWidth = other.m_nIconWidth;
-    m_nIconHeight = other.m_nIconHeight;
-    m_nIconCount = other.m_nIconCount;
-    m_rcIcon = other.m_rcIcon;
-    m_rcText = other.m_rcText;
+    PushIconShared::Copy(*this, other);
     m_clrHover = other.m_clrHover;
     m_clrPressed = other.m_clrPressed;
     m_clrDisabled = other.m_clrDisabled;
@@ -561,11 +571,7 @@ CIconButton::~CIconButton()
 
 int CIconButton::SetIconImage(const wchar_t* pszFileName, int nCount)
 {
-    // A file that cannot be loaded leaves the icon as it was.
-    if (!LoadOwnedStrip(pszFileName, nCount, m_pIconImage, m_nIconWidth, m_nIconHeight))
-        return 0;
-    m_nIconCount = IconCount(nCount);
-    return 1;
+    return PushIconShared::SetIconImage(*this, pszFileName, nCount);
 }
 
 void CIconButton::SetTextButtonColor(Gdiplus::Color clrNormal, Gdiplus::Color clrHover, Gdiplus::Color clrPressed,

@@ -5,6 +5,8 @@
 
 namespace Vesk {
 
+class PushIconShared;
+
 // The push buttons. Every one of them draws all its looks once, side by side,
 // into its cached picture (normal, hover, pressed, disabled, each starting
 // from the window pixels beneath the button) and then shows the slot of its
@@ -60,6 +62,7 @@ protected:
     CRect m_rcText;
 
 private:
+    friend class PushIconShared;
     void CopyButton(const MButton& other);
 };
 
@@ -181,6 +184,7 @@ protected:
     Gdiplus::Color m_clrDisabled;
 
 private:
+    friend class PushIconShared;
     void CopyButton(const CIconButton& other);
 };
 

@@ -78,6 +78,16 @@ public:
     CSize GetImageSize() const { return CSize(m_nImageWidth, m_nImageHeight); }
     const wchar_t* GetImagePath() const { return m_strImagePath; }
 
+    // An image strip the control owns (icons, second looks), read straight
+    // from a file of the skins folder. On success the image it replaces is
+    // deleted, the frame size is width / count (a count below 1 counts as 1)
+    // by height, and 1 is returned. A file that is missing, not an image, or
+    // too narrow for one pixel per frame returns 0 and changes nothing.
+    static int LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                              int& nFrameHeight);
+    // A copy of an owned image for a copied control (null for null).
+    static Gdiplus::Image* CloneOwnedImage(Gdiplus::Image* pImage);
+
 protected:
     // The text colour as a GDI colour (alpha dropped).
     COLORREF GetGDITextColor() const;
@@ -99,15 +109,6 @@ protected:
     // that lies outside the image.
     void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y);
     void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner);
-    // An image strip the control owns (icons, second looks), read straight
-    // from a file of the skins folder. On success the image it replaces is
-    // deleted, the frame size is width / count (a count below 1 counts as 1)
-    // by height, and 1 is returned. A file that is missing, not an image, or
-    // too narrow for one pixel per frame returns 0 and changes nothing.
-    static int LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
-                              int& nFrameHeight);
-    // A copy of an owned image for a copied control (null for null).
-    static Gdiplus::Image* CloneOwnedImage(Gdiplus::Image* pImage);
 
     CString m_strTitle;
     CString m_strFontName;
