@@ -3,6 +3,8 @@
 // synchronous kill while timers tick.
 #include "TestSupport.h"
 
+#include "core/Internal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 using Vesk::CString;
@@ -465,4 +468,35 @@ TEST(CMTimer, DestroyingTickingInstancesNeverTouchesFreedState)
     EXPECT_GT(rounds, 10);
     std::lock_guard<std::mutex> lock(g_liveMutex);
     EXPECT_TRUE(g_liveTickers.empty());
+}
+
+// Timer-driven controls act on every n-th tick of their window and read the
+// time through the library's clock, which a test may replace.
+TEST(TimerDriven, DividerActsOnEveryNthTickAndTheClockCanBeReplaced)
+{
+    const struct {
+        int divider;
+        const char* pattern;  // 1 where Next() answers true, for eight ticks
+    } cases[] = { { 1, "11111111" }, { 3, "00100100" }, { 5, "00001000" }, { 0, "11111111" }, { -4, "11111111" } };
+    for (const auto& c : cases) {
+        Vesk::Internal::TickDivider divider(c.divider);
+        std::string got;
+        for (int i = 0; i < 8; ++i)
+            got += divider.Next() ? '1' : '0';
+        EXPECT_EQ(c.pattern, got) << "divider " << c.divider;
+    }
+    Vesk::Internal::TickDivider divider(3);
+    divider.Next();
+    divider.Next();
+    divider.Reset();
+    EXPECT_FALSE(divider.Next()) << "a reset starts the count again";
+
+    static DWORD s_now = 0;
+    Vesk::Internal::SetTickSource([]() -> DWORD { return s_now; });
+    s_now = 0xFFFFFF00u;
+    EXPECT_EQ(0xFFFFFF00u, Vesk::Internal::TickCount());
+    Vesk::Internal::SetTickSource(nullptr);
+    const DWORD before = GetTickCount();
+    const DWORD now = Vesk::Internal::TickCount();
+    EXPECT_LE(now - before, 1000u) << "the system's clock again";
 }

@@ -615,6 +615,41 @@ TEST_F(InputFixture, DeactivationAndLeaveResetThePointerState)
     EXPECT_EQ(nullptr, host.pm.GetHoverControl());
 }
 
+TEST_F(InputFixture, APressEndsWhenAnotherWindowTakesTheMouse)
+{
+    Add(1, CRect(10, 10, 60, 60));
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    ASSERT_EQ(hwnd, GetCapture());
+    g_log.clear();
+    // A modal box or a menu takes the capture: the press ends without a click.
+    HWND other = VeskTest::MakePlainWindow(L"VeskCaptureThief", DefWindowProcW, nullptr, WS_POPUP, 10, 10);
+    SetCapture(other);
+    EXPECT_EQ((std::vector<std::string>{ "up:1@-1,-1" }), g_log);
+    EXPECT_EQ(0, host.pm.m_bLButtonDown);
+    EXPECT_EQ(nullptr, host.pm.GetHoverControl());
+    ReleaseCapture();
+    DestroyWindow(other);
+
+    // The window's own release of the capture ends nothing twice.
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    g_log.clear();
+    Send(WM_LBUTTONUP, 0, 20, 20);
+    EXPECT_EQ((std::vector<std::string>{ "up:1@20,20" }), g_log);
+
+    // The second click of a double click holds the button like a press: the
+    // window keeps the mouse until the release.
+    g_log.clear();
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, 20, 20);
+    EXPECT_EQ(1, host.pm.m_bLButtonDown);
+    EXPECT_EQ(hwnd, GetCapture());
+    Send(WM_LBUTTONUP, 0, 20, 20);
+    EXPECT_EQ(0, host.pm.m_bLButtonDown);
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_TRUE(Logged("up:1@20,20"));
+}
+
 TEST_F(InputFixture, ADragStartsOnlyBeyondTheSystemDragDistance)
 {
     Probe* a = Add(1, CRect(10, 10, 110, 110));
