@@ -116,19 +116,6 @@ int ReleaseHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool
     return 1;
 }
 
-// Frame nFrame of an owned strip, unscaled at (x, y); nothing for a missing
-// image, an empty frame or a frame outside the image.
-void DrawOwnedFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int nFrame, int nWidth, int nHeight, int x,
-                    int y)
-{
-    if (!pImage || nWidth <= 0 || nHeight <= 0 || nFrame < 0)
-        return;
-    if ((long long)(nFrame + 1) * nWidth > (long long)pImage->GetWidth())
-        return;
-    graphics.DrawImage(pImage, Gdiplus::Rect(x, y, nWidth, nHeight), nFrame * nWidth, 0, nWidth, nHeight,
-                       Gdiplus::UnitPixel);
-}
-
 // A count below 1 cuts the strip into one frame.
 int IconCount(int nCount)
 {
@@ -275,7 +262,7 @@ void MButton::DrawImageSlots(HDC& hdc)
     DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
         Gdiplus::Graphics graphics(hdcStrip);
         DrawStripFrame(graphics, i, rcSlot.left, rcSlot.top);
-        DrawOwnedFrame(graphics, m_pIconImage, 0, m_nIconWidth, m_nIconHeight,
+        DrawFrameOf(graphics, m_pIconImage, m_nIconWidth, m_nIconHeight, 0,
                        i * w + (w - m_nIconWidth) / 2 + 2, (h - m_nIconHeight) / 2 - 4);
     });
 }
@@ -602,7 +589,7 @@ void CIconButton::DrawControl(HDC& hdc, CRect)
         {
             Gdiplus::Graphics graphics(hdcStrip);
             DrawStripFrame(graphics, i, rcSlot, m_nFrameSize);
-            DrawOwnedFrame(graphics, m_pIconImage, m_nIconCount == 1 ? 0 : i, m_nIconWidth, m_nIconHeight,
+            DrawFrameOf(graphics, m_pIconImage, m_nIconWidth, m_nIconHeight, m_nIconCount == 1 ? 0 : i,
                            m_rcIcon.left + i * w, (h - m_nIconHeight) / 2);
         }
         if (m_strTitle.IsEmpty() || !m_bGDIText)

@@ -59,17 +59,6 @@ int SelectResting(int bCheck, int bEnabled)
     return !bEnabled ? kDisabled : (bCheck ? kSelected : kNormal);
 }
 
-// One frame of an owned strip, unscaled with its top-left at (x, y); nothing
-// for a missing image, an empty frame or a frame outside the image.
-void DrawOwnedFrame(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int fw, int fh, int nFrame, int x, int y)
-{
-    if (!pImage || fw <= 0 || fh <= 0 || nFrame < 0)
-        return;
-    if ((long long)(nFrame + 1) * fw > (long long)pImage->GetWidth())
-        return;
-    graphics.DrawImage(pImage, Gdiplus::Rect(x, y, fw, fh), nFrame * fw, 0, fw, fh, Gdiplus::UnitPixel);
-}
-
 // One line of GDI+ text in a layout rectangle.
 void DrawPlusText(Gdiplus::Graphics& graphics, Gdiplus::FontFamily* pFamily, Gdiplus::REAL size, int nStyle,
                   Gdiplus::StringAlignment align, Gdiplus::StringAlignment lineAlign, const Gdiplus::RectF& layout,
@@ -765,7 +754,7 @@ void CSwitchButton::DrawControl(HDC& hdc, CRect)
         if (!pImage)
             return;
         Gdiplus::Graphics graphics(hdcStrip);
-        DrawOwnedFrame(graphics, pImage, fw, fh, i, rcSlot.left, (h - fh) / 2);
+        MControlFont::DrawFrameOf(graphics, pImage, fw, fh, i, rcSlot.left, (h - fh) / 2);
     });
 }
 

@@ -323,14 +323,19 @@ CSize MControlFont::MeasureControlText(const wchar_t* pszText)
     return CSize(size.Width, size.Height);
 }
 
+void MControlFont::DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int fw, int fh, int nFrame,
+                               int x, int y)
+{
+    if (!pImage || fw <= 0 || fh <= 0 || nFrame < 0)
+        return;
+    if ((long long)(nFrame + 1) * fw > (long long)pImage->GetWidth())
+        return;
+    graphics.DrawImage(pImage, Gdiplus::Rect(x, y, fw, fh), nFrame * fw, 0, fw, fh, Gdiplus::UnitPixel);
+}
+
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y)
 {
-    const int fw = m_nImageWidth, fh = m_nImageHeight;
-    if (!m_pImage || fw <= 0 || fh <= 0 || nFrame < 0)
-        return;
-    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
-        return;
-    graphics.DrawImage(m_pImage, Gdiplus::Rect(x, y, fw, fh), nFrame * fw, 0, fw, fh, Gdiplus::UnitPixel);
+    DrawFrameOf(graphics, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, x, y);
 }
 
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner)

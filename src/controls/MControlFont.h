@@ -87,6 +87,11 @@ public:
                               int& nFrameHeight);
     // A copy of an owned image for a copied control (null for null).
     static Gdiplus::Image* CloneOwnedImage(Gdiplus::Image* pImage);
+    // Frame nFrame (fw x fh, frames side by side) of any strip, unscaled with
+    // its top-left at (x, y); nothing for a missing image, an empty frame or
+    // a frame outside the image.
+    static void DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int fw, int fh, int nFrame, int x,
+                            int y);
 
 protected:
     // The text colour as a GDI colour (alpha dropped).
