@@ -200,12 +200,8 @@ MControl* MPanel::CreateControl(const wchar_t* pszClassName, unsigned int uID, C
 MControl* MPanel::CreateControl(unsigned int nType, MObject* pParent, const wchar_t* pszClassName, unsigned int uID,
                                 CRect rect, const wchar_t* pszTitle, int bVisible, int nSecond)
 {
-    if (!pszClassName || !*pszClassName)
-        return nullptr;
-    Internal::ControlCreator pfnCreate = Internal::FindControlCreator(pszClassName, Internal::kFactoryPanel);
-    if (!pfnCreate)
-        return nullptr;
-    MControl* pControl = pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);
+    MControl* pControl = Internal::MakeControl(pszClassName, Internal::kFactoryPanel, pParent, uID, rect, pszTitle,
+                                               bVisible, nSecond);
     if (!pControl)
         return nullptr;
     if (m_pManager)

@@ -19,6 +19,11 @@ enum FactoryUser { kFactoryManager = 1, kFactoryPanel = 2 };
 // The creator of a class name for one factory; null when that factory does
 // not accept the name or its class does not exist yet.
 ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser);
+// Constructs a control of the class name for one factory, with the factory's
+// arguments after the parent (a null title counts as empty); null for an
+// empty or unknown name, a name that factory does not accept, or no memory.
+MControl* MakeControl(const wchar_t* pszClassName, int nUser, MObject* pParent, unsigned int uID, CRect rect,
+                      const wchar_t* pszTitle, int bVisible, int nSecond);
 } // namespace Internal
 
 namespace Factory {

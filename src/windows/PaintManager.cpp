@@ -318,6 +318,13 @@ void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
     FactoryTable().push_back(FactoryEntry{ pszCopy, pfnCreate, kBoth });
 }
 
+MControl* MakeControl(const wchar_t* pszClassName, int nUser, MObject* pParent, unsigned int uID, CRect rect,
+                      const wchar_t* pszTitle, int bVisible, int nSecond)
+{
+    ControlCreator pfnCreate = FindControlCreator(pszClassName, nUser);
+    return pfnCreate ? pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond) : nullptr;
+}
+
 ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser)
 {
     if (!pszClassName || !*pszClassName)
@@ -335,12 +342,8 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
                                       unsigned int uID, CRect rect, const wchar_t* pszTitle, int bVisible,
                                       int nSecond)
 {
-    if (!pszClassName || !*pszClassName)
-        return nullptr;
-    Internal::ControlCreator pfnCreate = Internal::FindControlCreator(pszClassName, Internal::kFactoryManager);
-    if (!pfnCreate)
-        return nullptr;
-    MControl* pControl = pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);
+    MControl* pControl = Internal::MakeControl(pszClassName, Internal::kFactoryManager, pParent, uID, rect, pszTitle,
+                                               bVisible, nSecond);
     if (!pControl)
         return nullptr;
     // Lists 0 and 1 take it; any other list leaves it to the caller.

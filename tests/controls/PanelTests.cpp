@@ -111,19 +111,6 @@ bool Near(uint32_t rgb, uint32_t expected, int tolerance = 3)
     return true;
 }
 
-// A PNG of frames stacked top to bottom, frame i filled with colours[i].
-bool WriteStacked(const std::wstring& path, int width, int frameHeight, const std::vector<uint32_t>& colours)
-{
-    VeskTest::Pixels px;
-    px.width = width;
-    px.height = frameHeight * (int)colours.size();
-    px.argb.resize((size_t)px.width * px.height);
-    for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < width; ++x)
-            px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
-    return VeskTest::SavePng(px, path);
-}
-
 } // namespace
 
 // A panel 200 high whose last child ends 500 below its top; real messages.
@@ -586,7 +573,7 @@ TEST(Panel, RendersBothBars)
     };
     VeskTest::SkinFile fv(L"img_scroll_v.png"), fh(L"img_scroll_h.png");
     ASSERT_TRUE(fv.Png(15, 60, { 0xFF806040, 0xFFC04040, 0xFF40C040 }));
-    ASSERT_TRUE(WriteStacked(fh.Path(), 60, 6, { 0xFFFF00FF, 0xFF3060F0, 0xFFF06030, 0xFF30F060 }));
+    ASSERT_TRUE(VeskTest::WriteStackedStrip(fh.Path(), 60, 6, { 0xFFFF00FF, 0xFF3060F0, 0xFFF06030, 0xFF30F060 }));
     for (const Look& look : looks) {
         SCOPED_TRACE(look.bSkinFiles ? "skin files" : "library");
         VeskTest::ReportDialog dlg;

@@ -63,19 +63,6 @@ void ClickAt(HWND h, int x, int y)
     Up(h, x, y);
 }
 
-// A PNG of frames stacked top to bottom, frame i filled with colours[i].
-bool WriteStacked(const std::wstring& path, int width, int frameHeight, const std::vector<uint32_t>& colours)
-{
-    VeskTest::Pixels px;
-    px.width = width;
-    px.height = frameHeight * (int)colours.size();
-    px.argb.resize((size_t)px.width * px.height);
-    for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < width; ++x)
-            px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
-    return VeskTest::SavePng(px, path);
-}
-
 const COLORREF kBack = RGB(200, 180, 160);
 
 // The real pointer goes there too, so that the window sees no leave while
@@ -438,7 +425,7 @@ TEST(ScrollBar, DefaultImagesAndFrameLayouts)
     // file's horizontal frames are a third of its width.
     VeskTest::SkinFile fv(L"img_scroll_v.png"), fh(L"img_scroll_h.png");
     ASSERT_TRUE(fv.Png(30, 60, { 0xFF101010, 0xFF202020, 0xFF303030 }));
-    ASSERT_TRUE(WriteStacked(fh.Path(), 66, 5, { 0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333 }));
+    ASSERT_TRUE(VeskTest::WriteStackedStrip(fh.Path(), 66, 5, { 0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333 }));
     dlg.Manager().SetScrollResID(0, 0);
     VBar* v2 = dlg.Add(new VBar(&dlg, 12, CRect(40, 0, 52, 100)));
     HBar* h2 = dlg.Add(new HBar(&dlg, 13, CRect(60, 0, 160, 5)));
@@ -507,7 +494,7 @@ TEST(ScrollBar, HorizontalFramesAndTrackLine)
 {
     const uint32_t unused = 0xFFFF00FF, normal = 0xFF3060A0, hover = 0xFF60A030, dragged = 0xFFA03060;
     VeskTest::SkinFile f(L"panel_scroll_h.png");
-    ASSERT_TRUE(WriteStacked(f.Path(), 66, 6, { unused, normal, hover, dragged }));
+    ASSERT_TRUE(VeskTest::WriteStackedStrip(f.Path(), 66, 6, { unused, normal, hover, dragged }));
     VeskTest::ReportDialog dlg;
     ASSERT_TRUE(dlg.Open(320, 60));
     dlg.Manager().SetBackColor(kBack, kBack);

@@ -584,3 +584,16 @@ long VeskTest::ReportDialog::OnMessage(unsigned int uID, unsigned int uCode, uns
     reports.push_back(Report{ uID, uCode, wParam, lParam });
     return onReport ? onReport(reports.back()) : 0;
 }
+
+bool VeskTest::WriteStackedStrip(const std::wstring& path, int width, int frameHeight,
+                                 const std::vector<uint32_t>& colours)
+{
+    Pixels px;
+    px.width = width;
+    px.height = frameHeight * (int)colours.size();
+    px.argb.resize((size_t)px.width * px.height);
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < width; ++x)
+            px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
+    return SavePng(px, path);
+}

@@ -74,6 +74,8 @@ std::wstring SkinsFolder();
 // A PNG of colours.size() frames side by side, frame i filled with
 // colours[i] (0xAARRGGBB).
 bool WriteStrip(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours);
+// The same with the frames stacked top to bottom, each frameHeight high.
+bool WriteStackedStrip(const std::wstring& path, int width, int frameHeight, const std::vector<uint32_t>& colours);
 bool WriteBytes(const std::wstring& path, const void* data, size_t size);
 
 // A file in the skins folder for the life of a test. Each test program
