@@ -2,6 +2,7 @@
 // window's messages, looks read back from the window's pixels.
 #include "controls/MControlFont.h"
 #include "buttons/ToggleButtons.h"
+#include "controls/MPanel.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -84,31 +85,6 @@ Toggle Wrap(const char* kind, T* p)
     return Toggle{ kind, p, [p](int v) { return p->SetCheck(v); }, [p] { return p->GetCheck(); },
                    [p] { return p->State(); }, [p](int s) { p->Show(s); } };
 }
-
-// A control that owns children and passes their reports and repaint
-// requests up to its own parent, as a container does.
-class Box : public MControl {
-public:
-    Box(MObject* pParent, unsigned int uID, CRect rect) : MControl(pParent, uID, rect) {}
-    template <class T>
-    T* Add(T* pChild)
-    {
-        pChild->SetManager(GetManager());
-        m_vecControls.push_back(pChild);
-        return pChild;
-    }
-    long OnBaseMessage(unsigned int nID, unsigned int nCode, unsigned int wParam, long lParam) override
-    {
-        return m_pParent ? m_pParent->OnBaseMessage(nID, nCode, wParam, lParam) : 0;
-    }
-    long OnControlUpdate(CRect rect, int bRebuild, MControl* pControl) override
-    {
-        return m_pParent ? m_pParent->OnControlUpdate(rect, bRebuild, pControl) : 0;
-    }
-
-protected:
-    void DrawControl(HDC&, CRect) override {}
-};
 
 // Holds keys for GetKeyState (the modifier code of a key) while alive.
 struct HeldKeys {
@@ -342,9 +318,12 @@ TEST_F(ToggleFixture, RadioButtonsOnTheDialogFormAGroupByClassAndExactName)
 
 TEST_F(ToggleFixture, GroupsAmongAParentControlsChildrenSparesDisabledSelectButtonsOnly)
 {
-    Box* box = dlg.Add(new Box(&dlg, 30, CRect(10, 10, 360, 200)));
+    // The library's container: its children are siblings of each other, and
+    // their reports reach the dialog through it.
+    Vesk::MPanel* box = dlg.Add(new Vesk::MPanel(&dlg, 30, CRect(10, 10, 360, 200)));
     auto child = [&](auto* p, const wchar_t* file, int count) {
-        box->Add(p);
+        box->GetControls()->push_back(p);
+        p->SetManager(box->GetManager());
         p->SetImage(file, count);
         return p;
     };
@@ -355,6 +334,7 @@ TEST_F(ToggleFixture, GroupsAmongAParentControlsChildrenSparesDisabledSelectButt
     Select* s2 = child(new Select(box, 35, CRect(180, 50, 300, 74), L"Two", 1, 1), four.Name(), 4);
     Select* s3 = child(new Select(box, 36, CRect(180, 80, 300, 104), L"Three", 1, 1), four.Name(), 4);
     Select* s4 = child(new Select(box, 37, CRect(180, 110, 300, 134), L"Four", 1, 1), four.Name(), 4);
+    box->SetControlRect(box->GetRect());
     Radio* outside = Make<Radio>(38, CRect(20, 220, 140, 244));
     for (Radio* r : { r1, r2, r3, outside }) {
         r->SetGroupName(L"G");
