@@ -175,17 +175,17 @@ protected:
     void Move(int x, int y, WPARAM flags = 0)
     {
         Point(x, y);
-        SendMessageW(hwnd, WM_MOUSEMOVE, flags, MAKELPARAM(x, y));
+        VeskTest::SendMove(hwnd, x, y, flags);
     }
     void Down(int x, int y)
     {
         Point(x, y);
-        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        VeskTest::SendDown(hwnd, x, y);
     }
     void Up(int x, int y)
     {
         Point(x, y);
-        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        VeskTest::SendUp(hwnd, x, y);
     }
     void Remove(MControl* p) { dlg.Manager().RemoveControl(p); }
 

@@ -86,22 +86,6 @@ Toggle Wrap(const char* kind, T* p)
                    [p] { return p->State(); }, [p](int s) { p->Show(s); } };
 }
 
-// Holds keys for GetKeyState (the modifier code of a key) while alive.
-struct HeldKeys {
-    explicit HeldKeys(std::initializer_list<BYTE> keys = {})
-    {
-        BYTE state[256] = {};
-        for (BYTE vk : keys)
-            state[vk] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys()
-    {
-        BYTE state[256] = {};
-        SetKeyboardState(state);
-    }
-};
-
 // Records repaint requests and reports, without a window.
 struct Recorder : MObject {
     std::vector<int> rebuilds;
@@ -380,7 +364,7 @@ TEST_F(ToggleFixture, GroupsAmongAParentControlsChildrenSparesDisabledSelectButt
 
 TEST_F(ToggleFixture, SpaceAfterFocusAndTheShortcutReportCodeSevenWithTheNewValue)
 {
-    HeldKeys none;
+    VeskTest::HeldKeys none;
     Check* a = Make<Check>(41, CRect(20, 20, 140, 44));
     Check* b = Make<Check>(42, CRect(20, 50, 140, 74));
     TextCheck* t = Make<TextCheck>(47, CRect(20, 80, 140, 104));
@@ -403,7 +387,7 @@ TEST_F(ToggleFixture, SpaceAfterFocusAndTheShortcutReportCodeSevenWithTheNewValu
     EXPECT_REPORT(dlg.reports[0], 41, 7, 0, 1);
     EXPECT_REPORT(dlg.reports[1], 41, 7, 0, 0);
     {
-        HeldKeys shift({ VK_SHIFT });
+        VeskTest::HeldKeys shift({ VK_SHIFT });
         Key(VK_SPACE);
     }
     EXPECT_EQ(2u, dlg.reports.size()) << "the space bar counts only without modifiers";
@@ -412,7 +396,7 @@ TEST_F(ToggleFixture, SpaceAfterFocusAndTheShortcutReportCodeSevenWithTheNewValu
     Key('K');
     EXPECT_EQ(2u, dlg.reports.size()) << "the shortcut needs its modifier";
     {
-        HeldKeys ctrl({ VK_CONTROL });
+        VeskTest::HeldKeys ctrl({ VK_CONTROL });
         Key('K');
     }
     ASSERT_EQ(3u, dlg.reports.size());

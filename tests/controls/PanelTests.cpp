@@ -77,21 +77,12 @@ public:
     }
 };
 
-void Move(HWND h, int x, int y, WPARAM keys = 0) { SendMessageW(h, WM_MOUSEMOVE, keys, MAKELPARAM(x, y)); }
-void Down(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
-void Up(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-void ClickAt(HWND h, int x, int y)
-{
-    Move(h, x, y);
-    Down(h, x, y);
-    Up(h, x, y);
-}
 void Drag(HWND h, int x, int y0, int y1)
 {
-    Move(h, x, y0);
-    Down(h, x, y0);
-    Move(h, x, y1, MK_LBUTTON);
-    Up(h, x, y1);
+    VeskTest::SendMove(h, x, y0);
+    VeskTest::SendDown(h, x, y0);
+    VeskTest::SendMove(h, x, y1, MK_LBUTTON);
+    VeskTest::SendUp(h, x, y1);
 }
 // One wheel message at a client point; notches of 120, negative toward the user.
 void Wheel(HWND h, int x, int y, int delta)
@@ -149,7 +140,7 @@ TEST(Panel, ScrolledContentIsHitAtContentCoordinates)
 
     // Offset (500 - 200) x 250 / 500 = 150: window y 100 is content y 250.
     dlg.reports.clear();
-    ClickAt(h, 100, 100);
+    VeskTest::SendClick(h, 100, 100);
     ASSERT_EQ(1u, a->downs.size());
     EXPECT_EQ(CPoint(100, 250), a->downs[0]);
     EXPECT_TRUE(b->downs.empty());
@@ -161,10 +152,10 @@ TEST(Panel, ScrolledContentIsHitAtContentCoordinates)
 
     // Without scrolling the points arrive as they are: nothing at y 100.
     panel->SetEnableScroll(0);
-    ClickAt(h, 100, 100);
+    VeskTest::SendClick(h, 100, 100);
     EXPECT_EQ(1u, a->downs.size());
     panel->SetEnableScroll(1);
-    ClickAt(h, 100, 100);
+    VeskTest::SendClick(h, 100, 100);
     EXPECT_EQ(2u, a->downs.size());
     dlg.Close();
 }
@@ -183,7 +174,7 @@ TEST(Panel, ReportsClimbUnchangedThroughNestedPanels)
     ASSERT_NE(nullptr, c);
     EXPECT_EQ(&dlg.Manager(), c->GetManager());
 
-    ClickAt(dlg.Handle(), 60, 60);
+    VeskTest::SendClick(dlg.Handle(), 60, 60);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(31u, dlg.reports[0].id);
     EXPECT_EQ(2u, dlg.reports[0].code);
@@ -238,7 +229,7 @@ TEST(Panel, HugeContentScrollsAndHitTestsTheLastChild)
         for (Child* r : rows)
             r->downs.clear();
         VBarOf(panel)->SetScrollCurrentPos(c.pos);
-        ClickAt(dlg.Handle(), 50, c.clickY);
+        VeskTest::SendClick(dlg.Handle(), 50, c.clickY);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (i != c.expRow) {
                 ASSERT_TRUE(rows[i]->downs.empty()) << i;
@@ -261,7 +252,7 @@ TEST(Panel, WheelScrollsByLinesWithoutReports)
     panel->SetControlRect(panel->GetRect());
     CScrollVertical* vbar = VBarOf(panel);
     const HWND h = dlg.Handle();
-    Move(h, 250, 150);
+    VeskTest::SendMove(h, 250, 150);
 
     struct Step {
         int delta, expPos;
@@ -314,12 +305,12 @@ TEST(Panel, EnabledStateReachesBarsAndChildren)
     for (MControl* p : all)
         EXPECT_EQ(0, p->IsEnabled()) << p->GetControlID();
     // A disabled bar takes no page click.
-    ClickAt(dlg.Handle(), 307, 180);
+    VeskTest::SendClick(dlg.Handle(), 307, 180);
     EXPECT_TRUE(dlg.reports.empty());
     panel->SetEnabled(1);
     for (MControl* p : all)
         EXPECT_EQ(1, p->IsEnabled()) << p->GetControlID();
-    ClickAt(dlg.Handle(), 307, 180);
+    VeskTest::SendClick(dlg.Handle(), 307, 180);
     EXPECT_EQ(1, dlg.Count(1, 8));
     dlg.Close();
 }
@@ -342,10 +333,10 @@ TEST(Panel, ChildrenWithBarIdsAreLaidOutAsBars)
     EXPECT_EQ(90, panel->GetVirtualWidth());
 
     VBarOf(panel)->SetScrollCurrentPos(300);  // offset (600 - 200) x 300 / 600 = 200
-    ClickAt(dlg.Handle(), 307, 100);
+    VeskTest::SendClick(dlg.Handle(), 307, 100);
     ASSERT_EQ(1u, one->downs.size());
     EXPECT_EQ(CPoint(307, 100), one->downs[0]);
-    ClickAt(dlg.Handle(), 50, 100);
+    VeskTest::SendClick(dlg.Handle(), 50, 100);
     ASSERT_EQ(1u, ordinary->downs.size());
     EXPECT_EQ(CPoint(50, 300), ordinary->downs[0]);
     dlg.Close();
@@ -551,7 +542,7 @@ TEST(Panel, CopiesAndRemovedBars)
     CPoint pt(10, 10);
     p->OnMousePointChange(pt);
     EXPECT_EQ(10, pt.y);
-    ClickAt(dlg.Handle(), 50, 50);
+    VeskTest::SendClick(dlg.Handle(), 50, 50);
     EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty());
     dlg.Close();
 }

@@ -51,18 +51,6 @@ public:
     }
 };
 
-LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
-
-void Move(HWND h, int x, int y, WPARAM keys = 0) { SendMessageW(h, WM_MOUSEMOVE, keys, At(x, y)); }
-void Down(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
-void Up(HWND h, int x, int y) { SendMessageW(h, WM_LBUTTONUP, 0, At(x, y)); }
-void ClickAt(HWND h, int x, int y)
-{
-    Move(h, x, y);
-    Down(h, x, y);
-    Up(h, x, y);
-}
-
 const COLORREF kBack = RGB(200, 180, 160);
 
 // The real pointer goes there too, so that the window sees no leave while
@@ -71,7 +59,7 @@ void Hover(HWND h, int x, int y)
 {
     VeskTest::MoveMouse(h, x, y);
     VeskTest::PumpUntilIdle();
-    Move(h, x, y);
+    VeskTest::SendMove(h, x, y);
 }
 uint32_t Rgb(COLORREF c) { return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c); }
 
@@ -293,12 +281,12 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     };
 
     // Hover over the thumb, press on it and drag by 50 pixels.
-    Move(h, 25, 50);
+    VeskTest::SendMove(h, 25, 50);
     EXPECT_EQ(1, bar->State());
     EXPECT_EQ(1, bar->Hover());
-    Down(h, 25, 50);
+    VeskTest::SendDown(h, 25, 50);
     EXPECT_EQ(2, bar->State());
-    Move(h, 25, 100, MK_LBUTTON);
+    VeskTest::SendMove(h, 25, 100, MK_LBUTTON);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(50u, dlg.reports[0].id);
     EXPECT_EQ(8u, dlg.reports[0].code);
@@ -308,16 +296,16 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     EXPECT_EQ(0, bar->IsChangeing());
     EXPECT_EQ(2, bar->State());
     // Dragging far beyond the end stops the thumb at the bottom.
-    Move(h, 25, 900, MK_LBUTTON);
+    VeskTest::SendMove(h, 25, 900, MK_LBUTTON);
     EXPECT_EQ(1000, bar->GetScrollCurrentPos());
-    Move(h, 25, 100, MK_LBUTTON);
+    VeskTest::SendMove(h, 25, 100, MK_LBUTTON);
     EXPECT_EQ(250, bar->GetScrollCurrentPos());
-    Up(h, 25, 100);
+    VeskTest::SendUp(h, 25, 100);
     EXPECT_EQ(1, bar->State());
-    Move(h, 25, 20);
+    VeskTest::SendMove(h, 25, 20);
     EXPECT_EQ(0, bar->State());
     EXPECT_EQ(1, bar->Hover());
-    Move(h, 100, 20);
+    VeskTest::SendMove(h, 100, 20);
     EXPECT_EQ(0, bar->Hover());
 
     // Page clicks: the thumb moves by 300 x 300 / 1000 = 90 pixels, clamped.
@@ -327,7 +315,7 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     const Click clicks[] = { { 250, 140, 700 }, { 280, 200, 1000 }, { 10, 110, 550 }, { 10, 20, 100 }, { 10, 0, 0 } };
     for (const Click& c : clicks) {
         dlg.reports.clear();
-        ClickAt(h, 25, c.y);
+        VeskTest::SendClick(h, 25, c.y);
         EXPECT_EQ(c.expTop, bar->Thumb().top) << c.y;
         ASSERT_EQ(1u, dlg.reports.size()) << c.y;
         EXPECT_EQ((unsigned)c.expPos, dlg.reports[0].wParam) << c.y;
@@ -335,7 +323,7 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     // At the top already: a click above the thumb has nowhere to go.
     dlg.reports.clear();
     bar->SetScrollCurrentPos(0);
-    ClickAt(h, 25, 0);
+    VeskTest::SendClick(h, 25, 0);
     EXPECT_TRUE(dlg.reports.empty());
 
     // An inactive bar ignores the mouse.
@@ -343,8 +331,8 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     ASSERT_EQ(0, bar->Scrollable());
     const int nState = bar->State();
     const CRect rcThumb = bar->Thumb();
-    ClickAt(h, 25, 250);
-    Move(h, 25, 150);
+    VeskTest::SendClick(h, 25, 250);
+    VeskTest::SendMove(h, 25, 150);
     EXPECT_TRUE(dlg.reports.empty());
     EXPECT_EQ(nState, bar->State());
     EXPECT_EQ(rcThumb, bar->Thumb());
@@ -352,7 +340,7 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     // A disabled bar too.
     bar->SetScrollMaxRange(1000);
     bar->SetEnabled(0);
-    ClickAt(h, 25, 250);
+    VeskTest::SendClick(h, 25, 250);
     EXPECT_TRUE(dlg.reports.empty());
     dlg.Close();
 }
@@ -369,11 +357,11 @@ TEST(ScrollBar, HostMayDeleteTheBarWhileItReports)
         }
         return 0L;
     };
-    ClickAt(dlg.Handle(), 25, 250);
+    VeskTest::SendClick(dlg.Handle(), 25, 250);
     EXPECT_EQ(nullptr, bar);
     EXPECT_EQ(1, dlg.Count(50, 8));
     // The window goes on working without it.
-    ClickAt(dlg.Handle(), 25, 250);
+    VeskTest::SendClick(dlg.Handle(), 25, 250);
     EXPECT_EQ(1, dlg.Count(50, 8));
     EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty());
     dlg.Close();
@@ -385,14 +373,14 @@ TEST(ScrollBar, HorizontalDragAndPageClick)
     ASSERT_TRUE(dlg.Open(320, 100));
     HBar* bar = dlg.Add(new HBar(&dlg, 60, CRect(0, 20, 300, 30)));
     const HWND h = dlg.Handle();
-    Move(h, 50, 25);
+    VeskTest::SendMove(h, 50, 25);
     EXPECT_EQ(1, bar->State());
-    Down(h, 50, 25);
+    VeskTest::SendDown(h, 50, 25);
     EXPECT_EQ(2, bar->State());
-    Move(h, 100, 25, MK_LBUTTON);
-    Up(h, 100, 25);
+    VeskTest::SendMove(h, 100, 25, MK_LBUTTON);
+    VeskTest::SendUp(h, 100, 25);
     EXPECT_EQ(1, bar->State());
-    ClickAt(h, 250, 25);
+    VeskTest::SendClick(h, 250, 25);
     EXPECT_EQ((std::vector<unsigned>{ 8, 8 }), dlg.Codes(60));
     ASSERT_EQ(2u, dlg.reports.size());
     EXPECT_EQ(250u, dlg.reports[0].wParam);
@@ -473,9 +461,9 @@ TEST(ScrollBar, VerticalFramesFollowTheMouse)
     const Step steps[] = {
         { "normal", [] {}, thumb },
         { "hover", [&] { Hover(h, 25, 40); }, hover },
-        { "pressed", [&] { Down(h, 25, 40); }, thumb },
-        { "dragged", [&] { Move(h, 25, 60, MK_LBUTTON); }, thumb },
-        { "released on the thumb", [&] { Up(h, 25, 60); }, hover },
+        { "pressed", [&] { VeskTest::SendDown(h, 25, 40); }, thumb },
+        { "dragged", [&] { VeskTest::SendMove(h, 25, 60, MK_LBUTTON); }, thumb },
+        { "released on the thumb", [&] { VeskTest::SendUp(h, 25, 60); }, hover },
         { "left", [&] { Hover(h, 80, 60); }, thumb },
     };
     for (const Step& s : steps) {
@@ -511,8 +499,8 @@ TEST(ScrollBar, HorizontalFramesAndTrackLine)
     const Step steps[] = {
         { "normal", [] {}, normal },
         { "hover", [&] { Hover(h, 50, 25); }, hover },
-        { "dragged", [&] { Down(h, 50, 25); }, dragged },
-        { "released", [&] { Up(h, 50, 25); }, hover },
+        { "dragged", [&] { VeskTest::SendDown(h, 50, 25); }, dragged },
+        { "released", [&] { VeskTest::SendUp(h, 50, 25); }, hover },
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

@@ -597,3 +597,25 @@ bool VeskTest::WriteStackedStrip(const std::wstring& path, int width, int frameH
             px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
     return SavePng(px, path);
 }
+
+void VeskTest::SendMove(HWND hWnd, int x, int y, WPARAM keys)
+{
+    SendMessageW(hWnd, WM_MOUSEMOVE, keys, MAKELPARAM(x, y));
+}
+
+void VeskTest::SendDown(HWND hWnd, int x, int y)
+{
+    SendMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+void VeskTest::SendUp(HWND hWnd, int x, int y)
+{
+    SendMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void VeskTest::SendClick(HWND hWnd, int x, int y)
+{
+    SendMove(hWnd, x, y);
+    SendDown(hWnd, x, y);
+    SendUp(hWnd, x, y);
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,33 @@ void MouseDown(HWND hWnd, int x, int y);
 void MouseUp(HWND hWnd, int x, int y);
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
+
+// Mouse messages sent straight to a window, in client coordinates, for tests
+// that need no real pointer: a move, a left press, a left release, and the
+// three in a row.
+void SendMove(HWND hWnd, int x, int y, WPARAM keys = 0);
+void SendDown(HWND hWnd, int x, int y);
+void SendUp(HWND hWnd, int x, int y);
+void SendClick(HWND hWnd, int x, int y);
+
+// Sets the thread's key state as the keyboard would (the paint manager reads
+// the modifier code from it); all keys up again on destruction.
+struct HeldKeys {
+    explicit HeldKeys(std::initializer_list<BYTE> keys = {})
+    {
+        BYTE state[256] = {};
+        for (BYTE vk : keys)
+            state[vk] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys()
+    {
+        BYTE state[256] = {};
+        SetKeyboardState(state);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+};
 
 // Repaints the window and reads its client area back from the screen.
 Pixels CaptureClient(HWND hWnd);

@@ -63,23 +63,6 @@ protected:
     }
 };
 
-// Sets the thread's key state as the keyboard would (the modifier code is
-// read from it); all keys up again on destruction.
-struct HeldKeys {
-    explicit HeldKeys(std::initializer_list<BYTE> keys)
-    {
-        BYTE state[256] = {};
-        for (BYTE vk : keys)
-            state[vk] = 0x80;
-        SetKeyboardState(state);
-    }
-    ~HeldKeys()
-    {
-        BYTE state[256] = {};
-        SetKeyboardState(state);
-    }
-};
-
 struct InputFixture : ::testing::Test {
     HostWindow host;
     HWND hwnd = nullptr;
@@ -263,19 +246,19 @@ TEST_F(InputFixture, TabAndShiftTabWalkTheTabStops)
     EXPECT_EQ(2, p1->focusGained);
     EXPECT_EQ(1, p1->focusLost);
     {
-        HeldKeys shift({ VK_SHIFT });
+        VeskTest::HeldKeys shift({ VK_SHIFT });
         EXPECT_EQ(1, press());
         EXPECT_EQ(p3, host.pm.GetFocusControl());
         EXPECT_EQ(1, press());
         EXPECT_EQ(p2, host.pm.GetFocusControl());
     }
     {
-        HeldKeys ctrl({ VK_CONTROL });
+        VeskTest::HeldKeys ctrl({ VK_CONTROL });
         EXPECT_EQ(0, press());
         EXPECT_EQ(p2, host.pm.GetFocusControl());
     }
     {
-        HeldKeys ctrlShift({ VK_CONTROL, VK_SHIFT });
+        VeskTest::HeldKeys ctrlShift({ VK_CONTROL, VK_SHIFT });
         EXPECT_EQ(0, press());
     }
 
@@ -326,7 +309,7 @@ TEST_F(InputFixture, KeysGoToTheHoverControlFirstThenToEveryControlWithTheModifi
     };
     for (const Case& c : cases) {
         b->SetShortcutKey('M', c.code);
-        HeldKeys keys(c.held);
+        VeskTest::HeldKeys keys(c.held);
         g_log.clear();
         SendMessageW(hwnd, WM_KEYDOWN, 'M', 0);
         EXPECT_EQ((std::vector<std::string>{ "key:2!" }), g_log) << "code " << c.code;
