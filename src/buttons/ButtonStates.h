@@ -50,10 +50,6 @@ inline int WithCheck(int nState, int bChecked)
 {
     return bChecked ? nState + kCheckedOffset : nState;
 }
-inline int WithoutCheck(int nState)
-{
-    return nState >= kCheckedOffset ? nState - kCheckedOffset : nState;
-}
 
 } // namespace ButtonStates
 } // namespace Vesk
