@@ -1,0 +1,7 @@
+#include "Vesk.h"
+#include "Storm.h"
+
+int main()
+{
+    return 0;
+}
