@@ -77,6 +77,28 @@ private:
     bool m_bAlive = true;
 };
 
+// Holds a control's child-list lock across calls into its children that
+// may report. The host may answer such a report by deleting the control
+// itself (a page removed from the report of a button on it): the lock then
+// went with the control, so it is not left again, and the walk must touch
+// nothing of the control once Alive() is false.
+class ChildWalk {
+public:
+    ChildWalk(MControl& control, CRITICAL_SECTION& cs) : m_guard(control), m_cs(cs) { EnterCriticalSection(&m_cs); }
+    ~ChildWalk()
+    {
+        if (m_guard.Alive())
+            LeaveCriticalSection(&m_cs);
+    }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+    bool Alive() const { return m_guard.Alive(); }
+
+private:
+    DispatchGuard m_guard;
+    CRITICAL_SECTION& m_cs;
+};
+
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
     : m_pParent(pParent), m_pManager(nullptr), m_uID(uID), m_rcControl(rect), m_bVisible(bVisible),
       m_bEnabled(bEnabled), m_bDragDrop(0), m_bResponse(bResponse), m_bTabStop(0), m_bDblClk(0), m_bPressed(0),
@@ -394,12 +416,15 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
         return result;
 
     {
-        ScopedLock lock(m_csControls);
+        ChildWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
             CPoint cp = ChildPoint(pChild, arrived, conv);
-            if (pChild->OnMouseMove(nFlags, cp)) {
+            const int bTaken = pChild->OnMouseMove(nFlags, cp);
+            if (!walk.Alive())
+                return 1;
+            if (bTaken) {
                 result = 1;
                 if (i < m_vecControls.size() && m_vecControls[i] == pChild && pChild->PtInRect(cp))
                     m_pHotControl = pChild;
@@ -416,7 +441,9 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
     const CPoint arrived = pt;
     CPoint conv = pt;
     OnMousePointChange(conv);
-    m_bPressed = m_rcControl.PtInRect(conv) ? 1 : 0;
+    // The rectangle is in the parent's coordinates: the point as it arrived,
+    // not as this control shifts it for its children.
+    m_bPressed = m_rcControl.PtInRect(arrived) ? 1 : 0;
 
     {
         ScopedLock lock(m_csControls);
@@ -474,11 +501,20 @@ int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
     const CPoint arrived = pt;
     CPoint conv = pt;
     OnMousePointChange(conv);
-    m_bPressed = 0;
+    // The second click holds the button down as a press does, until its
+    // release: moves meanwhile stay with the child that took it.
+    m_bPressed = m_rcControl.PtInRect(arrived) ? 1 : 0;
     if (MControl* pHot = m_pHotControl) {
         CPoint cp = ChildPoint(pHot, arrived, conv);
-        if (bLeft ? pHot->OnLButtonDblClk(nFlags, cp) : pHot->OnRButtonDblClk(nFlags, cp))
-            return 1;
+        {
+            // The child's handler may report, and the host may delete this
+            // control with it.
+            DispatchGuard guard(*this);
+            if (bLeft ? pHot->OnLButtonDblClk(nFlags, cp) : pHot->OnRButtonDblClk(nFlags, cp))
+                return 1;
+            if (!guard.Alive())
+                return 0;
+        }
         // The child may have gone during its own handler.
         if (m_pHotControl != pHot)
             return 0;
@@ -536,8 +572,13 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
         pCur = pFocused;
     }
 
-    if (pCur->m_pHotControl && pCur->m_pHotControl->OnKeyDown(nChar, nRepCnt, nModifier))
-        return 1;
+    {
+        DispatchGuard guard(*pCur);
+        if (pCur->m_pHotControl && pCur->m_pHotControl->OnKeyDown(nChar, nRepCnt, nModifier))
+            return 1;
+        if (!guard.Alive())
+            return 0;
+    }
     // A key handler may report, and the host may delete the control from its
     // report: what the key report needs is read before.
     const int bNotify = pCur->m_bNotifyKey;
@@ -550,10 +591,15 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
         return 1;
     }
     {
-        ScopedLock lock(pCur->m_csControls);
-        for (size_t i = 0; i < pCur->m_vecControls.size() && !handled; ++i)
+        // A child's key report may make the host delete pCur: then the walk
+        // stops at once (what follows was read before).
+        ChildWalk walk(*pCur, pCur->m_csControls);
+        for (size_t i = 0; !handled && i < pCur->m_vecControls.size(); ++i) {
             if (pCur->m_vecControls[i]->OnKeyDown(nChar, nRepCnt, nModifier))
                 handled = 1;
+            if (!walk.Alive())
+                return handled;
+        }
     }
     if (bNotify && pParent)
         pParent->OnBaseMessage(uID, kEventKey, nChar, (long)nModifier);
@@ -568,11 +614,13 @@ int MControl::OnTimer()
     // report, and the host may delete it from that report.
     int result = 0;
     {
-        ScopedLock lock(m_csControls);
+        ChildWalk walk(*this, m_csControls);
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
             if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())
                 result = 1;
+            if (!walk.Alive())
+                return 1;
         }
     }
     return OnControlTimer() || result ? 1 : 0;

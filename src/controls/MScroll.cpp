@@ -364,6 +364,12 @@ int MScroll::MouseMove(bool bVertical, int& nDragPos, CPoint pt)
 {
     if (!m_bScrollable || !m_bEnabled)
         return 0;
+    // A drag belongs to the press that started it. The release of that press
+    // may never reach the bar (it was hidden meanwhile, or the release went
+    // to the control under the pointer): once the window holds no press, the
+    // drag is over and the move is an ordinary one.
+    if (nDragPos != -1 && (!m_pManager || !m_pManager->m_bLButtonDown))
+        nDragPos = -1;
     if (nDragPos != -1) {
         const int d = ClampToTrack(bVertical, (bVertical ? pt.y : pt.x) - nDragPos);
         if (d != 0) {

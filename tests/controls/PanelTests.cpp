@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "core/Internal.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,26 @@ bool Near(uint32_t rgb, uint32_t expected, int tolerance = 3)
             return false;
     return true;
 }
+
+// A panel whose memory is never reused: when it is deleted its pages become
+// inaccessible, so any later touch of it faults at once instead of reading
+// stale but plausible values.
+class TrappedPanel : public MPanel {
+public:
+    using MPanel::MPanel;
+    static void* operator new(size_t size)
+    {
+        void* p = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!p)
+            abort();
+        return p;
+    }
+    static void operator delete(void* p, size_t size)
+    {
+        DWORD old;
+        VirtualProtect(p, size, PAGE_NOACCESS, &old);
+    }
+};
 
 } // namespace
 
@@ -595,6 +616,112 @@ TEST(Panel, RendersBothBars)
             for (int x = 20; x < 175; ++x)
                 ASSERT_EQ(0x3060F0u, px.RgbAt(x, 217)) << x;
         }
+        dlg.Close();
+    }
+}
+
+DWORD g_panelClock = 0;
+DWORD PanelClock() { return g_panelClock; }
+
+// A host may answer the report of a control inside a panel by deleting the
+// panel (a page removed by a button on it): the panel's walk over its
+// children stops there and touches nothing of it.
+TEST(Panel, HostMayDeleteThePanelFromAChildsReport)
+{
+    struct Case {
+        const char* name;
+        unsigned code;  // the report that makes the host delete the panel
+        void (*act)(HWND);
+    };
+    const Case cases[] = {
+        // The shortcut of a check box inside the panel.
+        { "key", 7, [](HWND h) { SendMessageW(h, WM_KEYDOWN, 'K', 1); } },
+        // A long-press button held inside a panel that the window's timer
+        // ticks: the panel ticks its children, the button repeats.
+        { "timer", 32,
+          [](HWND h) {
+              VeskTest::SendMove(h, 30, 70);
+              VeskTest::SendDown(h, 30, 70);
+              g_panelClock += 400;
+              VeskTest::PumpFor(200);
+              VeskTest::SendUp(h, 30, 70);
+          } },
+    };
+    Internal::SetTickSource(PanelClock);
+    for (const Case& c : cases) {
+        VeskTest::ReportDialog dlg;
+        ASSERT_TRUE(dlg.Open(300, 200));
+        MPanel* panel = dlg.Add(new TrappedPanel(&dlg, 10, CRect(0, 0, 200, 200)));
+        auto* check = static_cast<CCheckButton*>(panel->CreateControl(L"CCheckButton", 31, CRect(20, 20, 160, 42),
+                                                                      L"Check", 1, 1));
+        ASSERT_NE(nullptr, check);
+        check->SetShortcutKey('K');
+        ASSERT_NE(nullptr, panel->CreateControl(L"LongPressButton", 33, CRect(20, 60, 48, 88), L"", 1, 1));
+        panel->SetRunTimer(1);
+        dlg.Manager().AddMTimer(panel);
+        dlg.SetMTimer(1);
+        dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) {
+            if (r.code == c.code && panel) {
+                dlg.Manager().RemoveControl(panel);
+                panel = nullptr;
+            }
+            return 0L;
+        };
+        c.act(dlg.Handle());
+        EXPECT_EQ(nullptr, panel) << c.name;
+        ASSERT_FALSE(dlg.reports.empty()) << c.name;
+        EXPECT_EQ(c.code, dlg.reports.back().code) << c.name;
+        // The window goes on working without the panel.
+        VeskTest::SendClick(dlg.Handle(), 100, 100);
+        EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty()) << c.name;
+        dlg.Close();
+    }
+    Internal::SetTickSource(nullptr);
+}
+
+// A press on a child of a panel keeps that child until the release, wherever
+// the pointer goes meanwhile: also the second click of a double click (a
+// press like any other, which the window holds until its release) and a
+// press in a scrolled panel (whose point the panel shifts into its content).
+TEST(Panel, PressedChildGetsItsReleaseThroughThePanel)
+{
+    class Button : public MButton {
+    public:
+        using MButton::MButton;
+        int State() const { return m_nState; }
+    };
+    struct Case {
+        const char* name;
+        bool scrolled;    // the content scrolled down by 400: the button shows at the top
+        bool doubleClick; // the press is the second click of a double click
+    };
+    const Case cases[] = { { "double click", false, true }, { "scrolled", true, false } };
+    for (const Case& c : cases) {
+        VeskTest::ReportDialog dlg;
+        ASSERT_TRUE(dlg.Open(300, 200));
+        MPanel* panel = dlg.Add(new MPanel(&dlg, 10, CRect(0, 0, 200, 200)));
+        const int top = c.scrolled ? 400 : 0;
+        Button* button = new Button(panel, 31, CRect(20, top, 120, top + 32), L"Go");
+        panel->GetControls()->push_back(button);
+        button->SetManager(&dlg.Manager());
+        panel->GetControls()->push_back(new VeskTest::SolidControl(panel, 32, CRect(0, 590, 10, 600)));
+        panel->SetControlRect(panel->GetRect());
+        if (c.scrolled)
+            static_cast<MScroll*>(panel->GetScrollVertical())->SetScrollCurrentPos(600);
+        const HWND h = dlg.Handle();
+        VeskTest::SendMove(h, 60, 10);
+        if (c.doubleClick) {
+            VeskTest::SendClick(h, 60, 10);
+            SendMessageW(h, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 10));
+        } else {
+            VeskTest::SendDown(h, 60, 10);
+        }
+        EXPECT_EQ(2, button->State()) << c.name;
+        VeskTest::SendMove(h, 150, 150, MK_LBUTTON);
+        VeskTest::SendUp(h, 150, 150);
+        EXPECT_EQ(0, button->State()) << c.name;
+        // No click from the press that ended outside.
+        EXPECT_EQ(c.doubleClick ? 1 : 0, dlg.Count(31, 2)) << c.name;
         dlg.Close();
     }
 }

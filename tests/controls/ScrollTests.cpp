@@ -367,6 +367,34 @@ TEST(ScrollBar, HostMayDeleteTheBarWhileItReports)
     dlg.Close();
 }
 
+// A drag lasts as long as the press that started it, also when that press's
+// release never reaches the bar: here the bar is hidden while it is held.
+TEST(ScrollBar, DragEndsWithThePressWhoseReleaseItMissed)
+{
+    VeskTest::ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(200, 320));
+    VBar* bar = dlg.Add(new VBar(&dlg, 50, CRect(20, 0, 32, 300)));
+    const HWND h = dlg.Handle();
+    VeskTest::SendMove(h, 25, 50);
+    VeskTest::SendDown(h, 25, 50);
+    ASSERT_EQ(2, bar->State());
+    bar->SetVisible(0);
+    VeskTest::SendUp(h, 25, 50);
+    bar->SetVisible(1);
+    // A move without a button is no drag: nothing moves, nothing is reported.
+    VeskTest::SendMove(h, 25, 150);
+    EXPECT_TRUE(dlg.reports.empty());
+    EXPECT_EQ(0, bar->GetScrollCurrentPos());
+    // The next press drags as usual.
+    VeskTest::SendMove(h, 25, 50);
+    VeskTest::SendDown(h, 25, 50);
+    VeskTest::SendMove(h, 25, 100, MK_LBUTTON);
+    VeskTest::SendUp(h, 25, 100);
+    EXPECT_EQ(1, dlg.Count(50, 8));
+    EXPECT_EQ(250, bar->GetScrollCurrentPos());
+    dlg.Close();
+}
+
 TEST(ScrollBar, HorizontalDragAndPageClick)
 {
     VeskTest::ReportDialog dlg;

@@ -1,11 +1,1376 @@
+// The seeded input storm. A dialog holds every control family of the library,
+// inside and outside scrolling panels (one nested), some hidden, some
+// disabled, some skinned; then a stream of pseudo-random window messages is
+// sent and posted to it and the queue is pumped. The host answers reports by
+// deleting and re-creating controls (also the sender, from its own report)
+// and checks every report and, after every message, what the paint manager
+// and the panels still point at.
+//
+// The input sequence comes from the seed alone: targets are taken from the
+// storm's own layout table and the window size it asked for, never from what
+// the controls did, so a seed replays the same messages.
 #include "Storm.h"
 
+#include "Vesk.h"
+#include "core/Internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
 namespace VeskStorm {
+
+namespace {
+
+using Vesk::CPoint;
+using Vesk::CRect;
+using Vesk::MControl;
+using Vesk::MPanel;
+
+// ---- pseudo-random numbers ---------------------------------------------------
+
+// xorshift32 from a seed scrambled once (a zero state would stay zero).
+class Random {
+public:
+    explicit Random(uint32_t seed) : m_state(Scramble(seed) | 1u) {}
+    static uint32_t Scramble(uint32_t x)
+    {
+        x ^= x >> 16;
+        x *= 0x7feb352dU;
+        x ^= x >> 15;
+        x *= 0x846ca68bU;
+        x ^= x >> 16;
+        return x;
+    }
+    uint32_t Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return m_state;
+    }
+    unsigned Below(unsigned n) { return n ? Next() % n : 0; }
+    int Range(int lo, int hi) { return hi <= lo ? lo : lo + (int)Below((unsigned)(hi - lo)); }
+    bool Percent(unsigned p) { return Below(100) < p; }
+
+private:
+    uint32_t m_state;
+};
+
+// A decision of the host that does not consume the generator's stream: the
+// same report at the same message gets the same answer.
+uint32_t Decide(uint32_t seed, unsigned index, unsigned id, unsigned code, unsigned ordinal)
+{
+    uint32_t h = Random::Scramble(seed ^ 0x9e3779b9U);
+    h = Random::Scramble(h ^ index);
+    h = Random::Scramble(h ^ (id * 0x10001U));
+    h = Random::Scramble(h ^ (code << 8) ^ (ordinal << 20));
+    return h;
+}
+
+// ---- the layout --------------------------------------------------------------
+
+enum Kind {
+    kButton,
+    kImageButton,
+    kLongPress,
+    kTextButton,
+    kIconButton,
+    kHelpButton,
+    kCheck,
+    kRadio,
+    kSelect,
+    kSwitch,
+    kTextCheck,
+    kPanel,
+};
+
+const char* KindName(Kind k)
+{
+    static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
+                                         "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
+                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel" };
+    return names[k];
+}
+
+// The report codes each class may send (read from the sources): push buttons
+// press and click, long-press buttons also repeat, toggles click and key,
+// the switch only clicks (it has no keys), the help button and the panels
+// send nothing of their own.
+bool CodeAllowed(Kind k, unsigned code)
+{
+    switch (k) {
+    case kButton:
+    case kImageButton:
+    case kTextButton:
+    case kIconButton:
+        return code == 1 || code == 2;
+    case kLongPress:
+        return code == 1 || code == 2 || code == 32;
+    case kCheck:
+    case kRadio:
+    case kSelect:
+    case kTextCheck:
+        return code == 2 || code == 7;
+    case kSwitch:
+        return code == 2;
+    case kHelpButton:
+    case kPanel:
+        return false;
+    }
+    return false;
+}
+
+enum Where { kDialog, kInA, kInB, kInC, kNowhere };
+
+const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
+const unsigned kBarVertical = 1, kBarHorizontal = 2;
+
+struct Plan {
+    unsigned id;
+    Kind kind;
+    Where where;
+    CRect rect;  // window coordinates at scroll position 0 (a panel's content coordinates)
+    const wchar_t* title;
+    bool skin;
+    int visible;
+    int enabled;
+    const wchar_t* group;
+};
+
+// The panels' own rectangles depend on the window size (see PanelRect).
+const Plan kPlans[] = {
+    // Outside the panels.
+    { 100, kButton, kDialog, CRect(10, 12, 110, 44), L"Apply", true, 1, 1, nullptr },
+    { 101, kImageButton, kDialog, CRect(120, 14, 148, 42), L"Plus", true, 1, 1, nullptr },
+    { 102, kTextButton, kDialog, CRect(160, 12, 260, 44), L"Defaults", false, 1, 1, nullptr },
+    { 103, kIconButton, kDialog, CRect(270, 12, 390, 44), L"   Reset", true, 1, 1, nullptr },
+    { 104, kHelpButton, kDialog, CRect(400, 20, 416, 36), L"Help text", true, 1, 1, nullptr },
+    { 119, kButton, kDialog, CRect(430, 12, 530, 44), L"Hidden", false, 0, 1, nullptr },
+    { 120, kImageButton, kDialog, CRect(540, 14, 568, 42), L"", false, 1, 0, nullptr },
+    { 105, kCheck, kDialog, CRect(10, 56, 150, 78), L"Angle snap", true, 1, 1, nullptr },
+    { 106, kCheck, kDialog, CRect(160, 56, 300, 78), L"Ripple", false, 1, 0, nullptr },
+    { 107, kRadio, kDialog, CRect(310, 56, 400, 78), L"500 Hz", true, 1, 1, L"a" },
+    { 108, kRadio, kDialog, CRect(410, 56, 500, 78), L"1000 Hz", true, 1, 1, L"a" },
+    { 109, kRadio, kDialog, CRect(510, 56, 600, 78), L"2000 Hz", false, 1, 1, L"a" },
+    { 110, kRadio, kDialog, CRect(10, 88, 100, 110), L"Low", true, 1, 1, L"b" },
+    { 111, kRadio, kDialog, CRect(110, 88, 200, 110), L"High", true, 0, 1, L"b" },
+    { 112, kSelect, kDialog, CRect(210, 88, 300, 116), L"One", true, 1, 1, L"s" },
+    { 113, kSelect, kDialog, CRect(310, 88, 400, 116), L"Two", true, 1, 1, L"s" },
+    { 114, kSelect, kDialog, CRect(410, 88, 500, 116), L"Three", false, 1, 0, L"s" },
+    { 115, kSwitch, kDialog, CRect(510, 92, 546, 112), nullptr, true, 1, 1, nullptr },
+    { 116, kSwitch, kDialog, CRect(560, 92, 596, 112), nullptr, false, 1, 1, nullptr },
+    { 117, kTextCheck, kDialog, CRect(10, 122, 106, 150), L"Logo", true, 1, 1, nullptr },
+    { 118, kTextCheck, kDialog, CRect(116, 122, 212, 150), L"Wheel", false, 0, 1, nullptr },
+    { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
+    { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
+    { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    // Panel A (scrolls both ways), with panel B inside it.
+    { 201, kButton, kInA, CRect(20, 170, 120, 202), L"Calibrate", true, 1, 1, nullptr },
+    { 202, kImageButton, kInA, CRect(130, 172, 158, 200), L"", true, 1, 1, nullptr },
+    { 203, kLongPress, kInA, CRect(170, 172, 198, 200), L"", true, 1, 1, nullptr },
+    { 204, kLongPress, kInA, CRect(210, 172, 238, 200), L"", true, 1, 1, nullptr },
+    { 205, kTextButton, kInA, CRect(250, 170, 320, 202), L"More", false, 1, 1, nullptr },
+    { 206, kIconButton, kInA, CRect(20, 212, 140, 244), L"   Reset", true, 1, 1, nullptr },
+    { 207, kHelpButton, kInA, CRect(150, 220, 166, 236), L"Help", true, 1, 1, nullptr },
+    { 208, kCheck, kInA, CRect(180, 216, 320, 238), L"Motion sync", true, 1, 1, nullptr },
+    { 209, kRadio, kInA, CRect(20, 250, 110, 272), L"1 mm", true, 1, 1, L"a" },
+    { 210, kRadio, kInA, CRect(120, 250, 210, 272), L"2 mm", false, 1, 1, L"a" },
+    { 211, kSelect, kInA, CRect(220, 248, 310, 276), L"Red", true, 1, 1, L"s" },
+    { 212, kSelect, kInA, CRect(20, 284, 110, 312), L"Blue", false, 1, 1, L"s" },
+    { 213, kSwitch, kInA, CRect(120, 288, 156, 308), nullptr, true, 1, 1, nullptr },
+    { 214, kLongPress, kInA, CRect(170, 284, 198, 312), L"", false, 1, 0, nullptr },
+    { 215, kButton, kInA, CRect(210, 284, 320, 316), L"Hidden", true, 0, 1, nullptr },
+    { kPanelB, kPanel, kInA, CRect(20, 330, 300, 470), nullptr, false, 1, 1, nullptr },
+    { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
+    { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
+    { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
+    { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
+    // Panel B, inside A.
+    { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
+    { 222, kButton, kInB, CRect(70, 340, 170, 372), L"Inner", true, 1, 1, nullptr },
+    { 223, kCheck, kInB, CRect(180, 344, 290, 366), L"Inner", true, 1, 1, nullptr },
+    { 224, kRadio, kInB, CRect(30, 380, 120, 402), L"X", true, 1, 1, L"a" },
+    { 225, kRadio, kInB, CRect(130, 380, 220, 402), L"Y", false, 1, 1, L"a" },
+    { 226, kSelect, kInB, CRect(30, 412, 120, 440), L"P", true, 1, 1, L"t" },
+    { 227, kTextButton, kInB, CRect(130, 412, 230, 440), L"Text", false, 1, 1, nullptr },
+    { 228, kSwitch, kInB, CRect(240, 416, 276, 436), nullptr, true, 1, 1, nullptr },
+    { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
+    // Panel C (scrolls sideways; down too once the window is short).
+    { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
+    { 302, kCheck, kInC, CRect(390, 174, 530, 196), L"Lift", true, 1, 1, nullptr },
+    { 303, kButton, kInC, CRect(540, 170, 640, 202), L"Off", true, 1, 0, nullptr },
+    { 304, kRadio, kInC, CRect(350, 210, 440, 232), L"Near", true, 1, 1, L"c" },
+    { 305, kRadio, kInC, CRect(450, 210, 540, 232), L"Far", true, 1, 1, L"c" },
+    { 306, kSwitch, kInC, CRect(350, 244, 386, 264), nullptr, true, 1, 1, nullptr },
+    { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
+    { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
+    { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
+};
+const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
+
+const Plan* FindPlan(unsigned id)
+{
+    for (const Plan& s : kPlans)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+const int kMinWidth = 420, kMaxWidth = 800, kMinHeight = 260, kMaxHeight = 600;
+const int kStartWidth = 640, kStartHeight = 440;
+
+// The panels follow the window: A on the left, C on the right, both down to
+// 10 pixels above the bottom.
+CRect PanelRect(unsigned id, int cx, int cy)
+{
+    const int bottom = std::max(cy - 10, 200);
+    if (id == kPanelA)
+        return CRect(10, 160, 330, bottom);
+    if (id == kPanelC)
+        return CRect(340, 160, std::max(cx - 10, 360), bottom);
+    return FindPlan(id) ? FindPlan(id)->rect : CRect();
+}
+
+// ---- process-wide state for the watchdog and the crash line ------------------
+
+volatile LONG g_progress = 0;
+volatile LONG g_index = -1;
+volatile LONG g_seed = 0;
+volatile LONG g_watchdogSeconds = 20;
+LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
+
+LONG WINAPI CrashLine(EXCEPTION_POINTERS* info)
+{
+    fprintf(stderr, "\nstorm: crash (exception 0x%08lx) at message %ld of seed %lu\n",
+            info ? (unsigned long)info->ExceptionRecord->ExceptionCode : 0ul, (long)g_index,
+            (unsigned long)(uint32_t)g_seed);
+    fflush(stderr);
+#if defined(_M_IX86) || defined(__i386__)
+    // With VESK_STORM_STACK set, every value on the faulting stack that
+    // points into a module, for addr2line.
+    if (info && getenv("VESK_STORM_STACK")) {
+        auto show = [](DWORD v) {
+            HMODULE m = nullptr;
+            if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                    (LPCWSTR)(ULONG_PTR)v, &m) || !m)
+                return;
+            wchar_t name[MAX_PATH] = {};
+            GetModuleFileNameW(m, name, MAX_PATH);
+            fprintf(stderr, "  %08lx %ls+0x%lx\n", (unsigned long)v, name, (unsigned long)(v - (DWORD)(ULONG_PTR)m));
+        };
+        show(info->ContextRecord->Eip);
+        DWORD* sp = (DWORD*)(ULONG_PTR)info->ContextRecord->Esp;
+        MEMORY_BASIC_INFORMATION mbi;
+        if (VirtualQuery(sp, &mbi, sizeof(mbi))) {
+            DWORD* end = (DWORD*)((BYTE*)mbi.BaseAddress + mbi.RegionSize);
+            for (int n = 0; sp < end && n < 4096; ++sp, ++n)
+                show(*sp);
+        }
+        fflush(stderr);
+    }
+#endif
+    return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+DWORD WINAPI Watchdog(LPVOID pStop)
+{
+    HANDLE hStop = (HANDLE)pStop;
+    LONG last = g_progress;
+    DWORD quietSince = GetTickCount();
+    for (;;) {
+        if (WaitForSingleObject(hStop, 250) == WAIT_OBJECT_0)
+            return 0;
+        const LONG now = g_progress;
+        if (now != last) {
+            last = now;
+            quietSince = GetTickCount();
+            continue;
+        }
+        if (GetTickCount() - quietSince >= (DWORD)g_watchdogSeconds * 1000) {
+            fprintf(stderr, "\nstorm: hang: no progress for %ld s at message %ld of seed %lu\n",
+                    (long)g_watchdogSeconds, (long)g_index, (unsigned long)(uint32_t)g_seed);
+            fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 4);
+        }
+    }
+}
+
+// Microseconds of the performance counter.
+ULONGLONG Now()
+{
+    static LARGE_INTEGER s_frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (ULONGLONG)(t.QuadPart / (s_frequency.QuadPart / 1000000 ? s_frequency.QuadPart / 1000000 : 1));
+}
+
+// The controls' clock during a storm: it advances with the messages, not
+// with the wall, so a button held for some messages repeats however fast
+// the messages go, and the same on every run.
+volatile LONG g_clock = 0;
+const LONG kMillisecondsPerMessage = 20;
+
+DWORD StormClock()
+{
+    return (DWORD)g_clock;
+}
+
+void Progress()
+{
+    InterlockedIncrement(&g_progress);
+}
+
+// ---- the host ----------------------------------------------------------------
+
+class StormDialog : public Vesk::MDialog {
+public:
+    struct Entry {
+        MControl* p;
+        const Plan* plan;
+    };
+
+    explicit StormDialog(uint32_t seed, Result& result) : m_seed(seed), m_result(result) {}
+
+    // ---- state read by the storm -----------------------------------------
+    Vesk::PaintManager& Manager() { return m_PaintManager; }
+    std::map<unsigned, Entry> m_controls;  // what exists now, by id
+    unsigned m_index = 0;                  // the message being delivered
+    unsigned m_ordinal = 0;                // reports during that message
+    std::string m_failure;
+    bool m_built = false;
+    // The last phase: the next report closes the window from inside itself,
+    // as a host's close button does.
+    bool m_closeOnReport = false;
+
+    MPanel* Panel(unsigned id)
+    {
+        auto it = m_controls.find(id);
+        return it == m_controls.end() ? nullptr : static_cast<MPanel*>(it->second.p);
+    }
+
+    void Fail(const std::string& what)
+    {
+        if (!m_failure.empty())
+            return;
+        std::ostringstream s;
+        s << "message " << m_index << ": " << what;
+        m_failure = s.str();
+    }
+
+    // ---- MDialog ---------------------------------------------------------
+    void InitUI(CRect rcClient) override
+    {
+        LoadBKImage(L"bk_main.png");
+        for (const Plan& s : kPlans)
+            if (s.where == kDialog)
+                Build(s, -1);
+        m_built = true;
+        Layout(rcClient);
+        // The multimedia timer ticks the long-press buttons, every millisecond
+        // as in the hosts.
+        SetMTimer(1);
+    }
+
+    void UISize(CRect rcClient) override
+    {
+        if (m_built)
+            Layout(rcClient);
+    }
+
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override
+    {
+        // The system's move loop and menu loops need a real pointer and
+        // keyboard: a host that lets them run waits for input that never
+        // comes. Counted instead, as the test dialogs do.
+        if (uMsg == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            ++m_result.captionDrags;
+            return 0;
+        }
+        if (uMsg == WM_SYSCOMMAND)
+            return 0;
+        return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
+    }
+
+    long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override
+    {
+        Progress();
+        ++m_result.reports;
+        if (uCode == 2)
+            ++m_result.clicks;
+        else if (uCode == 8)
+            ++m_result.scrolls;
+        else if (uCode == 32)
+            ++m_result.repeats;
+        const unsigned ordinal = m_ordinal++;
+        if (!m_failure.empty())
+            return 0;
+        CheckReport(uID, uCode, wParam, lParam);
+        if (!m_failure.empty())
+            return 0;
+        if (m_closeOnReport) {
+            m_closeOnReport = false;
+            ++m_result.closedFromReport;
+            DestroyWindow();
+            return 0;
+        }
+        React(uID, uCode, ordinal);
+        return 0;
+    }
+
+    // The window is gone and its controls with it.
+    int PostNcDestroy() override
+    {
+        m_controls.clear();
+        return 0;
+    }
+
+    // ---- building --------------------------------------------------------
+
+    MObject* ParentOf(const Plan& s)
+    {
+        switch (s.where) {
+        case kDialog: return this;
+        case kInA: return Panel(kPanelA);
+        case kInB: return Panel(kPanelB);
+        case kInC: return Panel(kPanelC);
+        case kNowhere: break;
+        }
+        return nullptr;
+    }
+
+    static MControl* Construct(const Plan& s, Vesk::MObject* pParent, const CRect& rect)
+    {
+        const wchar_t* t = s.title ? s.title : L"";
+        switch (s.kind) {
+        case kButton: return new Vesk::MButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kImageButton: return new Vesk::CImageButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kLongPress: return new Vesk::LongPressButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kTextButton: return new Vesk::CTextButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kIconButton: return new Vesk::CIconButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kHelpButton: return new Vesk::CHelpButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kCheck: return new Vesk::CCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kRadio: return new Vesk::CRadioButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kSelect: return new Vesk::CSelectButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
+        case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        }
+        return nullptr;
+    }
+
+    // Makes the control of a layout entry and puts it into its parent's list: at
+    // index nAt when that is a valid index, else at the end. Panel B is made
+    // with its children.
+    MControl* Build(const Plan& s, int nAt)
+    {
+        Vesk::MObject* pParent = ParentOf(s);
+        if (!pParent)
+            return nullptr;
+        CRect rect = s.rect;
+        if (s.kind == kPanel && s.where == kDialog) {
+            CRect rc;
+            ::GetClientRect(m_hWnd, &rc);
+            rect = PanelRect(s.id, rc.right > 0 ? rc.right : kStartWidth, rc.bottom > 0 ? rc.bottom : kStartHeight);
+        }
+        MControl* p = Construct(s, pParent, rect);
+        if (!p)
+            return nullptr;
+        std::vector<MControl*>* pList = s.where == kDialog ? m_PaintManager.GetControls()
+                                                           : static_cast<MControl*>(pParent)->GetControls();
+        if (nAt >= 0 && (size_t)nAt <= pList->size())
+            pList->insert(pList->begin() + nAt, p);
+        else
+            pList->push_back(p);
+        p->SetManager(&m_PaintManager);
+        m_controls[s.id] = Entry{ p, &s };
+        Dress(s, p);
+        if (s.kind == kPanel) {
+            // Filled first, then laid out: the panel learns its content size.
+            for (const Plan& c : kPlans)
+                if (c.where == ChildWhere(s.id))
+                    Build(c, -1);
+            static_cast<MPanel*>(p)->SetControlRect(p->GetRect());
+        }
+        return p;
+    }
+
+    // Images (for the skinned half), groups, a first value, the timer.
+    void Dress(const Plan& s, MControl* p)
+    {
+        using namespace Vesk;
+        switch (s.kind) {
+        case kButton:
+            if (s.skin)
+                static_cast<MButton*>(p)->SetImage(L"btn_push.png", 4);
+            break;
+        case kImageButton:
+            if (s.skin)
+                static_cast<CImageButton*>(p)->SetImage(L"btn_plus.png", 4);
+            break;
+        case kLongPress:
+            if (s.skin)
+                static_cast<LongPressButton*>(p)->SetImage(s.id % 2 ? L"btn_plus.png" : L"btn_minus.png", 4);
+            p->AddMTimer();
+            break;
+        case kIconButton:
+            if (s.skin) {
+                static_cast<CIconButton*>(p)->SetImage(L"btn_push.png", 4);
+                static_cast<CIconButton*>(p)->SetIconImage(L"icon_reset.png", 4);
+                static_cast<CIconButton*>(p)->SetTextRect(CRect(), CRect(18, 0, 34, 32));
+            }
+            break;
+        case kHelpButton:
+            if (s.skin)
+                static_cast<CHelpButton*>(p)->SetImage(L"btn_help.png", 1);
+            break;
+        case kCheck:
+            if (s.skin)
+                static_cast<CCheckButton*>(p)->SetImage(L"chk_check.png", 8);
+            static_cast<CCheckButton*>(p)->SetCheck(s.id % 3 == 0);
+            break;
+        case kRadio: {
+            auto* r = static_cast<CRadioButton*>(p);
+            r->SetGroupName(s.group);
+            if (s.skin)
+                r->SetImage(L"chk_radio.png", 8);
+            break;
+        }
+        case kSelect: {
+            auto* b = static_cast<CSelectButton*>(p);
+            b->SetGroupName(s.group);
+            if (s.skin)
+                b->SetImage(L"btn_select.png", 4);
+            break;
+        }
+        case kSwitch:
+            if (s.skin)
+                static_cast<CSwitchButton*>(p)->SetImage(L"switch_on.png", L"switch_off.png", 4);
+            static_cast<CSwitchButton*>(p)->SetCheck(s.id % 2);
+            break;
+        case kTextCheck:
+            if (s.skin)
+                static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
+            break;
+        case kTextButton:
+        case kPanel:
+            break;
+        }
+        p->UpdateControl(1);
+    }
+
+    void Layout(CRect rc)
+    {
+        SetCaptionRect(CRect(0, 0, rc.Width(), 8));
+        for (unsigned id : { kPanelA, kPanelC })
+            if (MPanel* p = Panel(id))
+                p->SetControlRect(PanelRect(id, rc.Width(), rc.Height()));
+    }
+
+    static Where ChildWhere(unsigned panelId)
+    {
+        return panelId == kPanelA ? kInA : panelId == kPanelB ? kInB : panelId == kPanelC ? kInC : kNowhere;
+    }
+
+    // Drops the entry of a control and, for a panel, of everything in it.
+    void Forget(const Plan& s)
+    {
+        m_controls.erase(s.id);
+        if (s.kind == kPanel)
+            for (const Plan& c : kPlans)
+                if (c.where == ChildWhere(s.id))
+                    Forget(c);
+    }
+
+    // Deletes the control of an id (a panel with its children) and makes it
+    // again from its layout entry, at its old index or at the end.
+    bool Recreate(unsigned id, bool bSameIndex)
+    {
+        auto it = m_controls.find(id);
+        if (it == m_controls.end())
+            return false;
+        const Plan& s = *it->second.plan;
+        MControl* p = it->second.p;
+        Vesk::MObject* pParent = ParentOf(s);
+        if (!pParent)
+            return false;
+        std::vector<MControl*>* pList = s.where == kDialog ? m_PaintManager.GetControls()
+                                                           : static_cast<MControl*>(pParent)->GetControls();
+        int nAt = -1;
+        for (size_t i = 0; i < pList->size(); ++i)
+            if ((*pList)[i] == p)
+                nAt = (int)i;
+        if (nAt < 0) {
+            Fail(std::string("the host's ") + KindName(s.kind) + " " + std::to_string(id) +
+                 " is missing from its parent's list");
+            return false;
+        }
+        Forget(s);
+        if (s.where == kDialog)
+            m_PaintManager.RemoveControl(p);
+        else
+            static_cast<MControl*>(pParent)->RemoveControl(p);
+        ++m_result.recreated;
+        Build(s, bSameIndex ? nAt : -1);
+        return true;
+    }
+
+    // ---- the rules of a report ------------------------------------------
+
+    // The scroll bar that is reporting now: the one of that id whose move
+    // is being reported, in any live panel.
+    Vesk::MScroll* ReportingBar(unsigned id)
+    {
+        for (unsigned pid : { kPanelA, kPanelB, kPanelC }) {
+            MPanel* p = Panel(pid);
+            if (!p)
+                continue;
+            MControl* bar = id == kBarVertical ? p->GetScrollVertical() : p->GetScrollHorizontal();
+            auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
+            if (scroll && scroll->IsChangeing())
+                return scroll;
+        }
+        return nullptr;
+    }
+
+    static bool Shown(MControl* p) { return p->IsVisible() && p->IsParentVisible(); }
+
+    void CheckReport(unsigned id, unsigned code, unsigned wParam, long lParam)
+    {
+        std::ostringstream what;
+        if (id == kBarVertical || id == kBarHorizontal) {
+            if (code != 8) {
+                what << "scroll bar " << id << " sent code " << code;
+                return Fail(what.str());
+            }
+            Vesk::MScroll* bar = ReportingBar(id);
+            if (!bar) {
+                what << "code 8 with id " << id << " while no bar of a live panel moves";
+                return Fail(what.str());
+            }
+            const int pos = bar->GetScrollCurrentPos();
+            if ((int)wParam != pos || pos < 0 || pos > bar->GetScrollMaxRange()) {
+                what << "bar " << id << " reported position " << (int)wParam << ", it holds " << pos << " of "
+                     << bar->GetScrollMaxRange();
+                return Fail(what.str());
+            }
+            if (!m_PaintManager.m_bLButtonDown) {
+                what << "bar " << id << " reported a move while the window holds no press";
+                return Fail(what.str());
+            }
+            if (!Shown(bar) || !bar->IsEnabled()) {
+                what << "bar " << id << " reported while hidden or disabled";
+                return Fail(what.str());
+            }
+            return;
+        }
+        auto it = m_controls.find(id);
+        if (it == m_controls.end()) {
+            what << "report (code " << code << ") from id " << id << ", which names no control";
+            return Fail(what.str());
+        }
+        const Kind kind = it->second.plan->kind;
+        MControl* p = it->second.p;
+        if (!CodeAllowed(kind, code)) {
+            what << KindName(kind) << " " << id << " sent code " << code;
+            return Fail(what.str());
+        }
+        if (!Shown(p)) {
+            what << KindName(kind) << " " << id << " sent code " << code << " while hidden";
+            return Fail(what.str());
+        }
+        if ((code == 1 || code == 2 || code == 32) && !p->IsEnabled()) {
+            what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
+            return Fail(what.str());
+        }
+        if (code == 32 && !m_PaintManager.m_bLButtonDown) {
+            what << "LongPressButton " << id << " repeated while the window holds no press";
+            return Fail(what.str());
+        }
+        int check = -1;
+        switch (kind) {
+        case kCheck: check = static_cast<Vesk::CCheckButton*>(p)->GetCheck(); break;
+        case kRadio: check = static_cast<Vesk::CRadioButton*>(p)->GetCheck(); break;
+        case kSelect: check = static_cast<Vesk::CSelectButton*>(p)->GetCheck(); break;
+        case kSwitch: check = static_cast<Vesk::CSwitchButton*>(p)->GetCheck(); break;
+        case kTextCheck: check = static_cast<Vesk::TextCheckButton*>(p)->GetCheck(); break;
+        default: break;
+        }
+        if (code == 7 && lParam != check) {
+            what << KindName(kind) << " " << id << " reported value " << lParam << " by key, it holds " << check;
+            return Fail(what.str());
+        }
+        if (kind == kSwitch && code == 2 && lParam != check) {
+            what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
+            return Fail(what.str());
+        }
+        if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
+            what << KindName(kind) << " " << id << " reported a click and is not checked";
+            return Fail(what.str());
+        }
+    }
+
+    // ---- what the host does with a report --------------------------------
+
+    void React(unsigned id, unsigned code, unsigned ordinal)
+    {
+        const uint32_t h = Decide(m_seed, m_index, id, code, ordinal);
+        const unsigned roll = h % 1000;
+        const bool bSameIndex = (h >> 10) & 1;
+        const bool bar = id == kBarVertical || id == kBarHorizontal;
+        if (bar) {
+            // Bars are not the host's to delete; their panels are.
+            if (roll < 30)
+                Recreate(kPlans[(h >> 12) % kPlanCount].id, bSameIndex);
+            else if (roll < 50)
+                Recreate(kPanelB, bSameIndex);
+            else if (roll < 70)
+                Relayout((h >> 12) % 3);
+            return;
+        }
+        if (roll < 100) {
+            // The sender itself, from inside its own report.
+            if (Recreate(id, bSameIndex))
+                ++m_result.deletedSenders;
+        } else if (roll < 140) {
+            Recreate(kPlans[(h >> 12) % kPlanCount].id, bSameIndex);
+        } else if (roll < 160) {
+            // Panel B with all its children: the sender may be one of them.
+            Recreate(kPanelB, bSameIndex);
+        } else if (roll < 190) {
+            auto it = m_controls.find(id);
+            if (it != m_controls.end()) {
+                if ((h >> 11) & 1)
+                    it->second.p->SetVisible(0);
+                else
+                    it->second.p->SetEnabled(0);
+            }
+        } else if (roll < 200) {
+            Relayout((h >> 12) % 3);
+        }
+    }
+
+    // Lays one panel out again where it is, as a host does after changing
+    // its children.
+    void Relayout(unsigned n)
+    {
+        static const unsigned ids[] = { kPanelA, kPanelB, kPanelC };
+        if (MPanel* p = Panel(ids[n % 3]))
+            p->SetControlRect(p->GetRect());
+    }
+
+    // Scrolls a panel back to its start, as a host does when it shows a page.
+    void ScrollHome(unsigned n)
+    {
+        static const unsigned ids[] = { kPanelA, kPanelB, kPanelC };
+        MPanel* p = Panel(ids[n % 3]);
+        if (!p)
+            return;
+        for (MControl* bar : { p->GetScrollVertical(), p->GetScrollHorizontal() })
+            if (auto* scroll = dynamic_cast<Vesk::MScroll*>(bar)) {
+                scroll->SetScrollCurrentPos(0);
+                scroll->UpdateControl(1);
+            }
+        p->UpdateControl(1);
+    }
+
+    // ---- what must hold after every message -------------------------------
+
+    void CheckState()
+    {
+        if (!m_failure.empty())
+            return;
+        std::set<MControl*> live;
+        for (const auto& e : m_controls)
+            live.insert(e.second.p);
+        std::set<MControl*> bars;
+        for (unsigned pid : { kPanelA, kPanelB, kPanelC })
+            if (MPanel* p = Panel(pid)) {
+                if (p->GetScrollVertical())
+                    bars.insert(p->GetScrollVertical());
+                if (p->GetScrollHorizontal())
+                    bars.insert(p->GetScrollHorizontal());
+            }
+        Vesk::PaintManager& pm = m_PaintManager;
+        for (MControl* p : pm.m_vecControls)
+            if (!live.count(p))
+                return Fail("the window's control list holds a control the host does not know");
+        if (!pm.m_vecAreaControls.empty())
+            return Fail("the window's area list is not empty");
+        if (pm.m_pHoverControl && !std::count(pm.m_vecControls.begin(), pm.m_vecControls.end(), pm.m_pHoverControl))
+            return Fail("the hover control is not one of the window's controls");
+        if (pm.m_pFocusControl && !live.count(pm.m_pFocusControl) && !bars.count(pm.m_pFocusControl))
+            return Fail("the focus control is no live control");
+        for (MControl* p : pm.m_vecMTimerControls)
+            if (!live.count(p))
+                return Fail("the multimedia-timer list holds a control that is gone");
+        for (unsigned pid : { kPanelA, kPanelB, kPanelC }) {
+            MPanel* panel = Panel(pid);
+            if (!panel)
+                continue;
+            for (MControl* c : *panel->GetControls())
+                if (!live.count(c) && !bars.count(c))
+                    return Fail("panel " + std::to_string(pid) + " holds a child the host does not know");
+        }
+        // At most one checked radio button per group and parent.
+        std::map<std::pair<int, std::wstring>, int> checked;
+        for (const auto& e : m_controls)
+            if (e.second.plan->kind == kRadio && static_cast<Vesk::CRadioButton*>(e.second.p)->GetCheck())
+                if (++checked[{ (int)e.second.plan->where, std::wstring(e.second.plan->group) }] > 1)
+                    return Fail("two radio buttons of one group are checked");
+    }
+
+private:
+    uint32_t m_seed;
+    Result& m_result;
+};
+
+// ---- the generator -------------------------------------------------------------
+
+// A window that takes the focus, the activation and the capture away.
+LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+HWND MakeHelper()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HelperProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskStormHelper";
+    RegisterClassW(&wc);
+    HWND hWnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"VeskStormHelper", L"storm helper", WS_POPUP | WS_VISIBLE, 900,
+                                40, 60, 60, nullptr, nullptr, wc.hInstance, nullptr);
+    return hWnd;
+}
+
+class Generator {
+public:
+    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result)
+        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result)
+    {
+    }
+
+    // One input message (or host action) of the sequence.
+    void Step()
+    {
+        if (!m_queue.empty()) {
+            Item item = m_queue.front();
+            m_queue.erase(m_queue.begin());
+            Deliver(item);
+            return;
+        }
+        const unsigned r = m_rng.Below(1000);
+        if (r < 20)
+            Hold();
+        else if (r < 300)
+            Deliver(Mouse(WM_MOUSEMOVE, MoveFlags()));
+        else if (r < 400)
+            Gesture();
+        else if (r < 460)
+            Deliver(Mouse(WM_LBUTTONDOWN, MK_LBUTTON));
+        else if (r < 520)
+            Deliver(Mouse(WM_LBUTTONUP, 0));
+        else if (r < 545)
+            Deliver(Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON));
+        else if (r < 570)
+            Deliver(Mouse(WM_RBUTTONDOWN, MK_RBUTTON));
+        else if (r < 595)
+            Deliver(Mouse(WM_RBUTTONUP, 0));
+        else if (r < 660)
+            Deliver(Wheel());
+        else if (r < 680)
+            Deliver(Item{ WM_MOUSELEAVE, 0, 0, m_rng.Percent(30) });
+        else if (r < 820)
+            Key();
+        else if (r < 870)
+            Activation();
+        else if (r < 880)
+            Resize();
+        else if (r < 950)
+            Toggle();
+        else if (r < 960) {
+            const unsigned n = m_rng.Below(3);
+            Hash(0x48000000u | n);
+            m_dialog.ScrollHome(n);
+        } else if (r < 975)
+            Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
+        else
+            Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
+    }
+
+    void Finish()
+    {
+        BYTE state[256] = {};
+        SetKeyboardState(state);
+        if (GetCapture())
+            ReleaseCapture();
+    }
+
+private:
+    struct Item {
+        unsigned msg;
+        unsigned wParam;
+        long lParam;  // client coordinates for the wheel too (see Deliver)
+        bool post;
+        bool handle = false;  // lParam is a window handle, which differs from run to run
+    };
+
+    void Hash(uint32_t v)
+    {
+        m_result.sequence = (m_result.sequence ^ v) * 16777619U;
+    }
+
+    void Deliver(const Item& item)
+    {
+        Hash(item.msg);
+        Hash(item.wParam);
+        Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
+        Hash(item.post ? 1 : 0);
+        long lParam = item.lParam;
+        if (item.msg == WM_MOUSEWHEEL) {
+            // The wheel carries screen coordinates. Converted here, so that
+            // the sequence itself never depends on where the window is.
+            POINT pt = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
+            ClientToScreen(m_hWnd, &pt);
+            lParam = (long)MAKELPARAM(pt.x, pt.y);
+        }
+        if (item.post) {
+            ++m_result.posted;
+            PostMessageW(m_hWnd, item.msg, item.wParam, lParam);
+        } else {
+            SendMessageW(m_hWnd, item.msg, item.wParam, lParam);
+        }
+    }
+
+    // A point worth aiming at: inside or at the edge of a control of the
+    // layout, on a panel's bar strips, anywhere in the client, or outside it.
+    static bool Clickable(const Plan& s) { return s.kind != kPanel && s.kind != kHelpButton; }
+
+    CPoint Target(bool bClick = false)
+    {
+        const unsigned r = m_rng.Below(100);
+        if (r < 55 || (bClick && r < 90)) {
+            const Plan* pPlan = &kPlans[m_rng.Below(kPlanCount)];
+            // Clicks go mostly to what can be clicked.
+            for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
+                pPlan = &kPlans[m_rng.Below(kPlanCount)];
+            const Plan& s = *pPlan;
+            CRect rc = s.kind == kPanel && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            if (m_rng.Percent(20)) {
+                // An edge, a pixel or two either side.
+                const int d = m_rng.Range(-2, 3);
+                switch (m_rng.Below(4)) {
+                case 0: return CPoint(rc.left + d, m_rng.Range(rc.top, rc.bottom));
+                case 1: return CPoint(rc.right - 1 + d, m_rng.Range(rc.top, rc.bottom));
+                case 2: return CPoint(m_rng.Range(rc.left, rc.right), rc.top + d);
+                default: return CPoint(m_rng.Range(rc.left, rc.right), rc.bottom - 1 + d);
+                }
+            }
+            return CPoint(m_rng.Range(rc.left, rc.right), m_rng.Range(rc.top, rc.bottom));
+        }
+        if (r < 80) {
+            // The bar strips of the panels (five pixels along the right and
+            // bottom edges), where the thumbs are.
+            const unsigned pid = m_rng.Percent(50) ? kPanelA : (m_rng.Percent(60) ? kPanelC : kPanelB);
+            const CRect rc = PanelRect(pid, m_cx, m_cy);
+            if (m_rng.Percent(65))
+                return CPoint(m_rng.Range(rc.right - 5, rc.right), m_rng.Range(rc.top, rc.bottom));
+            return CPoint(m_rng.Range(rc.left, rc.right), m_rng.Range(rc.bottom - 5, rc.bottom));
+        }
+        if (r < 95)
+            return CPoint(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy));
+        return Outside();
+    }
+
+    CPoint Outside()
+    {
+        switch (m_rng.Below(4)) {
+        case 0: return CPoint(m_rng.Range(-60, 0), m_rng.Range(-60, m_cy + 60));
+        case 1: return CPoint(m_rng.Range(m_cx, m_cx + 60), m_rng.Range(-60, m_cy + 60));
+        case 2: return CPoint(m_rng.Range(0, m_cx), m_rng.Range(-60, 0));
+        default: return CPoint(m_rng.Range(0, m_cx), m_rng.Range(m_cy, m_cy + 60));
+        }
+    }
+
+    unsigned MoveFlags()
+    {
+        unsigned flags = 0;
+        if (m_rng.Percent(25))
+            flags |= MK_LBUTTON;
+        if (m_rng.Percent(5))
+            flags |= MK_RBUTTON;
+        if (m_rng.Percent(5))
+            flags |= MK_SHIFT;
+        return flags;
+    }
+
+    Item Mouse(unsigned msg, unsigned flags, bool bOutside = false, bool bClick = false)
+    {
+        m_last = bOutside ? Outside() : Target(bClick);
+        return Item{ msg, flags, (long)MAKELPARAM(m_last.x, m_last.y), m_rng.Percent(25) };
+    }
+
+    // Press, drag a few steps (along a bar or across controls), release
+    // inside or elsewhere.
+    void Gesture()
+    {
+        const bool bClick = m_rng.Percent(50);
+        Item down = Mouse(WM_LBUTTONDOWN, MK_LBUTTON, false, bClick);
+        Deliver(down);
+        CPoint pt = m_last;
+        if (bClick) {
+            // A click: a little jitter, the release where the press was, all
+            // sent or all posted so that they arrive in order.
+            const int jitter = m_rng.Range(0, 3);
+            for (int i = 0; i < jitter; ++i)
+                m_queue.push_back(Item{ WM_MOUSEMOVE, MK_LBUTTON,
+                                        (long)MAKELPARAM(pt.x + m_rng.Range(-2, 3), pt.y + m_rng.Range(-2, 3)),
+                                        down.post });
+            m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), down.post });
+            return;
+        }
+        const int steps = m_rng.Range(0, 6);
+        const bool vertical = m_rng.Percent(60);
+        for (int i = 0; i < steps; ++i) {
+            const int d = m_rng.Range(-40, 41);
+            if (vertical)
+                pt.y += d;
+            else
+                pt.x += d;
+            if (m_rng.Percent(10))
+                pt = Target();
+            m_queue.push_back(Item{ WM_MOUSEMOVE, MK_LBUTTON, (long)MAKELPARAM(pt.x, pt.y), m_rng.Percent(25) });
+        }
+        if (m_rng.Percent(80)) {
+            if (m_rng.Percent(30))
+                pt = Target();
+            m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), m_rng.Percent(25) });
+        }
+    }
+
+    // A long press on a long-press button: the pointer rests on it for
+    // long enough (by the storm's clock) for it to repeat, then lets go.
+    void Hold()
+    {
+        std::vector<const Plan*> buttons;
+        for (const Plan& s : kPlans)
+            if (s.kind == kLongPress)
+                buttons.push_back(&s);
+        const CRect rc = buttons[m_rng.Below((unsigned)buttons.size())]->rect;
+        const CPoint pt(m_rng.Range(rc.left + 2, rc.right - 2), m_rng.Range(rc.top + 2, rc.bottom - 2));
+        const bool bPost = m_rng.Percent(25);
+        Deliver(Item{ WM_LBUTTONDOWN, MK_LBUTTON, (long)MAKELPARAM(pt.x, pt.y), bPost });
+        const int steps = m_rng.Range(12, 50);
+        for (int i = 0; i < steps; ++i)
+            m_queue.push_back(Item{ WM_MOUSEMOVE, MK_LBUTTON,
+                                    (long)MAKELPARAM(pt.x + m_rng.Range(-1, 2), pt.y + m_rng.Range(-1, 2)), bPost });
+        m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), bPost });
+    }
+
+    Item Wheel()
+    {
+        static const short deltas[] = { 120, -120, 240, -240, 360, -600, 60, -30, 1200 };
+        const short delta = deltas[m_rng.Below(sizeof(deltas) / sizeof(deltas[0]))];
+        const CPoint pt = Target();
+        return Item{ WM_MOUSEWHEEL, (unsigned)MAKEWPARAM(m_rng.Percent(10) ? MK_SHIFT : 0, (WORD)delta),
+                     (long)MAKELPARAM(pt.x, pt.y), m_rng.Percent(25) };
+    }
+
+    void Key()
+    {
+        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP,
+                                     VK_DOWN,  'A',      'S',      'Z',    VK_RETURN, VK_ESCAPE };
+        const WORD vk = keys[m_rng.Below(sizeof(keys) / sizeof(keys[0]))];
+        // Modifiers through the thread's key state, which is where the paint
+        // manager reads them.
+        BYTE state[256] = {};
+        if (m_rng.Percent(25)) {
+            static const BYTE mods[][2] = { { VK_SHIFT, VK_LSHIFT }, { VK_CONTROL, VK_LCONTROL }, { VK_MENU, VK_LMENU } };
+            const unsigned n = m_rng.Below(3);
+            state[mods[n][0]] = state[mods[n][1]] = 0x80;
+            Hash(0x4d000000u | n);
+        }
+        SetKeyboardState(state);
+        const UINT scan = MapVirtualKeyW(vk, 0);
+        const long lDown = (long)(1 | (scan << 16));
+        const long lUp = (long)(1 | (scan << 16) | (1u << 30) | (1u << 31));
+        const unsigned r = m_rng.Below(10);
+        if (r < 6) {
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+        } else if (r < 8) {
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+        } else if (r < 9) {
+            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+        } else {
+            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B };
+            Deliver(Item{ WM_CHAR, chars[m_rng.Below(5)], lDown, m_rng.Percent(40) });
+        }
+    }
+
+    // Activation, focus and capture, told to the window or done for real.
+    void Activation()
+    {
+        const unsigned r = m_rng.Below(11);
+        Hash(0x41000000u | r);
+        switch (r) {
+        case 0: Deliver(Item{ WM_ACTIVATE, WA_INACTIVE, (long)(LONG_PTR)m_hHelper, false, true }); break;
+        case 1: Deliver(Item{ WM_ACTIVATE, m_rng.Percent(50) ? (unsigned)WA_ACTIVE : (unsigned)WA_CLICKACTIVE, 0, false }); break;
+        case 2: Deliver(Item{ WM_NCACTIVATE, 0, 0, m_rng.Percent(30) }); break;
+        case 3: Deliver(Item{ WM_NCACTIVATE, 1, 0, m_rng.Percent(30) }); break;
+        case 4: {
+            const bool bHelper = m_rng.Percent(50);
+            const bool bPost = m_rng.Percent(30);
+            Deliver(Item{ WM_CAPTURECHANGED, 0, (long)(LONG_PTR)(bHelper ? m_hHelper : nullptr), bPost, true });
+            break;
+        }
+        case 5: SetCapture(m_hHelper); break;
+        case 6: ReleaseCapture(); break;
+        case 7: SetFocus(m_hHelper); break;
+        case 8: SetFocus(m_hWnd); break;
+        case 9: SetActiveWindow(m_rng.Percent(50) ? m_hHelper : m_hWnd); break;
+        default: SetForegroundWindow(m_hWnd); SetActiveWindow(m_hWnd); SetFocus(m_hWnd); break;
+        }
+    }
+
+    void Resize()
+    {
+        m_cx = m_rng.Range(kMinWidth, kMaxWidth + 1);
+        m_cy = m_rng.Range(kMinHeight, kMaxHeight + 1);
+        Hash(0x52000000u ^ (uint32_t)(m_cx << 12) ^ (uint32_t)m_cy);
+        SetWindowPos(m_hWnd, nullptr, 0, 0, m_cx, m_cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The host shows, hides, enables, disables or sets a control between
+    // messages: usually back to how the layout has it.
+    void Toggle()
+    {
+        const Plan& s = kPlans[m_rng.Below(kPlanCount)];
+        const unsigned r = m_rng.Below(100);
+        Hash(0x54000000u ^ (s.id << 8) ^ r);
+        auto it = m_dialog.m_controls.find(s.id);
+        if (it == m_dialog.m_controls.end())
+            return;
+        MControl* p = it->second.p;
+        if (r < 45) {
+            p->SetVisible(s.visible);
+            p->SetEnabled(s.enabled);
+        } else if (r < 65) {
+            p->SetVisible(!p->IsVisible());
+        } else if (r < 85) {
+            p->SetEnabled(!p->IsEnabled());
+        } else {
+            const int v = (int)(r % 2);
+            switch (s.kind) {
+            case kCheck: static_cast<Vesk::CCheckButton*>(p)->SetCheck(v); break;
+            case kRadio: static_cast<Vesk::CRadioButton*>(p)->SetCheck(v); break;
+            case kSelect: static_cast<Vesk::CSelectButton*>(p)->SetCheck(v); break;
+            case kSwitch: static_cast<Vesk::CSwitchButton*>(p)->SetCheck(v); break;
+            case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
+            case kPanel: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            default: p->SetVisible(!p->IsVisible()); break;
+            }
+        }
+    }
+
+    Random m_rng;
+    HWND m_hWnd;
+    HWND m_hHelper;
+    StormDialog& m_dialog;
+    Result& m_result;
+    std::vector<Item> m_queue;
+    CPoint m_last;
+    int m_cx = kStartWidth;
+    int m_cy = kStartHeight;
+};
+
+// Runs the queued messages (ticks, posted input and, with bPaint, paints),
+// at most nMax of them, through the dialog's own pre-translation as its
+// message loop would.
+void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
+{
+    MSG msg;
+    const UINT flags = bPaint ? PM_REMOVE : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+    for (int i = 0; i < nMax && PeekMessageW(&msg, nullptr, 0, 0, flags); ++i) {
+        Progress();
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);
+            return;
+        }
+        if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+} // namespace
 
 Result Run(const Options& options)
 {
     Result result;
     result.seed = options.seed;
+    result.sequence = 2166136261U;
+    auto say = [&](const std::string& line) {
+        if (options.log)
+            options.log(line);
+    };
+
+    g_seed = (LONG)options.seed;
+    g_index = -1;
+    g_watchdogSeconds = (LONG)(options.watchdogSeconds ? options.watchdogSeconds : 1);
+    g_previousFilter = SetUnhandledExceptionFilter(CrashLine);
+    g_clock = (LONG)GetTickCount();
+    Vesk::Internal::SetTickSource(StormClock);
+    HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hWatchdog =
+        options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
+
+    {
+        StormDialog dialog(options.seed, result);
+        dialog.Manager().SetPaintPause(0);
+        HWND hWnd = dialog.Create(nullptr, L"Vesk storm", WS_POPUP, 0,
+                                  CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+        HWND hHelper = MakeHelper();
+        if (!hWnd) {
+            result.ok = false;
+            result.failure = "the storm's dialog could not be created";
+        } else {
+            // The real pointer rests away from both windows, so that the
+            // system's own moves and leaves do not depend on where it was.
+            SetCursorPos(1250, 1000);
+            ShowWindow(hWnd, SW_SHOW);
+            SetForegroundWindow(hWnd);
+            SetActiveWindow(hWnd);
+            SetFocus(hWnd);
+            UpdateWindow(hWnd);
+            Pump(dialog, 1000);
+            dialog.CheckState();
+
+            Generator generator(options.seed, hWnd, hHelper, dialog, result);
+            const ULONGLONG tStart = GetTickCount64();
+            ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
+            std::ostringstream first;
+            first << "storm: seed " << options.seed << ", "
+                  << (options.seconds ? std::to_string(options.seconds) + " s" : std::to_string(options.messages) + " messages");
+            say(first.str());
+            for (unsigned i = 0;; ++i) {
+                if (options.seconds ? GetTickCount64() - tStart >= (ULONGLONG)options.seconds * 1000
+                                    : i >= options.messages)
+                    break;
+                if (!IsWindow(hWnd)) {
+                    dialog.Fail("the dialog's window is gone");
+                    break;
+                }
+                g_index = (LONG)i;
+                dialog.m_index = i;
+                dialog.m_ordinal = 0;
+                const ULONGLONG t0 = Now();
+                InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
+                generator.Step();
+                ++result.messages;
+                Progress();
+                const ULONGLONG t1 = Now();
+                // Ticks, paints and posted messages run every few messages,
+                // so posted input piles up a little before it is handled.
+                // Painting is the slow part of a message: the window is
+                // painted after every 16th.
+                if (i % 4 == 3)
+                    Pump(dialog, 64, i % 16 == 15);
+                const ULONGLONG t2 = Now();
+                dialog.CheckState();
+                tStep += t1 - t0;
+                tPump += t2 - t1;
+                tCheck += Now() - t2;
+                if (!dialog.m_failure.empty())
+                    break;
+                if (options.logEvery && (i + 1) % options.logEvery == 0) {
+                    std::ostringstream s;
+                    s << "storm: seed " << options.seed << ": " << (i + 1) << " messages, " << result.reports
+                      << " reports, " << result.recreated << " re-created";
+                    say(s.str());
+                }
+            }
+            if (dialog.m_failure.empty()) {
+                g_index = (LONG)result.messages;
+                dialog.m_index = result.messages;
+                Pump(dialog, 2000);
+                dialog.CheckState();
+            }
+            // The storm goes on until a report closes the window from inside
+            // itself; these messages are not counted.
+            if (dialog.m_failure.empty()) {
+                const uint32_t sequence = result.sequence;
+                const unsigned posted = result.posted;
+                dialog.m_closeOnReport = true;
+                for (unsigned k = 0; k < 20000 && IsWindow(hWnd); ++k) {
+                    g_index = (LONG)(result.messages + k);
+                    dialog.m_index = result.messages + k;
+                    InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
+                    generator.Step();
+                    Progress();
+                    if (k % 4 == 3)
+                        Pump(dialog, 64, k % 16 == 15);
+                    if (IsWindow(hWnd))
+                        dialog.CheckState();
+                    if (!dialog.m_failure.empty())
+                        break;
+                }
+                if (!IsWindow(hWnd))
+                    Pump(dialog, 2000);
+                result.sequence = sequence;
+                result.posted = posted;
+            }
+            generator.Finish();
+            {
+                std::ostringstream s;
+                s << "storm: seed " << options.seed << " time: sending " << tStep / 1000 << " ms, pumping "
+                  << tPump / 1000 << " ms, checking " << tCheck / 1000 << " ms";
+                say(s.str());
+            }
+            if (!dialog.m_failure.empty()) {
+                result.ok = false;
+                result.failure = dialog.m_failure;
+                say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
+            }
+            dialog.m_controls.clear();
+            if (IsWindow(hWnd))
+                DestroyWindow(hWnd);
+        }
+        if (hHelper)
+            DestroyWindow(hHelper);
+        Pump(dialog, 2000);
+        std::ostringstream s;
+        s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
+          << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
+          << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
+          << result.deletedSenders << " senders in their own report)"
+          << (result.closedFromReport ? ", closed from a report" : "");
+        say(s.str());
+    }
+
+    if (hWatchdog) {
+        SetEvent(hStop);
+        WaitForSingleObject(hWatchdog, INFINITE);
+        CloseHandle(hWatchdog);
+    }
+    if (hStop)
+        CloseHandle(hStop);
+    SetUnhandledExceptionFilter(g_previousFilter);
+    Vesk::Internal::SetTickSource(nullptr);
+    g_index = -1;
     return result;
 }
 

@@ -16,6 +16,12 @@ struct Options {
     unsigned seconds = 0;       // ...or, when not 0, after this many seconds
     // Progress and failures, one line each (may be empty).
     std::function<void(const std::string&)> log;
+    // The watchdog ends the process (exit code 4) when the window's thread
+    // makes no progress for this long, after printing the seed and the
+    // message index to stderr. 0 turns it off.
+    unsigned watchdogSeconds = 20;
+    // A progress line every this many messages (0: none).
+    unsigned logEvery = 10000;
 };
 
 struct Result {
@@ -25,6 +31,17 @@ struct Result {
     unsigned reports = 0;    // reports the host received
     unsigned recreated = 0;  // controls the host removed and made again
     std::string failure;     // the first broken rule, with the message index
+    // A hash of the counted input messages the seed produced, in order: equal
+    // seeds give equal hashes (the sequence does not depend on what the
+    // controls did with it).
+    uint32_t sequence = 0;
+    unsigned posted = 0;         // of the messages, those posted rather than sent
+    unsigned clicks = 0;         // reports with code 2
+    unsigned scrolls = 0;        // reports with code 8
+    unsigned repeats = 0;        // reports with code 32
+    unsigned deletedSenders = 0; // senders the host deleted inside their own report
+    unsigned captionDrags = 0;   // presses that would have moved the window
+    unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
 };
 
 Result Run(const Options& options);

@@ -1,3 +1,85 @@
+// The seeded input storm against a dialog of every control family: fixed
+// seeds every run, one seed of the environment's choice on demand.
+//
+//   VESK_STORM_SEED=1234 storm_tests.exe           replays seed 1234
+//   VESK_STORM_MESSAGES=200000                       with more messages
+//   VESK_STORM_STACK=1                               a crash also lists the stack
+#include "Storm.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const uint32_t kDefaultSeeds[] = { 20240611u, 7u };
+const unsigned kDefaultMessages = 25000;  // per seed
+
+unsigned EnvNumber(const char* pszName, unsigned fallback)
+{
+    const char* psz = getenv(pszName);
+    if (!psz || !*psz)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long v = strtoul(psz, &end, 0);
+    return end && *end == 0 ? (unsigned)v : fallback;
+}
+
+void PrintLine(const std::string& line)
+{
+    printf("%s\n", line.c_str());
+    fflush(stdout);
+}
+
+VeskStorm::Result RunSeed(uint32_t seed, unsigned messages, bool bLog)
+{
+    VeskStorm::Options options;
+    options.seed = seed;
+    options.messages = messages;
+    if (bLog)
+        options.log = PrintLine;
+    return VeskStorm::Run(options);
+}
+
+} // namespace
+
+// Every report names a live control and carries a code its class may send,
+// nothing the paint manager or a panel points at has gone, no crash, no hang.
+TEST(Storm, SeededStormKeepsEveryRule)
+{
+    std::vector<uint32_t> seeds(std::begin(kDefaultSeeds), std::end(kDefaultSeeds));
+    if (const char* psz = getenv("VESK_STORM_SEED"); psz && *psz)
+        seeds.assign(1, (uint32_t)strtoul(psz, nullptr, 0));
+    const unsigned messages = EnvNumber("VESK_STORM_MESSAGES", kDefaultMessages);
+    for (uint32_t seed : seeds) {
+        printf("storm seed %lu (replay: VESK_STORM_SEED=%lu)\n", (unsigned long)seed, (unsigned long)seed);
+        fflush(stdout);
+        const VeskStorm::Result r = RunSeed(seed, messages, true);
+        EXPECT_TRUE(r.ok) << "seed " << seed << ": " << r.failure;
+        if (!r.ok)
+            continue;
+        EXPECT_EQ(messages, r.messages) << "seed " << seed;
+        // The storm reached the controls and the host's deletions ran.
+        EXPECT_GT(r.clicks, 0u) << "seed " << seed;
+        EXPECT_GT(r.scrolls, 0u) << "seed " << seed;
+        EXPECT_GT(r.recreated, 0u) << "seed " << seed;
+    }
+}
+
+// A seed names one message sequence; another seed another.
+TEST(Storm, SameSeedSameSequence)
+{
+    const VeskStorm::Result a = RunSeed(99u, 400, false);
+    const VeskStorm::Result b = RunSeed(99u, 400, false);
+    const VeskStorm::Result c = RunSeed(100u, 400, false);
+    ASSERT_TRUE(a.ok) << a.failure;
+    ASSERT_TRUE(b.ok) << b.failure;
+    ASSERT_TRUE(c.ok) << c.failure;
+    EXPECT_EQ(a.sequence, b.sequence);
+    EXPECT_EQ(a.posted, b.posted);
+    EXPECT_EQ(a.messages, b.messages);
+    EXPECT_NE(a.sequence, c.sequence);
+}
