@@ -390,7 +390,10 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     const bool hadHot = m_pHotControl != nullptr;
     m_pHotControl = nullptr;
 
-    if (!m_strTooltip.IsEmpty() && PtInRect(conv) && OnCheckMouseResponse(nFlags, conv) && m_pManager &&
+    // The control's own rectangle is in its parent's coordinates: it is
+    // tested with the point as it arrived (a scrolled panel shifts only the
+    // point its own handlers and children see).
+    if (!m_strTooltip.IsEmpty() && PtInRect(arrived) && OnCheckMouseResponse(nFlags, arrived) && m_pManager &&
         Host::TooltipControlID(m_pManager) != (int)m_uID) {
         Host::ShowTooltip(m_pManager, m_strTooltip, m_rcControl);
         Host::SetTooltipControlID(m_pManager, (int)m_uID);
@@ -407,7 +410,7 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     }
 
     if (m_bTrackMouseOut) {
-        if (PtInRect(conv))
+        if (PtInRect(arrived))
             m_bMouseOut = 0;
         else if (!m_bMouseOut)
             m_bMouseOut = 1;

@@ -725,3 +725,26 @@ TEST(Panel, PressedChildGetsItsReleaseThroughThePanel)
         dlg.Close();
     }
 }
+
+// A scrolled panel's own rectangle is in the dialog's coordinates: its
+// tooltip and its pointer-out tracking test the point as it arrived, not
+// the content point its children get.
+TEST(Panel, ScrolledPanelTestsItsOwnRectangleWithTheArrivingPoint)
+{
+    VeskTest::ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 300));
+    MPanel* panel = dlg.Add(new MPanel(&dlg, 10, CRect(0, 0, 200, 200)));
+    panel->GetControls()->push_back(new VeskTest::SolidControl(panel, 32, CRect(0, 590, 10, 600)));
+    panel->SetControlRect(panel->GetRect());
+    static_cast<MScroll*>(panel->GetScrollVertical())->SetScrollCurrentPos(400);
+    panel->SetTooltip(L"Panel tip");
+    panel->SetTrackMouseOut(1);
+    const HWND h = dlg.Handle();
+
+    VeskTest::SendMove(h, 60, 10);  // content point (60, 410), outside the panel's own rectangle
+    EXPECT_EQ(10, dlg.Manager().GetTooltipCtrlID());
+    EXPECT_EQ(0, panel->IsMouseOut());
+    VeskTest::SendMove(h, 250, 250);
+    EXPECT_EQ(1, panel->IsMouseOut());
+    dlg.Close();
+}
