@@ -47,6 +47,29 @@ CString GetSkinPath()
 
 } // namespace Internal
 
+namespace {
+
+// GDI+ reads a file's header when it opens it and decodes the pixels only
+// when they are first drawn: a file cut short, or one whose header claims
+// more pixels than the process can hold, opens without complaint and then
+// draws nothing, after the caller has let its previous image go. Drawing it
+// once here makes GDI+ decode it (it keeps the pixels for later draws), so
+// such a file fails to load instead.
+bool Decodes(Gdiplus::Image& image)
+{
+    if (image.GetLastStatus() != Gdiplus::Ok || image.GetWidth() == 0 || image.GetHeight() == 0)
+        return false;
+    Gdiplus::Bitmap probe(1, 1, PixelFormat32bppARGB);
+    if (probe.GetLastStatus() != Gdiplus::Ok)
+        return false;
+    Gdiplus::Graphics graphics(&probe);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    return graphics.DrawImage(&image, Gdiplus::Rect(0, 0, 1, 1), 0, 0, (INT)image.GetWidth(),
+                              (INT)image.GetHeight(), Gdiplus::UnitPixel) == Gdiplus::Ok;
+}
+
+} // namespace
+
 Gdiplus::Image* MRender::LoadImageFromFile(CString strPath)
 {
     if (strPath.IsEmpty())
@@ -54,7 +77,7 @@ Gdiplus::Image* MRender::LoadImageFromFile(CString strPath)
     Gdiplus::Image* pImage = new Gdiplus::Image(strPath.GetString());
     // A missing file or one GDI+ cannot decode still yields an object; it is
     // of no use to anyone, so it goes at once.
-    if (pImage->GetLastStatus() != Gdiplus::Ok) {
+    if (!Decodes(*pImage)) {
         delete pImage;
         return nullptr;
     }

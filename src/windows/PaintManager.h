@@ -126,9 +126,13 @@ public:
     int GetProgress() const { return m_nProgress; }
     int GetMessageFade() const { return m_nMessageFade; }
     int OnPaint();
-    // The pause at the end of every paint, in ms (15 by default; 0 = none).
+    // The pause at the end of every paint, in ms (15 by default; 0 = none;
+    // at most 1000, so that no value makes a paint hang the window's thread).
     // It caps the paint rate of a busy window.
-    void SetPaintPause(int nMilliseconds) { m_nPaintPause = nMilliseconds < 0 ? 0 : nMilliseconds; }
+    void SetPaintPause(int nMilliseconds)
+    {
+        m_nPaintPause = nMilliseconds < 0 ? 0 : (nMilliseconds > 1000 ? 1000 : nMilliseconds);
+    }
     int GetPaintPause() const { return m_nPaintPause; }
 
     // ---- window geometry ----------------------------------------------

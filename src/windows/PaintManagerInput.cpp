@@ -357,7 +357,9 @@ int PaintManager::DeleteTimer(MControl* pControl)
 
 void PaintManager::SetFocusControl(MControl* pControl)
 {
-    if (pControl == m_pFocusControl)
+    // Not a control of another window: that window's paint manager alone
+    // forgets it when it is deleted, so this one would keep a dangling focus.
+    if (pControl == m_pFocusControl || (pControl && pControl->GetManager() && pControl->GetManager() != this))
         return;
     MControl* pOld = m_pFocusControl;
     // Recorded first: if the old control's handler deletes the new one, the

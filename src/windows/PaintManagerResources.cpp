@@ -5,6 +5,9 @@
 #include "core/Lock.h"
 #include "core/Manager.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Vesk {
 
 namespace {
@@ -264,14 +267,76 @@ Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t* pszName)
     });
 }
 
+namespace {
+
+// GDI's private fonts belong to the process, not to a window: every window
+// that asks for a face of the library shares one registration of it, and the
+// face goes when the last of them lets it go. Registering it for each window
+// kept one more copy of every face per open window, and where removing a
+// memory font frees nothing (Wine) each window that came and went left its
+// copies behind. Keyed by the resource's bytes, which stay where they are
+// while the library is loaded.
+class SharedGdiFonts {
+public:
+    SharedGdiFonts() { InitializeCriticalSection(&m_cs); }
+    SharedGdiFonts(const SharedGdiFonts&) = delete;
+    SharedGdiFonts& operator=(const SharedGdiFonts&) = delete;
+
+    HANDLE Acquire(const void* pData, DWORD dwSize)
+    {
+        ScopedLock lock(m_cs);
+        for (Entry& entry : m_entries)
+            if (entry.pData == pData) {
+                ++entry.nUsers;
+                return entry.hFont;
+            }
+        DWORD dwFonts = 0;
+        HANDLE hFont = AddFontMemResourceEx(const_cast<void*>(pData), dwSize, nullptr, &dwFonts);
+        if (hFont)
+            m_entries.push_back(Entry{ pData, hFont, 1 });
+        return hFont;
+    }
+
+    void Release(HANDLE hFont)
+    {
+        ScopedLock lock(m_cs);
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].hFont == hFont) {
+                if (--m_entries[i].nUsers == 0) {
+                    RemoveFontMemResourceEx(hFont);
+                    m_entries.erase(m_entries.begin() + (std::ptrdiff_t)i);
+                }
+                return;
+            }
+    }
+
+private:
+    struct Entry {
+        const void* pData;
+        HANDLE hFont;
+        int nUsers;
+    };
+    CRITICAL_SECTION m_cs;
+    std::vector<Entry> m_entries;
+};
+
+// Never deleted: a paint manager of a host's static object may let go of its
+// faces while the process shuts down.
+SharedGdiFonts& GdiFonts()
+{
+    static SharedGdiFonts* s_pFonts = new SharedGdiFonts;
+    return *s_pFonts;
+}
+
+} // namespace
+
 void PaintManager::AddGDITempFont(unsigned int uResID, CString strType)
 {
     DWORD dwSize = 0;
     const void* pData = LibraryResource(uResID, strType.GetString(), dwSize);
     if (!pData)
         return;
-    DWORD dwFonts = 0;
-    HANDLE hFont = AddFontMemResourceEx(const_cast<void*>(pData), dwSize, nullptr, &dwFonts);
+    HANDLE hFont = GdiFonts().Acquire(pData, dwSize);
     if (!hFont)
         return;
     ScopedLock lock(m_csTempFont);
@@ -285,7 +350,7 @@ void PaintManager::ClearTempFont()
         Families().Delete(entry.second);
     m_mapTempFont.clear();
     for (HANDLE hFont : m_vecGDIFont)
-        RemoveFontMemResourceEx(hFont);
+        GdiFonts().Release(hFont);
     m_vecGDIFont.clear();
 }
 

@@ -1,3 +1,383 @@
+// Bad skin files: every setter that reads an image (or a face) from the
+// skins folder is handed files that are empty, cut short, not images at all,
+// images too large to decode, or missing. Each answers its failure value, a
+// control keeps the image it had, and the window still paints.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Vesk;
+using VeskTest::ReportDialog;
+using VeskTest::SkinFile;
+
+namespace {
+
+const uint32_t kGood = 0xFF20C040;  // every good image is this green
+const COLORREF kBack = RGB(40, 40, 90);
+
+// ---- PNG bytes ----------------------------------------------------------
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back((uint8_t)(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
+{
+    PutBig32(out, (uint32_t)data.size());
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    PutBig32(out, Crc32(body, 0));
+}
+
+const uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
+
+// A well-formed little file whose header claims 30 000 x 30 000 RGBA pixels
+// (3.6 GB decoded): every CRC is right, the pixel data is one stored
+// deflate block of a first row's worth of zeros at most.
+std::vector<uint8_t> HugePng()
+{
+    std::vector<uint8_t> png(kSignature, kSignature + 8);
+    std::vector<uint8_t> ihdr;
+    PutBig32(ihdr, 30000);
+    PutBig32(ihdr, 30000);
+    ihdr.insert(ihdr.end(), { 8, 6, 0, 0, 0 });  // 8 bits, RGBA, deflate, no filter, no interlace
+    PutChunk(png, "IHDR", ihdr);
+    const uint16_t kStored = 1024;
+    std::vector<uint8_t> zlib = { 0x78, 0x01, 0x01, (uint8_t)(kStored & 0xFF), (uint8_t)(kStored >> 8),
+                                  (uint8_t)(~kStored & 0xFF), (uint8_t)((uint16_t)~kStored >> 8) };
+    zlib.insert(zlib.end(), kStored, 0);
+    PutBig32(zlib, (uint32_t)kStored << 16 | 1u);  // Adler-32 of the zeros
+    PutChunk(png, "IDAT", zlib);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> ReadFile(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return bytes;
+    uint8_t buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    fclose(file);
+    return bytes;
+}
+
+// A real PNG cut in the middle of its first IDAT chunk: signature and
+// header intact, the pixel data ending half way.
+std::vector<uint8_t> TruncatedPng(const std::wstring& scratchPath)
+{
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back(0xFF000000u | (uint32_t)(i * 0x0F1E2D));
+    if (!VeskTest::WriteStrip(scratchPath, 16 * 8, 24, colours))
+        return {};
+    std::vector<uint8_t> png = ReadFile(scratchPath);
+    DeleteFileW(scratchPath.c_str());
+    for (size_t i = 8; i + 8 <= png.size(); ++i) {
+        if (memcmp(&png[i + 4], "IDAT", 4) != 0)
+            continue;
+        const size_t length = (size_t)png[i] << 24 | (size_t)png[i + 1] << 16 | (size_t)png[i + 2] << 8 | png[i + 3];
+        png.resize(i + 8 + length / 2);
+        return png;
+    }
+    return {};
+}
+
+// ---- the bad files ------------------------------------------------------
+
+enum class Kind { Empty, Truncated, Text, Huge, Missing };
+
+struct BadFile {
+    Kind kind;
+    const char* label;
+    const wchar_t* name;
+};
+
+const BadFile kBadFiles[] = {
+    { Kind::Empty, "zero-byte file", L"bad_empty.png" },
+    { Kind::Truncated, "truncated PNG", L"bad_truncated.png" },
+    { Kind::Text, "text named .png", L"bad_text.png" },
+    { Kind::Huge, "30000 x 30000 header", L"bad_huge.png" },
+    { Kind::Missing, "missing file", L"bad_missing.png" },
+};
+
+// The good images each setter starts from, and the bad files, for the life
+// of the test.
+struct SkinFiles {
+    SkinFile button{ L"bad_good_button.png" };  // 4 frames of 80 x 30
+    SkinFile mark{ L"bad_good_mark.png" };      // 8 frames of 16 x 16
+    SkinFile icon{ L"bad_good_icon.png" };      // 12 x 12
+    SkinFile lever{ L"bad_good_switch.png" };   // 4 frames of 40 x 20
+    SkinFile vbar{ L"bad_good_vbar.png" };      // 3 frames of 8 x 40
+    SkinFile hbar{ L"bad_good_hbar.png" };      // 60 x 32
+    SkinFile back{ L"bad_good_back.png" };      // 320 x 200
+    std::vector<SkinFile*> bad;
+
+    SkinFiles()
+    {
+        for (const BadFile& b : kBadFiles)
+            bad.push_back(new SkinFile(b.name));
+    }
+    ~SkinFiles()
+    {
+        for (SkinFile* p : bad)
+            delete p;
+    }
+    SkinFiles(const SkinFiles&) = delete;
+    SkinFiles& operator=(const SkinFiles&) = delete;
+
+    bool Write()
+    {
+        if (!button.Png(4 * 80, 30, { kGood }) || !mark.Png(8 * 16, 16, { kGood }) || !icon.Png(12, 12, { kGood }) ||
+            !lever.Png(4 * 40, 20, { kGood }) || !vbar.Png(3 * 8, 40, { kGood }) || !hbar.Png(60, 32, { kGood }) ||
+            !back.Png(320, 200, { kGood }))
+            return false;
+        for (size_t i = 0; i < bad.size(); ++i) {
+            const std::wstring path = bad[i]->Path();
+            bool ok = true;
+            switch (kBadFiles[i].kind) {
+            case Kind::Empty: ok = VeskTest::WriteBytes(path, "", 0); break;
+            case Kind::Text: ok = bad[i]->Text("This is a skin file's name, but not a picture.\r\n"); break;
+            case Kind::Missing: bad[i]->Remove(); break;
+            case Kind::Truncated: {
+                const std::vector<uint8_t> png = TruncatedPng(path + L".whole.png");
+                ok = png.size() > 41 && VeskTest::WriteBytes(path, png.data(), png.size());
+                break;
+            }
+            case Kind::Huge: {
+                const std::vector<uint8_t> png = HugePng();
+                ok = VeskTest::WriteBytes(path, png.data(), png.size());
+                break;
+            }
+            }
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+};
+
+// ---- the setters --------------------------------------------------------
+
+// One image setter: make() builds what it acts on with a good image in a
+// fresh dialog; apply() hands it a file and answers what the setter answered
+// (pointers as 0 or 1). probe is a pixel that shows the good image; after the
+// bad file it still shows it when keepsGood, else the window's back colour.
+struct Setter {
+    const char* name;
+    std::function<MControl*(ReportDialog&, const SkinFiles&)> make;
+    std::function<int(ReportDialog&, MControl*, const wchar_t*)> apply;
+    int failure;
+    POINT probe;
+    bool keepsGood;
+};
+
+template <class T>
+T* Made(ReportDialog& dlg, const wchar_t* pszClass, CRect rc)
+{
+    return dynamic_cast<T*>(dlg.CreateControl(pszClass, 7, rc, L"", 1, 1));
+}
+
+std::vector<Setter> Setters()
+{
+    return {
+        { "MControlFont::SetImage (push button)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MButton>(dlg, L"MButton", CRect(20, 20, 100, 50));
+              return p && p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MButton*>(p)->SetImage(f, 4); }, 0,
+          { 60, 35 }, true },
+        { "MControlFont::SetImage (help picture)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CHelpButton>(dlg, L"CHelpButton", CRect(20, 20, 60, 60));
+              return p && p->SetImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CHelpButton*>(p)->SetImage(f, 1); },
+          0, { 40, 40 }, true },
+        { "CCheckButton::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CCheckButton>(dlg, L"CCheckButton", CRect(20, 20, 140, 44));
+              return p && p->SetImage(s.mark.Name(), 8) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CCheckButton*>(p)->SetImage(f, 8); },
+          0, { 28, 32 }, true },
+        { "CRadioButton::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CRadioButton>(dlg, L"CRadioButton", CRect(20, 20, 140, 44));
+              return p && p->SetImage(s.mark.Name(), 8) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CRadioButton*>(p)->SetImage(f, 8); },
+          0, { 28, 32 }, true },
+        { "CSelectButton::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CSelectButton>(dlg, L"CSelectButton", CRect(20, 20, 140, 44));
+              return p && p->SetImage(s.mark.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CSelectButton*>(p)->SetImage(f, 4); },
+          0, { 36, 32 }, true },
+        { "MButton::SetIconImage (image button)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CImageButton>(dlg, L"CImageButton", CRect(20, 20, 80, 60));
+              return p && p->SetIconImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              return static_cast<CImageButton*>(p)->SetIconImage(f, 1);
+          },
+          0, { 52, 36 }, true },
+        { "CIconButton::SetIconImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CIconButton>(dlg, L"CIconButton", CRect(20, 20, 120, 50));
+              if (!p)
+                  return nullptr;
+              p->SetTextRect(CRect(), CRect(4, 0, 16, 12));
+              return p->SetIconImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CIconButton*>(p)->SetIconImage(f, 1); },
+          0, { 30, 35 }, true },
+        { "CSwitchButton::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CSwitchButton>(dlg, L"CSwitchButton", CRect(20, 20, 60, 50));
+              return p && p->SetImage(s.lever.Name(), s.lever.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              return static_cast<CSwitchButton*>(p)->SetImage(f, f, 4);
+          },
+          0, { 40, 35 }, true },
+        { "CScrollVertical::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new CScrollVertical(&dlg, 7, CRect(200, 10, 210, 110)));
+              p->SetScrollInfo(1000, 0, 100, 10);
+              return p->SetImage(s.vbar.Name(), 3) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CScrollVertical*>(p)->SetImage(f, 3); },
+          0, { 205, 60 }, true },
+        { "CScrollHorizontal::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new CScrollHorizontal(&dlg, 7, CRect(10, 150, 200, 160)));
+              p->SetScrollInfo(1000, 0, 100, 10);
+              return p->SetImage(s.hbar.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              return static_cast<CScrollHorizontal*>(p)->SetImage(f, 1);
+          },
+          0, { 30, 152 }, true },
+        { "MControlFont::SetImage (panel)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MPanel(&dlg, 7, CRect(10, 10, 150, 100)));
+              return p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MPanel*>(p)->SetImage(f, 4); }, 0,
+          { -1, -1 }, true },
+        // The background goes first, whether or not the new file loads.
+        { "MDialog::LoadBKImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              return dlg.LoadBKImage(s.back.Name()) ? dlg.Add(new VeskTest::SolidControl(&dlg, 7, CRect())) : nullptr;
+          },
+          [](ReportDialog& dlg, MControl*, const wchar_t* f) { return dlg.LoadBKImage(f); }, 0, { 300, 150 }, false },
+        { "PaintManager::LoadBKImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              return dlg.Manager().LoadBKImage(CString(s.back.Name()))
+                         ? dlg.Add(new VeskTest::SolidControl(&dlg, 7, CRect()))
+                         : nullptr;
+          },
+          [](ReportDialog& dlg, MControl*, const wchar_t* f) { return dlg.Manager().LoadBKImage(CString(f)); }, 0,
+          { 300, 150 }, false },
+        // The shadow answers nothing; without an image it stays transparent.
+        { "MDialog::SetShadowImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              dlg.CreateShadow(1, false);
+              dlg.SetShadowImage(s.back.Name(), CRect(4, 4, 4, 4));
+              return dlg.Add(new VeskTest::SolidControl(&dlg, 7, CRect()));
+          },
+          [](ReportDialog& dlg, MControl*, const wchar_t* f) {
+              dlg.SetShadowImage(f, CRect(4, 4, 4, 4));
+              return 0;
+          },
+          0, { -1, -1 }, true },
+        { "PaintManager::AddImgResInfo",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              return dlg.Manager().AddImgResInfo(s.button.Name(), 4)
+                         ? dlg.Add(new VeskTest::SolidControl(&dlg, 7, CRect()))
+                         : nullptr;
+          },
+          [](ReportDialog& dlg, MControl*, const wchar_t* f) { return dlg.Manager().AddImgResInfo(f, 4) ? 1 : 0; }, 0,
+          { -1, -1 }, true },
+        // Faces are skin files too.
+        { "PaintManager::AddTempFont",
+          [](ReportDialog& dlg, const SkinFiles&) -> MControl* {
+              return dlg.Add(new VeskTest::SolidControl(&dlg, 7, CRect()));
+          },
+          [](ReportDialog& dlg, MControl*, const wchar_t* f) {
+              const std::wstring path = VeskTest::SkinsFolder() + f;
+              return dlg.Manager().AddTempFont(L"Bad Skin Face", path.c_str()) ? 1 : 0;
+          },
+          0, { -1, -1 }, true },
+    };
+}
+
+std::string Hex(uint32_t v)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%06X", (unsigned)(v & 0xFFFFFF));
+    return text;
+}
+
+} // namespace
+
+TEST(BadSkins, EverySetterRefusesEveryBadFileAndTheWindowStillPaints)
+{
+    SkinFiles files;
+    ASSERT_TRUE(files.Write());
+    for (const Setter& setter : Setters()) {
+        for (const BadFile& bad : kBadFiles) {
+            SCOPED_TRACE(std::string(setter.name) + " given a " + bad.label);
+            ReportDialog dlg;
+            ASSERT_TRUE(dlg.Open(320, 200));
+            dlg.Manager().SetBackColor(kBack, kBack);
+            MControl* pControl = setter.make(dlg, files);
+            ASSERT_NE(pControl, nullptr) << "the good image was not taken";
+            if (setter.probe.x >= 0) {
+                const VeskTest::Pixels before = VeskTest::CaptureClient(dlg.Handle());
+                ASSERT_EQ(Hex(before.RgbAt(setter.probe.x, setter.probe.y)), Hex(kGood)) << "the good image shows";
+            }
+
+            EXPECT_EQ(setter.apply(dlg, pControl, bad.name), setter.failure);
+
+            // Drawn again from scratch: whatever the control holds now is what shows.
+            pControl->UpdateControl(1);
+            const VeskTest::Pixels after = VeskTest::CaptureClient(dlg.Handle());
+            ASSERT_FALSE(after.Empty());
+            EXPECT_EQ(Hex(after.RgbAt(315, 195)), Hex(RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack))))
+                << "the window's own pixels";
+            if (setter.probe.x >= 0) {
+                const uint32_t want = setter.keepsGood ? kGood : RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack));
+                EXPECT_EQ(Hex(after.RgbAt(setter.probe.x, setter.probe.y)), Hex(want));
+            }
+            dlg.Close();
+        }
+    }
+}

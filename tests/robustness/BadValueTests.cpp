@@ -1,3 +1,442 @@
+// Bad values: every setter of the controls, of the dialog and of its paint
+// manager is handed null and empty strings, a 100 000-character text,
+// negative and huge numbers and rectangles. The results are neutral (the
+// documented refusal, or the value stored as it came), nothing crashes or
+// hangs, and the dialog still paints.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Vesk;
+using VeskTest::ReportDialog;
+
+namespace {
+
+const int kInts[] = { INT_MIN, -1, 0, 1, 100000, INT_MAX };
+const unsigned kUInts[] = { 0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu };
+const CRect kRects[] = {
+    CRect(100, 100, 10, 10),                   // inverted
+    CRect(0, 0, 0, 0),                         // empty
+    CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), // everything
+    CRect(0, 0, INT_MAX, INT_MAX),
+    CRect(0, 0, 30000, 30000),                 // large enough to allocate for
+    CRect(-100000, -100000, -99990, -99990),   // far outside
+    CRect(INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX),
+};
+
+const std::wstring& LongText()
+{
+    static const std::wstring s_text = [] {
+        std::wstring text;
+        while (text.size() < 100000)
+            text += L"A long title, ";
+        text.resize(100000);
+        return text;
+    }();
+    return s_text;
+}
+
+std::vector<const wchar_t*> Texts() { return { nullptr, L"", LongText().c_str() }; }
+
+// The window the steps run in, painted synchronously from inside a step
+// while a bad value is in place.
+HWND g_hBench = nullptr;
+void PaintNow() { ::RedrawWindow(g_hBench, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+const COLORREF kMarker = RGB(200, 40, 160);
+const uint32_t kMarkerRgb = 0xC828A0;
+
+// One of every family, a panel with children and both bars, and a marker
+// drawn last, on top of everything, whose pixels show that the window
+// still paints.
+struct Bench {
+    ReportDialog dlg;
+    std::vector<MControl*> controls;
+    VeskTest::SolidControl* pMarker = nullptr;
+    MPanel* pPanel = nullptr;
+
+    bool Open()
+    {
+        if (!dlg.Open(360, 240))
+            return false;
+        g_hBench = dlg.Handle();
+        static const wchar_t* const kFamilies[] = {
+            L"MButton",      L"CImageButton", L"CTextButton",   L"CIconButton",   L"CHelpButton",
+            L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+        };
+        unsigned id = 10;
+        for (const wchar_t* pszClass : kFamilies) {
+            const CRect rc(10 + (int)(id - 10) % 5 * 70, 10 + (int)(id - 10) / 5 * 30, 0, 0);
+            MControl* p = dlg.CreateControl(pszClass, id++, CRect(rc.left, rc.top, rc.left + 64, rc.top + 26),
+                                            L"Title", 1, 1);
+            if (!p)
+                return false;
+            controls.push_back(p);
+        }
+        controls.push_back(dlg.Add(new CScrollVertical(&dlg, id++, CRect(340, 10, 348, 200))));
+        controls.push_back(dlg.Add(new CScrollHorizontal(&dlg, id++, CRect(10, 210, 330, 218))));
+        pPanel = dlg.Add(new MPanel(&dlg, id++, CRect(10, 80, 300, 160)));
+        controls.push_back(pPanel);
+        int nChild = 0;
+        for (const wchar_t* pszClass : { L"LongPressButton", L"MButton", L"CCheckButton" }) {
+            // The last child lies below the panel: the content overflows and the bars show.
+            MControl* p = pPanel->CreateControl(pszClass, id++, CRect(20 + 100 * nChild, 90, 110 + 100 * nChild,
+                                                                      nChild == 2 ? 200 : 116),
+                                                L"Child", 1, 1);
+            ++nChild;
+            if (!p)
+                return false;
+            controls.push_back(p);
+        }
+        pPanel->SetControlRect(pPanel->GetRect());
+        pMarker = dlg.Add(new VeskTest::SolidControl(&dlg, 999, CRect(320, 220, 356, 236), kMarker));
+        return true;
+    }
+
+    // A synchronous paint after every step: whatever a value does to
+    // drawing happens now, inside the step.
+    void Paint() { PaintNow(); }
+
+    // Read back from the screen: the marker is drawn, the window is alive.
+    ::testing::AssertionResult StillPaints()
+    {
+        pMarker->UpdateControl(1);
+        const VeskTest::Pixels px = VeskTest::CaptureClient(dlg.Handle());
+        const uint32_t got = px.RgbAt(338, 228);
+        if (got == kMarkerRgb)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the marker reads " << std::hex << got;
+    }
+};
+
+// A step: a name for the failure message and what it does to one control;
+// it answers false when a result it checks is not the neutral one.
+struct Step {
+    std::string name;
+    std::function<bool(MControl*)> apply;
+};
+
+std::vector<Step> ControlSteps()
+{
+    std::vector<Step> steps;
+    for (const CRect& rc : kRects) {
+        const std::string tag = "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+                                std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")";
+        steps.push_back({ "SetRect" + tag, [rc](MControl* p) {
+                             const CRect old = p->GetRect();
+                             p->SetRect(rc);
+                             const bool stored = p->GetRect() == rc;
+                             PaintNow();
+                             p->SetRect(old);
+                             return stored;
+                         } });
+        steps.push_back({ "SetTooltip" + tag, [rc](MControl* p) {
+                             p->SetTooltip(CString(LongText().c_str()), rc);
+                             p->ClearTooltip();
+                             return true;
+                         } });
+    }
+    for (int v : kInts) {
+        const std::string tag = "(" + std::to_string(v) + ")";
+        steps.push_back({ "SetRect(x,y,cx,cy)" + tag, [v](MControl* p) {
+                             const CRect old = p->GetRect();
+                             p->SetRect(v, v, v, v);
+                             PaintNow();
+                             p->SetRect(old);
+                             return true;
+                         } });
+        steps.push_back({ "SetVisible/SetEnabled" + tag, [v](MControl* p) {
+                             p->SetVisible(v);
+                             p->SetEnabled(v);
+                             p->SetVisible(1);
+                             p->SetEnabled(1);
+                             return p->IsVisible() == 1 && p->IsEnabled() == 1;
+                         } });
+    }
+    for (unsigned u : kUInts) {
+        steps.push_back({ "SetShortcutKey/GetControl(" + std::to_string(u) + ")", [u](MControl* p) {
+                             p->SetShortcutKey(u, u);
+                             p->SetShortcutKey(0, 0);
+                             return u < 10 || p->GetControl(u) == nullptr;
+                         } });
+    }
+    for (const wchar_t* text : Texts()) {
+        const std::string tag = text ? "(" + std::to_string(wcslen(text)) + " characters)" : "(null)";
+        steps.push_back({ "SetTooltip/SetCursorEx" + tag, [text](MControl* p) {
+                             p->SetTooltip(text);
+                             p->SetCursorEx(text);
+                             return p->RemoveControl(nullptr) == 0;
+                         } });
+    }
+    return steps;
+}
+
+// The setters of the text-and-image base, which every family but the bars'
+// draws from.
+std::vector<Step> FontSteps()
+{
+    std::vector<Step> steps;
+    for (const wchar_t* text : Texts()) {
+        const size_t n = text ? wcslen(text) : 0;
+        const std::string tag = text ? "(" + std::to_string(n) + " characters)" : "(null)";
+        steps.push_back({ "SetTitle" + tag, [text, n](MControl* p) {
+                             auto* f = static_cast<MControlFont*>(p);
+                             f->SetTitle(text);
+                             return f->GetTitle().GetLength() == (int)n;
+                         } });
+        steps.push_back({ "SetFont/SetFontName" + tag, [text](MControl* p) {
+                             auto* f = static_cast<MControlFont*>(p);
+                             f->SetFont(text, 14, Gdiplus::FontStyleBold);
+                             f->SetFontName(CString(text));
+                             f->SetTextFont(CString(text));
+                             return true;
+                         } });
+        steps.push_back({ "SetImage(name)" + tag, [text](MControl* p) {
+                             return static_cast<MControlFont*>(p)->SetImage(text, 4) == 0;
+                         } });
+        steps.push_back({ "SetImage(resource)" + tag, [text](MControl* p) {
+                             auto* f = static_cast<MControlFont*>(p);
+                             return f->SetImage(0xFFFFFFFFu, CString(text), 4) == 0 &&
+                                    f->SetImage(0u, CString(text), INT_MIN) == 0;
+                         } });
+    }
+    for (int v : kInts) {
+        const std::string tag = "(" + std::to_string(v) + ")";
+        steps.push_back({ "SetFontWidth" + tag, [v](MControl* p) {
+                             auto* f = static_cast<MControlFont*>(p);
+                             f->SetTitle(L"Title");
+                             f->SetFontWidth(v);
+                             return f->GetFontWidth() == v;
+                         } });
+        steps.push_back({ "SetImage count" + tag, [v](MControl* p) {
+                             return static_cast<MControlFont*>(p)->SetImage(L"bad_value_missing.png", v) == 0;
+                         } });
+        steps.push_back({ "SetFontStyle/SetTextRenderingHint" + tag, [v](MControl* p) {
+                             auto* f = static_cast<MControlFont*>(p);
+                             f->SetFontStyle((Gdiplus::FontStyle)v);
+                             f->SetTextRenderingHint((Gdiplus::TextRenderingHint)v);
+                             return true;
+                         } });
+    }
+    for (unsigned u : kUInts) {
+        steps.push_back({ "SetAlignment(" + std::to_string(u) + ")", [u](MControl* p) {
+                             // Drawing takes the codes as layout only: the title is the host's.
+                             static const wchar_t kTitle[] = L"A title that is far too long for its control";
+                             auto* f = static_cast<MControlFont*>(p);
+                             f->SetTitle(kTitle);
+                             f->SetAlignment(u, u);
+                             PaintNow();
+                             const bool kept = f->GetTitle() == kTitle;
+                             f->SetAlignment(1, 4);
+                             return kept;
+                         } });
+    }
+    return steps;
+}
+
+// What each family adds.
+std::vector<Step> FamilySteps()
+{
+    std::vector<Step> steps;
+    for (int v : kInts) {
+        const std::string tag = "(" + std::to_string(v) + ")";
+        steps.push_back({ "family numbers" + tag, [v](MControl* p) {
+                             if (auto* b = dynamic_cast<MButton*>(p)) {
+                                 b->SetFrameSize(v);
+                                 if (b->SetIconImage(nullptr, v) != 0 || b->SetIconImage(L"", v) != 0)
+                                     return false;
+                             }
+                             if (auto* b = dynamic_cast<CIconButton*>(p)) {
+                                 b->SetFrameSize(v);
+                                 if (b->SetIconImage(nullptr, v) != 0)
+                                     return false;
+                             }
+                             if (auto* b = dynamic_cast<CCheckButton*>(p))
+                                 return b->SetCheck(v) == v;
+                             if (auto* b = dynamic_cast<CRadioButton*>(p)) {
+                                 b->SetControlCheck(v);
+                                 return b->SetCheck(v) == v;
+                             }
+                             if (auto* b = dynamic_cast<CSelectButton*>(p)) {
+                                 b->SetControlCheck(v);
+                                 b->SetCheck(v);
+                             }
+                             if (auto* b = dynamic_cast<CSwitchButton*>(p))
+                                 return b->SetCheck(v) == v && b->SetImage(nullptr, L"", v) == 0;
+                             if (auto* b = dynamic_cast<TextCheckButton*>(p))
+                                 b->SetCheck(v);
+                             if (auto* s = dynamic_cast<MScroll*>(p)) {
+                                 s->SetScrollInfo(v, v, v, v);
+                                 s->SetScrollMaxRange(v);
+                                 s->SetScrollCurrentPos(v);
+                                 s->SetScrollCurrentPosEx(v);
+                                 s->SetScrollSize(v, v);
+                                 s->ScrollRow(v);
+                                 s->ScrollRow(-v);
+                                 s->SetScrollInfo(1000, 0, 100, 10);
+                             }
+                             if (auto* panel = dynamic_cast<MPanel*>(p)) {
+                                 panel->SetVirtualHeight(v);
+                                 panel->SetVirtualWidth(v);
+                                 panel->SetEnableScroll(v);
+                             }
+                             return true;
+                         } });
+    }
+    for (const CRect& rc : kRects) {
+        steps.push_back({ "family rectangles", [rc](MControl* p) {
+                             if (auto* b = dynamic_cast<MButton*>(p))
+                                 b->SetTextRect(rc);
+                             if (auto* b = dynamic_cast<CIconButton*>(p))
+                                 b->SetTextRect(rc, rc);
+                             if (auto* panel = dynamic_cast<MPanel*>(p)) {
+                                 const CRect old = panel->GetRect();
+                                 panel->SetControlRect(rc);
+                                 PaintNow();
+                                 panel->SetControlRect(old);
+                             }
+                             return true;
+                         } });
+    }
+    for (const wchar_t* text : Texts()) {
+        steps.push_back({ "family texts", [text](MControl* p) {
+                             if (auto* b = dynamic_cast<CRadioButton*>(p))
+                                 b->SetGroupName(text);
+                             if (auto* b = dynamic_cast<CSelectButton*>(p))
+                                 b->SetGroupName(text);
+                             if (auto* panel = dynamic_cast<MPanel*>(p))
+                                 return panel->CreateControl(text, 77, CRect(0, 0, 10, 10), text, 1, 1) == nullptr &&
+                                        panel->GetControl(0xFFFFFFFFu) == nullptr;
+                             return true;
+                         } });
+    }
+    return steps;
+}
+
+void RunSteps(Bench& bench, const std::vector<Step>& steps, bool bFontOnly)
+{
+    for (MControl* p : bench.controls) {
+        if (bFontOnly && !dynamic_cast<MControlFont*>(p))
+            continue;
+        for (const Step& step : steps) {
+            EXPECT_TRUE(step.apply(p)) << step.name << " on control " << p->GetControlID();
+            bench.Paint();
+        }
+    }
+}
+
+} // namespace
+
+TEST(BadValues, ControlSettersTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    ASSERT_TRUE(bench.StillPaints());
+    RunSteps(bench, ControlSteps(), false);
+    EXPECT_TRUE(bench.StillPaints()) << "after the base setters";
+    RunSteps(bench, FontSteps(), true);
+    EXPECT_TRUE(bench.StillPaints()) << "after the text and image setters";
+    RunSteps(bench, FamilySteps(), false);
+    EXPECT_TRUE(bench.StillPaints()) << "after the family setters";
+    bench.dlg.Close();
+}
+
+TEST(BadValues, DialogAndPaintManagerSettersTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    ReportDialog& dlg = bench.dlg;
+    PaintManager& pm = dlg.Manager();
+    MControl* pFirst = bench.controls.front();
+
+    for (const wchar_t* text : Texts()) {
+        SCOPED_TRACE(text ? std::to_string(wcslen(text)) + " characters" : std::string("null text"));
+        EXPECT_EQ(dlg.LoadBKImage(CString(text)), 0);
+        EXPECT_EQ(dlg.LoadBKImage(0xFFFFFFFFu, CString(text)), 0);
+        EXPECT_EQ(pm.AddImgResInfo(text, 4), nullptr);
+        EXPECT_EQ(pm.AddTempFont(text, text), nullptr);
+        EXPECT_EQ(dlg.CreateControl(text, 50, CRect(0, 0, 10, 10), text, 1, 1), nullptr);
+        EXPECT_EQ(dlg.CreateArea(text, 51, CRect(0, 0, 10, 10), text, 1, 1), nullptr);
+        dlg.SetShadowImage(text, CRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX));
+        dlg.SetTooltip(CString(text), CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+        dlg.SetMessage(CString(text), CRect(10, 10, 300, 200), 16);
+        bench.Paint();
+        dlg.SetProgress(50, CString(text), CRect());
+        bench.Paint();
+    }
+    for (int v : kInts) {
+        SCOPED_TRACE("value " + std::to_string(v));
+        for (const CRect& rc : kRects) {
+            dlg.SetMessage(CString(L"A message"), rc, v);
+            dlg.SetProgress(v, CString(L"progress"), rc);
+            dlg.SetCaptionRect(rc);
+            dlg.SetShadowImage(L"bad_value_missing.png", rc);
+            bench.Paint();
+        }
+        dlg.SetBackMode((enumBackMode)v, v);
+        dlg.CreateShadow(1, false);
+        // Out-of-range shadow values are refused (0) and change nothing.
+        const bool bShadowSize = v >= -35 && v <= 35;
+        EXPECT_EQ(dlg.SetSize(v), bShadowSize ? 1 : 0);
+        EXPECT_EQ(dlg.SetPosition(v, v), bShadowSize ? 1 : 0);
+        EXPECT_EQ(dlg.SetSharpness((unsigned)v), v >= 0 && v <= 35 ? 1 : 0);
+        EXPECT_EQ(dlg.SetDarkness((unsigned)v), v >= 0 && v < 256 ? 1 : 0);
+        dlg.SetShadowColor((unsigned long)v);
+        pm.SetWindowMaxSize(v, v);
+        pm.SetWindowMixSize(v, v);
+        pm.SetPaintPause(v);
+        // A pause is a pause, not a hang: whatever is asked, a paint ends soon.
+        EXPECT_GE(pm.GetPaintPause(), 0);
+        EXPECT_LE(pm.GetPaintPause(), 1000);
+        pm.SetPaintPause(0);
+        bench.Paint();
+    }
+    dlg.SetMessage(CString(), CRect(), 16);
+    dlg.SetProgress(0, CString(), CRect());
+    dlg.SetBackMode(BACK_MODE_NORMAL, 4);
+    dlg.SetCaptionRect(CRect());
+
+    // Timers of no period and of the longest one; ids nobody started.
+    for (unsigned u : kUInts) {
+        SCOPED_TRACE("period " + std::to_string(u));
+        dlg.SetMTimer(u);
+        dlg.KillMTimer(u);
+        EXPECT_EQ(pm.KillTimer(pFirst, u), 0);
+        pm.SetTimer(pFirst, u, u);
+        pm.KillTimer(pFirst, u);
+        EXPECT_EQ(pm.GetControl(0xFFFF0000u + u % 7), nullptr);
+        EXPECT_EQ(dlg.GetControl(0xFFFF0000u + u % 7), nullptr);
+        bench.Paint();
+    }
+    pm.KillMTimer();
+
+    // Controls that are not the window's: refused, and left where they are.
+    EXPECT_EQ(pm.RemoveControl(nullptr), 0);
+    EXPECT_EQ(pm.AddControl(nullptr, 1), 0);
+    EXPECT_EQ(pm.AddControl(pFirst, 7), 0);
+    dlg.SetFocusControl(nullptr);
+    {
+        ReportDialog other;
+        ASSERT_TRUE(other.Open(100, 60, 420, 40));
+        MControl* pForeign = other.CreateControl(L"MButton", 70, CRect(5, 5, 60, 30), L"Other", 1, 1);
+        ASSERT_NE(pForeign, nullptr);
+        EXPECT_EQ(pm.RemoveControl(pForeign), 0);
+        EXPECT_EQ(pFirst->RemoveControl(pForeign), 0);
+        EXPECT_EQ(other.GetControl(70), pForeign);
+        // The window would keep a pointer to a control that its own window
+        // deletes: focus stays with this window's controls.
+        dlg.SetFocusControl(pForeign);
+        EXPECT_NE(pm.GetFocusControl(), pForeign);
+        other.Close();
+    }
+    // Keys reach the focus control, which must not be the gone one.
+    SendMessageW(dlg.Handle(), WM_KEYDOWN, VK_SPACE, 0);
+    SendMessageW(dlg.Handle(), WM_KEYUP, VK_SPACE, 0);
+    EXPECT_TRUE(bench.StillPaints());
+    bench.dlg.Close();
+}

@@ -1,3 +1,360 @@
+// Churn: thousands of real dialogs, each filled with every control family,
+// painted and destroyed, must leave the process as it found it. A leak of
+// memory, GDI or USER objects grows with the rounds; a small one per dialog
+// becomes megabytes, or an exhausted handle table, long before the end.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Vesk;
+using VeskTest::SkinFile;
+
+namespace {
+
+const int kRounds = 2000;
+const int kWarmUp = 200;
+const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
+const int kWidth = 420, kHeight = 320;
+
+// Skin colours, so that a sampled pixel says which image it came from.
+const uint32_t kButtonNormal = 0xFF2A7FD0;
+const uint32_t kBackColour = 0xFF202830;
+
+// A host dialog as a program would make one, without the idle waits of the
+// test dialogs: a round must cost what the library costs, not the pumping.
+class ChurnDialog : public MDialog {
+public:
+    int reports = 0;
+
+    bool Open()
+    {
+        m_PaintManager.SetPaintPause(0);
+        if (!Create(nullptr, L"Vesk churn", WS_POPUP, 0, CRect(30, 30, 30 + kWidth, 30 + kHeight)))
+            return false;
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+        return true;
+    }
+    void Close()
+    {
+        if (m_hWnd && ::IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
+    }
+    HWND Handle() const { return m_hWnd; }
+    PaintManager& Manager() { return m_PaintManager; }
+    template <class T>
+    T* Add(T* pControl)
+    {
+        m_PaintManager.AddControl(pControl, 1);
+        return pControl;
+    }
+    long OnMessage(unsigned int, unsigned int, unsigned int, long) override
+    {
+        ++reports;
+        return 0;
+    }
+};
+
+// Dispatches whatever is queued, without waiting for more.
+void Drain()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct Figures {
+    SIZE_T privateBytes = 0;
+    DWORD gdiObjects = 0;
+    DWORD userObjects = 0;
+};
+
+Figures Measure()
+{
+    Figures f;
+    PROCESS_MEMORY_COUNTERS_EX pmc = {};
+    pmc.cb = sizeof(pmc);
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)))
+        f.privateBytes = pmc.PrivateUsage;
+    // Wine leaves the private usage at 0; its page-file usage is the
+    // process's anonymous memory (resident plus swapped), the nearest figure.
+    if (f.privateBytes == 0 && VeskTest::RunningOnWine())
+        f.privateBytes = pmc.PagefileUsage;
+    f.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    f.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    return f;
+}
+
+std::string Describe(const Figures& f)
+{
+    char text[160];
+    snprintf(text, sizeof(text), "private %lu KB, GDI objects %lu, USER objects %lu",
+             (unsigned long)(f.privateBytes / 1024), (unsigned long)f.gdiObjects, (unsigned long)f.userObjects);
+    return text;
+}
+
+// The skin files every round's dialog loads; each dialog has a cache of its
+// own, so every round decodes them again.
+struct ChurnSkin {
+    SkinFile back{ L"churn_back.png" };
+    SkinFile button{ L"churn_button.png" };
+    SkinFile check{ L"churn_check.png" };
+    SkinFile icon{ L"churn_icon.png" };
+    SkinFile on{ L"churn_on.png" };
+    SkinFile off{ L"churn_off.png" };
+    SkinFile bar{ L"churn_bar.png" };
+
+    bool Write()
+    {
+        return back.Png(kWidth, kHeight, { kBackColour }) &&
+               button.Png(4 * 60, 26, { kButtonNormal, 0xFF3A8FE0, 0xFF1A6FC0, 0xFF808080 }) &&
+               check.Png(8 * 16, 16, { 0xFF404040, 0xFF505050, 0xFF606060, 0xFF303030, 0xFF40C040, 0xFF50D050,
+                                       0xFF60E060, 0xFF309030 }) &&
+               icon.Png(4 * 12, 12, { 0xFFE0E040, 0xFFF0F050, 0xFFD0D030, 0xFF909090 }) &&
+               on.Png(4 * 40, 20, { 0xFF30B030, 0xFF40C040, 0xFF20A020, 0xFF708070 }) &&
+               off.Png(4 * 40, 20, { 0xFFB03030, 0xFFC04040, 0xFFA02020, 0xFF807070 }) &&
+               bar.Png(3 * 8, 40, { 0xFF303030, 0xFF909090, 0xFF707070 });
+    }
+};
+
+// 50 controls: every family of the factory, standalone bars, and a panel
+// whose children (a long-press button among them) overflow it, so that its
+// bars show.
+int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
+{
+    static const wchar_t* const kFamilies[] = {
+        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton", L"CHelpButton",
+        L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+    };
+    int nMade = 0;
+    dlg.LoadBKImage(skin.back.Name());
+    for (int i = 0; i < 40; ++i) {
+        const int col = i % 5, row = i / 5;
+        const CRect rc(10 + col * 80, 10 + row * 30, 10 + col * 80 + 60, 10 + row * 30 + 26);
+        const wchar_t* pszClass = kFamilies[(i + nRound) % 10];
+        // The first control is always a skinned push button: the pixel check reads it.
+        if (i == 0)
+            pszClass = L"MButton";
+        MControl* pControl = dlg.CreateControl(pszClass, 100 + i, rc, i == 0 ? L"" : L"Title", 1, 1);
+        if (!pControl)
+            continue;
+        ++nMade;
+        if (i % 7 == 3)
+            pControl->SetEnabled(0);
+        if (i % 9 == 0)
+            pControl->SetTooltip(L"churn tooltip");
+        // Some controls are skinned, the rest draw their defaults.
+        if (i % 8 != 0)
+            continue;
+        if (auto* pIcon = dynamic_cast<CIconButton*>(pControl)) {
+            pIcon->SetImage(skin.button.Name(), 4);
+            pIcon->SetIconImage(skin.icon.Name(), 4);
+        } else if (auto* pImage = dynamic_cast<MButton*>(pControl)) {
+            pImage->SetImage(skin.button.Name(), 4);
+            pImage->SetIconImage(skin.icon.Name(), 4);
+        } else if (auto* pSwitch = dynamic_cast<CSwitchButton*>(pControl)) {
+            pSwitch->SetImage(skin.on.Name(), skin.off.Name(), 4);
+            pSwitch->SetCheck(i & 1);
+        } else if (auto* pRadio = dynamic_cast<CRadioButton*>(pControl)) {
+            pRadio->SetImage(skin.check.Name(), 8);
+            pRadio->SetGroupName(L"churn");
+            pRadio->SetCheck(1);
+        } else if (auto* pSelect = dynamic_cast<CSelectButton*>(pControl)) {
+            pSelect->SetImage(skin.button.Name(), 4);
+            pSelect->SetGroupName(L"churn");
+            pSelect->SetCheck(1);
+        } else if (auto* pFont = dynamic_cast<MControlFont*>(pControl)) {
+            // Check boxes, text buttons and pictures take the 8-frame strip
+            // or the plain one; text check buttons ignore it.
+            pFont->SetImage(skin.check.Name(), 8);
+        }
+    }
+
+    auto* pVertical = dlg.Add(new CScrollVertical(&dlg, 200, CRect(404, 10, 412, 250)));
+    pVertical->SetImage(skin.bar.Name(), 3);
+    pVertical->SetScrollInfo(1000, 250, 100, 10);
+    auto* pHorizontal = dlg.Add(new CScrollHorizontal(&dlg, 201, CRect(10, 300, 400, 308)));
+    pHorizontal->SetScrollInfo(1000, 500, 100, 10);
+    nMade += 2;
+
+    auto* pPanel = new MPanel(&dlg, 300, CRect(10, 250, 400, 296));
+    dlg.Add(pPanel);
+    ++nMade;
+    static const wchar_t* const kChildren[] = { L"LongPressButton", L"MButton",      L"CCheckButton", L"CTextButton",
+                                                L"CSwitchButton",   L"CImageButton", L"CSelectButton" };
+    for (int i = 0; i < 7; ++i) {
+        const CRect rc(10 + i * 70, 252, 10 + i * 70 + 60, 276 + (i == 6 ? 60 : 0));
+        MControl* pChild = pPanel->CreateControl(kChildren[i], 310 + i, rc, L"Child", 1, 1);
+        if (!pChild)
+            continue;
+        ++nMade;
+        if (auto* pButton = dynamic_cast<MButton*>(pChild))
+            pButton->SetImage(skin.button.Name(), 4);
+        if (i == 0)
+            pChild->AddMTimer();
+    }
+    pPanel->SetControlRect(pPanel->GetRect());
+    dlg.SetMTimer(10);
+    dlg.SetTooltip(L"dialog tooltip", CRect(0, 0, 50, 20));
+    return nMade;
+}
+
+// A dialog's whole life: open, fill, paint, close, delete.
+bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string& failure)
+{
+    auto* pDlg = new ChurnDialog;
+    if (!pDlg->Open()) {
+        failure = "the dialog could not be created";
+        delete pDlg;
+        return false;
+    }
+    const int nMade = Fill(*pDlg, skin, nRound);
+    ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Drain();
+    bool bOk = true;
+    if (nMade != 50) {
+        failure = "made " + std::to_string(nMade) + " controls instead of 50";
+        bOk = false;
+    }
+    if (bOk && bCheckPixels) {
+        // The first button's skin and the background under nothing.
+        const VeskTest::Pixels px = VeskTest::CaptureClient(pDlg->Handle());
+        const uint32_t button = px.RgbAt(40, 23), back = px.RgbAt(414, 314);
+        if (button != (kButtonNormal & 0xFFFFFF) || back != (kBackColour & 0xFFFFFF)) {
+            char text[120];
+            snprintf(text, sizeof(text), "painted button %06X (want %06X), background %06X (want %06X)",
+                     (unsigned)button, (unsigned)(kButtonNormal & 0xFFFFFF), (unsigned)back,
+                     (unsigned)(kBackColour & 0xFFFFFF));
+            failure = text;
+            bOk = false;
+        }
+    }
+    pDlg->Close();
+    Drain();
+    delete pDlg;
+    return bOk;
+}
+
+// Every kind of GDI object can still be made, many at a time.
+std::string GdiObjectsStillAvailable()
+{
+    const int kEach = 300;
+    std::vector<HGDIOBJ> objects;
+    std::vector<HDC> dcs;
+    std::string failure;
+    HDC hScreen = GetDC(nullptr);
+    for (int i = 0; i < kEach && failure.empty(); ++i) {
+        HPEN hPen = CreatePen(PS_SOLID, 1 + i % 3, RGB(i, 0, 0));
+        HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, 16, 16);
+        HDC hDC = CreateCompatibleDC(hScreen);
+        if (!hPen || !hBitmap || !hDC)
+            failure = "object " + std::to_string(i) + " could not be made (pen " + (hPen ? "ok" : "failed") +
+                      ", bitmap " + (hBitmap ? "ok" : "failed") + ", DC " + (hDC ? "ok" : "failed") + ")";
+        if (hPen)
+            objects.push_back(hPen);
+        if (hBitmap)
+            objects.push_back(hBitmap);
+        if (hDC)
+            dcs.push_back(hDC);
+    }
+    for (HGDIOBJ h : objects)
+        DeleteObject(h);
+    for (HDC h : dcs)
+        DeleteDC(h);
+    ReleaseDC(nullptr, hScreen);
+    return failure;
+}
+
+} // namespace
+
+TEST(Churn, TwoThousandDialogsLeaveNoTrace)
+{
+    ChurnSkin skin;
+    ASSERT_TRUE(skin.Write());
+    // A host's main window stays while its dialogs come and go.
+    ChurnDialog main;
+    ASSERT_TRUE(main.Open());
+
+    const ULONGLONG start = GetTickCount64();
+    Figures baseline, peak;
+    int nPeakRound = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string failure;
+        const bool bCheck = round == 0 || round % 250 == 0 || round == kRounds - 1;
+        ASSERT_TRUE(OneRound(skin, round, bCheck, failure)) << "round " << round << ": " << failure << "; "
+                                                            << Describe(Measure());
+        if (round + 1 == kWarmUp)
+            peak = baseline = Measure();
+        if (round + 1 > kWarmUp && round % 50 == 0) {
+            const Figures now = Measure();
+            if (now.privateBytes > peak.privateBytes) {
+                peak = now;
+                nPeakRound = round;
+            }
+        }
+    }
+    const Figures after = Measure();
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    printf("churn: %d rounds in %llu ms (%.1f ms a round)\n", kRounds, (unsigned long long)elapsed,
+           (double)elapsed / kRounds);
+    printf("churn: after warm-up %s\n", Describe(baseline).c_str());
+    printf("churn: at the end    %s\n", Describe(after).c_str());
+    printf("churn: highest       %s (round %d)\n", Describe(peak).c_str(), nPeakRound);
+
+    const SIZE_T end = after.privateBytes > peak.privateBytes ? after.privateBytes : peak.privateBytes;
+    ASSERT_NE(baseline.privateBytes, 0u) << "the private usage is not reported";
+    EXPECT_LT(end - (end > baseline.privateBytes ? baseline.privateBytes : end), kAllowedGrowth)
+        << "from " << Describe(baseline) << " to " << Describe(peak) << " (round " << nPeakRound << ")";
+
+    // Counts of zero mean the system does not answer (Wine's GetGuiResources
+    // is a stub); where it answers, no object may be left behind.
+    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
+        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+    }
+    const std::string gdi = GdiObjectsStillAvailable();
+    EXPECT_TRUE(gdi.empty()) << gdi;
+    main.Close();
+}
+
+// The library's faces are the process's, not a window's: windows open at the
+// same time share one registration of each (where removing a memory font
+// frees nothing, as under Wine, a registration per window grew the process
+// by the three faces, about 650 KB, for every window that came and went),
+// and a face stays while any window still uses it.
+TEST(Churn, WindowsShareOneRegistrationOfTheLibraryFaces)
+{
+    auto faceOf = [](const wchar_t* pszFace) {
+        LOGFONTW lf = {};
+        lf.lfHeight = -14;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        wcsncpy(lf.lfFaceName, pszFace, LF_FACESIZE - 1);
+        HFONT hFont = CreateFontIndirectW(&lf);
+        const std::wstring face = VeskTest::GdiFaceOf(hFont);
+        DeleteObject(hFont);
+        return face;
+    };
+    ChurnDialog first, second;
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    ASSERT_EQ(first.Manager().m_vecGDIFont.size(), 3u);
+    EXPECT_EQ(second.Manager().m_vecGDIFont, first.Manager().m_vecGDIFont);
+    first.Close();
+    Drain();
+    EXPECT_TRUE(first.Manager().m_vecGDIFont.empty());
+    for (const wchar_t* face : { L"Open Sans", L"Open Sans Light", L"Open Sans Semibold" })
+        EXPECT_EQ(faceOf(face), std::wstring(face)) << "still registered for the second window";
+    second.Close();
+    Drain();
+}
