@@ -358,7 +358,7 @@ public:
                     bDisabled ? clrDisabledGdi : GdiColour(bChecked ? b.m_clrCheckText : b.m_clrText);
                 CRect rcText(rcSlot.left + fw + kCheckTextGap, 0, rcSlot.right, h);
                 MRender::DrawTextW(hdcStrip, rcText, pszTitle, clr, b.GetGDIFont(),
-                                   b.m_uVAlignment | b.m_uAlignment | DT_SINGLELINE | DT_WORD_ELLIPSIS);
+                                   (b.m_uVAlignment & 12) | (b.m_uAlignment & 3) | DT_SINGLELINE | DT_WORD_ELLIPSIS);
             }
         });
     }

@@ -312,7 +312,9 @@ int MShadow::SetImage(const wchar_t* pszFile)
     m_pShadowImage = MRender::LoadImageFromFile(Internal::GetSkinPath() + m_strShadowImage);
     ReadImageSize(m_pShadowImage, m_nShadowImageWidth, m_nShadowImageHeight);
     Refresh();
-    return 1;
+    // Image mode and the name stay (a copy passes them on), but a file that
+    // did not load is not reported as taken.
+    return m_pShadowImage ? 1 : 0;
 }
 
 int MShadow::SetImage(unsigned int uResID)

@@ -672,10 +672,18 @@ TEST_F(ToggleFixture, BadInputGivesNeutralResults)
     Switch* bare = dlg.Add(new Switch(&dlg, 71, CRect(180, 20, 240, 44)));
     Radio* plain = dlg.Add(new Radio(&dlg, 72, CRect(180, 50, 300, 74), nullptr));
     dlg.Add(new Check(&dlg, 73, CRect(10, 200, 10, 200), L"Nothing"));
+    // Alignment bits beyond left/centre/right and top/middle/bottom are
+    // ignored: all of them would make the text call only measure (nothing
+    // drawn) and let it write into the title.
+    Check* wild = Make<Check>(74, CRect(320, 20, 440, 44), L"Wild");
+    wild->SetAlignment(UINT_MAX, UINT_MAX);
     Pixels shot = VeskTest::CaptureClient(h);
     EXPECT_EQ(BackRgb(), FrameAt(shot, bare));
     EXPECT_EQ(BackRgb(), FrameAt(shot, plain));
     EXPECT_EQ(0, Inked(shot, plain->GetRect()));
+    const CRect rcWild = wild->GetRect();
+    EXPECT_GT(Inked(shot, CRect(rcWild.left + 24, rcWild.top, rcWild.right, rcWild.bottom)), 15);
+    EXPECT_STREQ(L"Wild", wild->GetTitle());
     EXPECT_TRUE(dlg.reports.empty());
 }
 

@@ -482,11 +482,19 @@ TEST(ShadowCopy, CopiesTakeSettingsAndOwnTheirImage)
     EXPECT_EQ(1, byId.CopyShadow(&fromId));
     EXPECT_EQ(1, fromId.ImageMode());
     EXPECT_EQ(4242u, fromId.ImageID());
-    // A file that is not there leaves image mode without a picture.
+    // A file that is not there leaves image mode without a picture, and says so.
     TestShadow missing;
-    EXPECT_EQ(1, missing.SetImage(L"no-such-shadow-image.png"));
+    EXPECT_EQ(0, missing.SetImage(L"no-such-shadow-image.png"));
     EXPECT_EQ(1, missing.ImageMode());
     EXPECT_EQ(nullptr, missing.Image());
+    VeskTest::SkinFile file(L"shadow_copy_present.png");
+    ASSERT_TRUE(file.Png(8, 6));
+    TestShadow present;
+    EXPECT_EQ(1, present.SetImage(file.Name()));
+    EXPECT_NE(nullptr, present.Image());
+    // Copying the shadow whose file is missing passes the missing name on.
+    EXPECT_EQ(1, missing.CopyShadow(&present));
+    EXPECT_EQ(nullptr, present.Image());
 }
 
 TEST(ShadowWindow, FollowsTheParent)
