@@ -5,6 +5,11 @@
 #   ./build.sh demo    install what is missing, build, run the sample host
 #                      (with no DISPLAY: saves build/sample.png and prints it)
 #   ./build.sh build   build only
+#   ./build.sh bench [ARGS...]
+#                      build and run the benchmark program (vesk_bench.exe,
+#                      not part of test) in its own Wine session,
+#                      $build/wine-bench; ARGS go to the program: --quick,
+#                      --n 100,1000,5000, --soak SECONDS [--seed S]
 #
 # VESK_BUILD_DIR chooses the build folder (default: build).
 set -euo pipefail
@@ -48,8 +53,14 @@ case "$command" in
       echo "$shot"
     fi
     ;;
+  bench)
+    configure
+    cmake --build "$build" --target vesk_bench
+    shift
+    cmake/wine-session.sh run "$build/wine-bench" "$build/bin/vesk_bench.exe" "$@"
+    ;;
   *)
-    echo "usage: ./build.sh test|demo|build" >&2
+    echo "usage: ./build.sh test|demo|build|bench [ARGS...]" >&2
     exit 2
     ;;
 esac

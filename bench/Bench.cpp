@@ -1,7 +1,451 @@
+// vesk_bench: Vesk's windows against the platform's own controls, in one
+// run, and the soak mode of the input storm.
+//
+//   vesk_bench.exe                   every scenario at N = 100, 1000, 5000
+//   vesk_bench.exe --quick           fewer repetitions, for a fast look
+//   vesk_bench.exe --n 100,2000      other control counts
+//   vesk_bench.exe --soak SECONDS [--seed S]
+//                                    the input storm for that long
+//
+// Output: a table for people, then one line per figure, "name value unit",
+// with names that stay the same between versions. Every time is the median
+// of its repetitions; its spread is the interquartile range as a percentage
+// of the median (the figure's name with "_iqr").
 #include "Vesk.h"
+
+#include "BenchScenes.h"
+#include "BenchStats.h"
 #include "Storm.h"
 
-int main()
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace VeskBench;
+
+namespace {
+
+struct Options {
+    bool quick = false;
+    std::vector<int> counts = { 100, 1000, 5000 };
+    bool soak = false;
+    unsigned seconds = 0;
+    bool hasSeed = false;
+    uint32_t seed = 0;
+};
+
+struct Reps {
+    int create;    // windows filled and emptied per count
+    int repaint;   // full repaints, warm and native
+    int cold;      // full repaints with every picture stale (slow: kept few)
+    int hover;     // hover changes
+    int floor;     // blits and copies
+};
+
+struct Figure {
+    std::string name;
+    double value;
+    std::string unit;
+};
+
+std::vector<Figure> g_figures;
+
+void Add(const std::string& name, double value, const char* unit)
 {
-    return 0;
+    g_figures.push_back({ name, value, unit });
+}
+
+void AddTime(const std::string& name, const Summary& s, const char* unit = "us")
+{
+    Add(name, s.median, unit);
+    Add(name + "_iqr", s.iqrPercent, "%");
+}
+
+std::string WithN(const char* name, int n)
+{
+    return std::string(name) + "_n" + std::to_string(n);
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0.0 ? a / b : 0.0;
+}
+
+// Scales a summary of whole-batch times down to one control.
+Summary PerControl(Summary s, int n)
+{
+    if (n > 0)
+        s.median /= n;
+    return s;
+}
+
+struct Row {
+    int n = 0;
+    Summary createVesk, createNative;      // us per control
+    Summary firstPaintVesk, firstPaintNative;
+    double memVesk = 0, memNative = 0;     // bytes per control
+    Summary warmVesk, coldVesk, repaintNative;
+    Summary hoverVesk, hoverNative;
+};
+
+struct Floor {
+    Summary blitWindow, blitMemory, copy;
+};
+
+void Progress(const char* text)
+{
+    fprintf(stderr, "%s\n", text);
+    fflush(stderr);
+}
+
+// Creation, first paint and memory, each repetition in a fresh window.
+template <class Scene>
+void MeasureCreation(int n, int reps, Summary& create, Summary& firstPaint, double& memory)
+{
+    std::vector<double> tCreate, tPaint, bytes;
+    for (int r = -1; r < reps; ++r) {
+        Scene scene;
+        Pump();
+        const size_t before = PrivateBytes();
+        const double t0 = NowUs();
+        scene.Populate(n);
+        const double t1 = NowUs();
+        scene.Paint();
+        const double t2 = NowUs();
+        const size_t after = PrivateBytes();
+        if (r < 0)
+            continue;  // the warm-up
+        tCreate.push_back(t1 - t0);
+        tPaint.push_back(t2 - t1);
+        bytes.push_back(((double)after - (double)before) / n);
+    }
+    create = PerControl(Summarise(tCreate), n);
+    firstPaint = Summarise(tPaint);
+    memory = Summarise(bytes).median;
+}
+
+// The hover walk visits neighbouring buttons from the middle of the list.
+int HoverIndex(int n, int step)
+{
+    return (n / 2 + step) % n;
+}
+
+void PlacePointer(HWND hWnd, POINT pt)
+{
+    ClientToScreen(hWnd, &pt);
+    SetCursorPos(pt.x, pt.y);
+}
+
+Row MeasureCount(int n, const Reps& reps)
+{
+    Row row;
+    row.n = n;
+    char line[128];
+    snprintf(line, sizeof(line), "N = %d: creation", n);
+    Progress(line);
+    MeasureCreation<VeskScene>(n, reps.create, row.createVesk, row.firstPaintVesk, row.memVesk);
+    MeasureCreation<NativeScene>(n, reps.create, row.createNative, row.firstPaintNative, row.memNative);
+
+    snprintf(line, sizeof(line), "N = %d: repaint and hover", n);
+    Progress(line);
+    {
+        VeskScene scene;
+        scene.Populate(n);
+        scene.Paint();
+        PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
+        Pump();
+        row.warmVesk = TimeEach(5, reps.repaint, [&](int) { scene.RepaintWarm(); });
+        std::vector<double> cold;
+        for (int r = -1; r < reps.cold; ++r) {
+            scene.MarkStale();
+            const double t0 = NowUs();
+            scene.RepaintWarm();
+            if (r >= 0)
+                cold.push_back(NowUs() - t0);
+        }
+        row.coldVesk = Summarise(cold);
+        row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+    }
+    Pump();
+    {
+        NativeScene scene;
+        scene.Populate(n);
+        scene.Paint();
+        Pump();
+        row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
+        row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+    }
+    Pump();
+    return row;
+}
+
+// One 1 024 x 768 32-bit DIB section blitted into a shown window's DC and
+// into a memory DC holding another, and one memcpy of the same bytes.
+Floor MeasureFloor(const Reps& reps)
+{
+    Floor floor;
+    NativeScene window;
+    HDC hdcWindow = GetDC(window.Window());
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = kClientWidth;
+    bi.bmiHeader.biHeight = -kClientHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pSource = nullptr;
+    void* pTarget = nullptr;
+    HDC hdcSource = CreateCompatibleDC(hdcWindow);
+    HDC hdcTarget = CreateCompatibleDC(hdcWindow);
+    HBITMAP hSource = CreateDIBSection(hdcWindow, &bi, DIB_RGB_COLORS, &pSource, nullptr, 0);
+    HBITMAP hTarget = CreateDIBSection(hdcWindow, &bi, DIB_RGB_COLORS, &pTarget, nullptr, 0);
+    const size_t bytes = (size_t)kClientWidth * kClientHeight * 4;
+    if (pSource)
+        memset(pSource, 0x5A, bytes);
+    HGDIOBJ hOldSource = SelectObject(hdcSource, hSource);
+    HGDIOBJ hOldTarget = SelectObject(hdcTarget, hTarget);
+    floor.blitWindow = TimeEach(20, reps.floor, [&](int) {
+        BitBlt(hdcWindow, 0, 0, kClientWidth, kClientHeight, hdcSource, 0, 0, SRCCOPY);
+    });
+    floor.blitMemory = TimeEach(20, reps.floor, [&](int) {
+        BitBlt(hdcTarget, 0, 0, kClientWidth, kClientHeight, hdcSource, 0, 0, SRCCOPY);
+    });
+    std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
+    volatile unsigned char sink = 0;
+    floor.copy = TimeEach(20, reps.floor, [&](int i) {
+        from[(size_t)i % bytes] = (unsigned char)i;
+        memcpy(to.data(), from.data(), bytes);
+        sink = sink + to[(size_t)i % bytes];
+    });
+    SelectObject(hdcSource, hOldSource);
+    SelectObject(hdcTarget, hOldTarget);
+    DeleteObject(hSource);
+    DeleteObject(hTarget);
+    DeleteDC(hdcSource);
+    DeleteDC(hdcTarget);
+    ReleaseDC(window.Window(), hdcWindow);
+    return floor;
+}
+
+void Report(const std::vector<Row>& rows, const Floor& floor, const Options& options, const Reps& reps)
+{
+    printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
+           "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
+           options.quick ? "quick" : "full", kClientWidth, kClientHeight);
+    printf("Repetitions: creation %d, repaint %d (cold %d), hover %d, floor %d, each after a warm-up.\n\n",
+           reps.create, reps.repaint, reps.cold, reps.hover, reps.floor);
+
+    printf("Creation per control (memory: private bytes after creation and the first paint, which makes the\n"
+           "cached pictures; measured as %s)\n", PrivateBytesSource());
+    printf("%6s | %16s %16s %7s | %10s %10s %7s | %14s %14s\n", "N", "Vesk us", "native us", "ratio", "Vesk B",
+           "native B", "ratio", "1st paint Vesk", "native us");
+    for (const Row& r : rows) {
+        char memRatio[16] = "    n/a";
+        if (r.memNative > 0)
+            snprintf(memRatio, sizeof(memRatio), "%7.2f", Ratio(r.memVesk, r.memNative));
+        printf("%6d | %9.2f (%3.0f%%) %9.2f (%3.0f%%) %7.2f | %10.0f %10.0f %7s | %14.1f %14.1f\n", r.n,
+               r.createVesk.median, r.createVesk.iqrPercent, r.createNative.median, r.createNative.iqrPercent,
+               Ratio(r.createVesk.median, r.createNative.median), r.memVesk, r.memNative, memRatio,
+               r.firstPaintVesk.median, r.firstPaintNative.median);
+    }
+
+    printf("\nFull repaint of the window, us (warm: every cached picture current; cold: every one stale)\n");
+    printf("%6s | %17s %17s %17s | %6s %6s | %9s %9s\n", "N", "Vesk warm", "Vesk cold", "native", "warm", "cold",
+           "warm/blit", "warm/copy");
+    for (const Row& r : rows)
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %10.1f (%3.0f%%) | %6.2f %6.2f | %9.2f %9.2f\n", r.n,
+               r.warmVesk.median, r.warmVesk.iqrPercent, r.coldVesk.median, r.coldVesk.iqrPercent,
+               r.repaintNative.median, r.repaintNative.iqrPercent, Ratio(r.warmVesk.median, r.repaintNative.median),
+               Ratio(r.coldVesk.median, r.repaintNative.median), Ratio(r.warmVesk.median, floor.blitWindow.median),
+               Ratio(r.warmVesk.median, floor.copy.median));
+
+    printf("\nHover change (a move onto the next button and its repaint), us\n");
+    printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
+    for (const Row& r : rows)
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median, r.hoverVesk.iqrPercent,
+               r.hoverNative.median, r.hoverNative.iqrPercent, Ratio(r.hoverVesk.median, r.hoverNative.median));
+
+    printf("\nFloor: 1024 x 768 32-bit DIB section BitBlt into the window DC %.1f us (%.0f%%), into a memory DC "
+           "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
+           floor.blitWindow.median, floor.blitWindow.iqrPercent, floor.blitMemory.median, floor.blitMemory.iqrPercent,
+           floor.copy.median, floor.copy.iqrPercent);
+
+    // Growth between the smallest and the largest count.
+    const Row* pLow = rows.empty() ? nullptr : &rows.front();
+    const Row* pHigh = pLow;
+    for (const Row& r : rows) {
+        if (r.n < pLow->n)
+            pLow = &r;
+        if (r.n > pHigh->n)
+            pHigh = &r;
+    }
+    const bool growth = pLow && pHigh && pHigh->n > pLow->n;
+    double slopeWarm = 0, slopeCold = 0, slopeNative = 0, slopeHover = 0, slopeHoverNative = 0;
+    if (growth) {
+        const double dn = (double)(pHigh->n - pLow->n);
+        slopeWarm = (pHigh->warmVesk.median - pLow->warmVesk.median) * 1000.0 / dn;
+        slopeCold = (pHigh->coldVesk.median - pLow->coldVesk.median) * 1000.0 / dn;
+        slopeNative = (pHigh->repaintNative.median - pLow->repaintNative.median) * 1000.0 / dn;
+        slopeHover = (pHigh->hoverVesk.median - pLow->hoverVesk.median) * 1000.0 / dn;
+        slopeHoverNative = (pHigh->hoverNative.median - pLow->hoverNative.median) * 1000.0 / dn;
+        printf("\nGrowth from N = %d to %d, ns per added control: repaint warm %.1f, cold %.1f, native %.1f; "
+               "hover %.2f, native %.2f.\nhover(N=%d) / hover(N=%d): Vesk %.2f, native %.2f\n",
+               pLow->n, pHigh->n, slopeWarm, slopeCold, slopeNative, slopeHover, slopeHoverNative, pHigh->n,
+               pLow->n, Ratio(pHigh->hoverVesk.median, pLow->hoverVesk.median),
+               Ratio(pHigh->hoverNative.median, pLow->hoverNative.median));
+    }
+
+    for (const Row& r : rows) {
+        AddTime(WithN("create_vesk", r.n), r.createVesk, "us");
+        AddTime(WithN("create_native", r.n), r.createNative, "us");
+        Add(WithN("create_ratio", r.n), Ratio(r.createVesk.median, r.createNative.median), "x");
+        AddTime(WithN("first_paint_vesk", r.n), r.firstPaintVesk);
+        AddTime(WithN("first_paint_native", r.n), r.firstPaintNative);
+        Add(WithN("mem_vesk", r.n), r.memVesk, "B");
+        Add(WithN("mem_native", r.n), r.memNative, "B");
+        // Without a native figure (its memory is not the process's) there is no ratio.
+        if (r.memNative > 0)
+            Add(WithN("mem_ratio", r.n), Ratio(r.memVesk, r.memNative), "x");
+        AddTime(WithN("repaint_warm_vesk", r.n), r.warmVesk);
+        AddTime(WithN("repaint_cold_vesk", r.n), r.coldVesk);
+        AddTime(WithN("repaint_native", r.n), r.repaintNative);
+        Add(WithN("repaint_warm_ratio", r.n), Ratio(r.warmVesk.median, r.repaintNative.median), "x");
+        Add(WithN("repaint_cold_ratio", r.n), Ratio(r.coldVesk.median, r.repaintNative.median), "x");
+        Add(WithN("repaint_warm_floor_blit", r.n), Ratio(r.warmVesk.median, floor.blitWindow.median), "x");
+        Add(WithN("repaint_warm_floor_memcpy", r.n), Ratio(r.warmVesk.median, floor.copy.median), "x");
+        Add(WithN("repaint_cold_floor_blit", r.n), Ratio(r.coldVesk.median, floor.blitWindow.median), "x");
+        Add(WithN("repaint_cold_floor_memcpy", r.n), Ratio(r.coldVesk.median, floor.copy.median), "x");
+        AddTime(WithN("hover_vesk", r.n), r.hoverVesk);
+        AddTime(WithN("hover_native", r.n), r.hoverNative);
+        Add(WithN("hover_ratio", r.n), Ratio(r.hoverVesk.median, r.hoverNative.median), "x");
+    }
+    AddTime("floor_blit_window", floor.blitWindow);
+    AddTime("floor_blit_memdc", floor.blitMemory);
+    AddTime("floor_memcpy", floor.copy);
+    if (growth) {
+        Add("growth_repaint_warm_vesk", slopeWarm, "ns/control");
+        Add("growth_repaint_cold_vesk", slopeCold, "ns/control");
+        Add("growth_repaint_native", slopeNative, "ns/control");
+        Add("growth_hover_vesk", slopeHover, "ns/control");
+        Add("growth_hover_native", slopeHoverNative, "ns/control");
+        Add("hover_growth_vesk", Ratio(pHigh->hoverVesk.median, pLow->hoverVesk.median), "x");
+        Add("hover_growth_native", Ratio(pHigh->hoverNative.median, pLow->hoverNative.median), "x");
+    }
+
+    printf("\n");
+    for (const Figure& f : g_figures)
+        printf("%s %.6g %s\n", f.name.c_str(), f.value, f.unit.c_str());
+    fflush(stdout);
+}
+
+bool ParseCounts(const char* text, std::vector<int>& counts)
+{
+    counts.clear();
+    while (*text) {
+        char* end = nullptr;
+        const long value = strtol(text, &end, 10);
+        if (end == text || value < 1 || value > 100000)
+            return false;
+        counts.push_back((int)value);
+        text = *end == ',' ? end + 1 : end;
+        if (*end && *end != ',')
+            return false;
+    }
+    return !counts.empty();
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (strcmp(arg, "--quick") == 0) {
+            options.quick = true;
+        } else if (strcmp(arg, "--n") == 0 && hasValue) {
+            if (!ParseCounts(argv[++i], options.counts))
+                return false;
+        } else if (strcmp(arg, "--soak") == 0 && hasValue) {
+            char* end = nullptr;
+            const unsigned long seconds = strtoul(argv[++i], &end, 10);
+            if (!*argv[i] || *end || seconds == 0 || seconds > 7 * 24 * 3600UL)
+                return false;
+            options.soak = true;
+            options.seconds = (unsigned)seconds;
+        } else if (strcmp(arg, "--seed") == 0 && hasValue) {
+            char* end = nullptr;
+            const unsigned long long seed = strtoull(argv[++i], &end, 0);
+            if (!*argv[i] || *end || seed > 0xFFFFFFFFULL)
+                return false;
+            options.hasSeed = true;
+            options.seed = (uint32_t)seed;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Soak(const Options& options)
+{
+    uint32_t seed = options.seed;
+    if (!options.hasSeed) {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        seed = (uint32_t)now.QuadPart ^ (uint32_t)(now.QuadPart >> 32) ^ (GetTickCount() * 2654435761u) ^
+               GetCurrentProcessId();
+    }
+    printf("soak seed %u seconds %u\n", seed, options.seconds);
+    fflush(stdout);
+    VeskStorm::Options storm;
+    storm.seed = seed;
+    storm.seconds = options.seconds;
+    storm.messages = UINT_MAX;  // the time bounds the run
+    storm.log = [](const std::string& text) {
+        printf("%s\n", text.c_str());
+        fflush(stdout);
+    };
+    const VeskStorm::Result result = VeskStorm::Run(storm);
+    printf("soak %s seed %u messages %u reports %u recreated %u\n", result.ok ? "ok" : "FAILED", result.seed,
+           result.messages, result.reports, result.recreated);
+    if (!result.ok)
+        printf("soak failure: %s\n", result.failure.c_str());
+    printf("To repeat: ./build.sh bench --soak %u --seed %u\n", options.seconds, seed);
+    fflush(stdout);
+    return result.ok ? 0 : 1;
+}
+
+void Usage()
+{
+    fprintf(stderr, "usage: vesk_bench [--quick] [--n 100,1000,5000]\n"
+                    "       vesk_bench --soak SECONDS [--seed S]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    Vesk::Manager::SetInstance(GetModuleHandleW(nullptr));
+    Vesk::Manager::InitGdiplus();
+    int rc = 0;
+    if (options.soak) {
+        rc = Soak(options);
+    } else {
+        const Reps reps = options.quick ? Reps{ 2, 8, 2, 40, 50 } : Reps{ 5, 30, 10, 300, 300 };
+        std::vector<Row> rows;
+        const Floor floor = MeasureFloor(reps);
+        for (int n : options.counts)
+            rows.push_back(MeasureCount(n, reps));
+        Report(rows, floor, options, reps);
+    }
+    Vesk::Manager::UnInitGdiplus();
+    return rc;
 }

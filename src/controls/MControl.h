@@ -56,6 +56,9 @@ public:
     PaintManager* GetManager() const { return m_pManager; }
     void SetManager(PaintManager* pManager);
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // Children in either list (the paint manager paints the background under
+    // the whole client for a control with children).
+    bool HasChildren() const { return !m_vecControls.empty() || !m_vecAreaControls.empty(); }
 
     int IsVisible() const { return m_bVisible; }
     int IsEnabled() const { return m_bEnabled; }

@@ -13,15 +13,17 @@
 #include "windows/MWindow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 namespace Vesk {
 
 namespace {
 
-Gdiplus::Color Opaque(COLORREF clr)
+// A colour as an opaque pixel of a 32-bit section (0xAARRGGBB).
+DWORD OpaquePixel(COLORREF clr)
 {
-    return Gdiplus::Color(255, GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    return 0xFF000000u | ((DWORD)GetRValue(clr) << 16) | ((DWORD)GetGValue(clr) << 8) | (DWORD)GetBValue(clr);
 }
 
 } // namespace
@@ -99,6 +101,7 @@ PaintManager::~PaintManager()
     ClearGDIFont();
     ClearImgResInfo();
     ClearTempFont();
+    ReleasePaintBitmap();
     delete m_pBKImage;
     m_pBKImage = nullptr;
     DeleteCriticalSection(&m_csTempFont);
@@ -116,6 +119,7 @@ void PaintManager::Init(HWND hWnd, MWindow* pWindow)
     if (hWnd != m_hWnd) {
         if (m_hPaintDC && m_hWnd)
             ReleaseDC(m_hWnd, m_hPaintDC);
+        ReleasePaintBitmap();
         m_hWnd = hWnd;
         m_hPaintDC = GetDC(hWnd);
     }
@@ -165,6 +169,7 @@ void PaintManager::DestroyData()
     if (m_hPaintDC && m_hWnd)
         ReleaseDC(m_hWnd, m_hPaintDC);
     m_hPaintDC = nullptr;
+    ReleasePaintBitmap();
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
@@ -346,9 +351,18 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
                                                bVisible, nSecond);
     if (!pControl)
         return nullptr;
-    // Lists 0 and 1 take it; any other list leaves it to the caller.
-    if (!AddControl(pControl, nList))
+    // Lists 0 and 1 take it; any other list leaves it to the caller. A new
+    // control cannot be in a list yet, so it is appended without the search
+    // AddControl makes.
+    if (nList > 1) {
         pControl->SetManager(this);
+        return pControl;
+    }
+    if (pControl->GetManager() != this)
+        pControl->SetManager(this);
+    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+    list.push_back(pControl);
     return pControl;
 }
 
@@ -480,14 +494,19 @@ long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
     if (m_bInit) {
         // The controls drawn above the requester hold an old copy of what is
         // beneath them: those that overlap the rectangle are drawn again.
-        bool bMet = false;
-        auto mark = [&](std::vector<MControl*>& list) {
-            for (size_t i = 0; i < list.size(); ++i) {
+        // The requester is looked for from the end of its list: new controls
+        // are appended, so the controls that make themselves known while
+        // being set up are found at once.
+        // findLast answers the index after the requester, 0 when it is absent.
+        auto findLast = [pControl](const std::vector<MControl*>& list) {
+            for (size_t i = list.size(); i-- > 0;)
+                if (list[i] == pControl)
+                    return i + 1;
+            return (size_t)0;
+        };
+        auto markFrom = [&](std::vector<MControl*>& list, size_t first) {
+            for (size_t i = first; i < list.size(); ++i) {
                 MControl* pOther = list[i];
-                if (!bMet) {
-                    bMet = pOther == pControl;
-                    continue;
-                }
                 CRect rcOther = pOther->GetRect();
                 CRect rcHit;
                 if (pOther->IsVisible() && rcHit.IntersectRect(rcOther, rect)) {
@@ -496,13 +515,21 @@ long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
                 }
             }
         };
+        bool bMet = false;
         {
             ScopedLock lock(m_csArea);
-            mark(m_vecAreaControls);
+            if (const size_t nAfter = findLast(m_vecAreaControls)) {
+                bMet = true;
+                markFrom(m_vecAreaControls, nAfter);
+            }
         }
         {
+            // Every control is drawn above the area controls.
             ScopedLock lock(m_csControls);
-            mark(m_vecControls);
+            if (bMet)
+                markFrom(m_vecControls, 0);
+            else if (const size_t nAfter = findLast(m_vecControls))
+                markFrom(m_vecControls, nAfter);
         }
     }
     InvalidateRect(rcArea, FALSE);
@@ -579,23 +606,20 @@ int PaintManager::OnPaint()
         EndPaint(m_hWnd, &ps);
         return 1;
     }
-    HDC hWndDC = GetDC(m_hWnd);
-    HDC hMemDC = hWndDC ? CreateCompatibleDC(hWndDC) : nullptr;
-    BYTE* pBits = nullptr;
-    HBITMAP hBitmap = hMemDC ? MRender::CreateARGB32Bitmap(hMemDC, w, h, &pBits) : nullptr;
-    if (!hBitmap || !pBits) {
+    // The window's own DC, kept since Init, serves every paint; a DC is
+    // borrowed only without it.
+    HDC hBorrowedDC = m_hPaintDC ? nullptr : GetDC(m_hWnd);
+    HDC hWndDC = m_hPaintDC ? m_hPaintDC : hBorrowedDC;
+    if (!hWndDC || !PreparePaintBitmap(hWndDC, w, h)) {
         // Nothing to paint into: the update region stays validated rather
         // than writing through a null buffer.
-        if (hBitmap)
-            DeleteObject(hBitmap);
-        if (hMemDC)
-            DeleteDC(hMemDC);
-        if (hWndDC)
-            ReleaseDC(m_hWnd, hWndDC);
+        if (hBorrowedDC)
+            ReleaseDC(m_hWnd, hBorrowedDC);
         EndPaint(m_hWnd, &ps);
         return 1;
     }
-    HGDIOBJ hOldBitmap = SelectObject(hMemDC, hBitmap);
+    HDC hMemDC = m_hPaintMemDC;
+    BYTE* pBits = m_pPaintBits;
     const int nSaved = SaveDC(hMemDC);
 
     CRect rcDirty(rcUpdate);
@@ -609,23 +633,44 @@ int PaintManager::OnPaint()
                 fn(pRow[x]);
         }
     };
-    if (m_bLayered)
-        forDirtyPixels([](DWORD& px) { px = 0; });
 
-    {
-        Gdiplus::Graphics graphics(hMemDC);
-        if (m_pBKImage) {
-            DrawBackImage(graphics, rcClient);
-        } else {
-            Gdiplus::SolidBrush border(Opaque(m_clrBorder));
-            graphics.FillRectangle(&border, 0, 0, w, h);
-            Gdiplus::SolidBrush back(Opaque(m_clrBack));
-            graphics.FillRectangle(&back, 1, 1, w - 2, h - 2);
+    // The picture is kept, so the background is painted again only where
+    // this paint draws: the dirty rectangle and the whole of every control
+    // drawn, because a stale control copies the pixels beneath its entire
+    // rectangle into its cached picture. Children may lie outside their
+    // parent, so a drawn control with children takes the whole client; a
+    // layered window pushes the whole picture.
+    CRect rcFill = rcDirty;
+    if (m_bLayered) {
+        rcFill = rcBounds;
+    } else if (!rcDirty.IsRectEmpty()) {
+        bool bWhole = false;
+        auto grow = [&](const std::vector<MControl*>& list) {
+            for (size_t i = 0; i < list.size() && !bWhole; ++i) {
+                MControl* pControl = list[i];
+                const CRect rcControl = pControl->GetRect();
+                CRect rcHit;
+                if (!pControl->IsVisible() || !rcHit.IntersectRect(rcControl, rcDirty))
+                    continue;
+                if (pControl->HasChildren())
+                    bWhole = true;
+                rcFill.UnionRect(rcFill, rcControl);
+            }
+        };
+        {
+            ScopedLock lock(m_csArea);
+            grow(m_vecAreaControls);
         }
-        // GDI drawing of the controls follows: GDI+ must have written its
-        // pixels first.
-        graphics.Flush(Gdiplus::FlushIntentionSync);
+        {
+            ScopedLock lock(m_csControls);
+            grow(m_vecControls);
+        }
+        if (bWhole)
+            rcFill = rcBounds;
+        else
+            rcFill.IntersectRect(rcFill, rcBounds);
     }
+    FillBackground(rcFill, w, h);
 
     const CRect rcDraw = m_bLayered ? rcClient : rcDirty;
     DrawControl(hMemDC, rcDraw);
@@ -681,17 +726,149 @@ int PaintManager::OnPaint()
         BLENDFUNCTION bf = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
         UpdateLayeredWindow(m_hWnd, hWndDC, nullptr, &size, hMemDC, &ptSrc, 0, &bf, ULW_ALPHA);
     } else {
-        ::BitBlt(m_hPaintDC ? m_hPaintDC : hWndDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(),
-                 hMemDC, rcDirty.left, rcDirty.top, SRCCOPY);
+        ::BitBlt(hWndDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(), hMemDC, rcDirty.left,
+                 rcDirty.top, SRCCOPY);
     }
-    SelectObject(hMemDC, hOldBitmap);
-    DeleteObject(hBitmap);
-    DeleteDC(hMemDC);
-    ReleaseDC(m_hWnd, hWndDC);
+    if (hBorrowedDC)
+        ReleaseDC(m_hWnd, hBorrowedDC);
     EndPaint(m_hWnd, &ps);
     if (m_nPaintPause > 0)
         Sleep((DWORD)m_nPaintPause);
     return 1;
+}
+
+bool PaintManager::PreparePaintBitmap(HDC hdcWindow, int w, int h)
+{
+    if (m_hPaintMemDC && m_szPaintBitmap.cx == w && m_szPaintBitmap.cy == h)
+        return true;
+    ReleasePaintBitmap();
+    m_hPaintMemDC = CreateCompatibleDC(hdcWindow);
+    BYTE* pBits = nullptr;
+    m_hPaintBitmap = m_hPaintMemDC ? MRender::CreateARGB32Bitmap(m_hPaintMemDC, w, h, &pBits) : nullptr;
+    if (!m_hPaintBitmap || !pBits) {
+        ReleasePaintBitmap();
+        return false;
+    }
+    m_pPaintBits = pBits;
+    m_hPaintOldBitmap = SelectObject(m_hPaintMemDC, m_hPaintBitmap);
+    m_szPaintBitmap = { w, h };
+    return true;
+}
+
+void PaintManager::ReleasePaintBitmap()
+{
+    if (m_hPaintMemDC) {
+        if (m_hPaintOldBitmap)
+            SelectObject(m_hPaintMemDC, m_hPaintOldBitmap);
+        DeleteDC(m_hPaintMemDC);
+    }
+    if (m_hPaintBitmap)
+        DeleteObject(m_hPaintBitmap);
+    m_hPaintMemDC = nullptr;
+    m_hPaintBitmap = nullptr;
+    m_hPaintOldBitmap = nullptr;
+    m_pPaintBits = nullptr;
+    m_szPaintBitmap = { 0, 0 };
+    ReleaseBackImage();
+}
+
+bool PaintManager::PrepareBackImage(int w, int h)
+{
+    if (!m_pBKImage || !m_hPaintMemDC)
+        return false;
+    const bool bSized = m_hBackDC && m_szBackBitmap.cx == w && m_szBackBitmap.cy == h;
+    if (bSized && m_pBackImageDrawn == m_pBKImage && m_nBackDrawnMode == (int)m_nBackMode &&
+        m_nBackDrawnValue == m_nBackValue && m_nBackDrawnWidth == m_nBKWidth && m_nBackDrawnHeight == m_nBKHeight)
+        return true;
+    if (bSized) {
+        // A fresh section starts cleared; a reused one is cleared to match.
+        GdiFlush();
+        memset(m_pBackBits, 0, (size_t)w * (size_t)h * 4);
+    } else {
+        ReleaseBackImage();
+        m_hBackDC = CreateCompatibleDC(m_hPaintMemDC);
+        BYTE* pBits = nullptr;
+        m_hBackBitmap = m_hBackDC ? MRender::CreateARGB32Bitmap(m_hBackDC, w, h, &pBits) : nullptr;
+        if (!m_hBackBitmap || !pBits) {
+            ReleaseBackImage();
+            return false;
+        }
+        m_pBackBits = pBits;
+        m_hBackOldBitmap = SelectObject(m_hBackDC, m_hBackBitmap);
+        m_szBackBitmap = { w, h };
+    }
+    {
+        Gdiplus::Graphics graphics(m_hBackDC);
+        DrawBackImage(graphics, CRect(0, 0, w, h));
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+    }
+    GdiFlush();
+    m_pBackImageDrawn = m_pBKImage;
+    m_nBackDrawnMode = (int)m_nBackMode;
+    m_nBackDrawnValue = m_nBackValue;
+    m_nBackDrawnWidth = m_nBKWidth;
+    m_nBackDrawnHeight = m_nBKHeight;
+    return true;
+}
+
+void PaintManager::ReleaseBackImage()
+{
+    if (m_hBackDC) {
+        if (m_hBackOldBitmap)
+            SelectObject(m_hBackDC, m_hBackOldBitmap);
+        DeleteDC(m_hBackDC);
+    }
+    if (m_hBackBitmap)
+        DeleteObject(m_hBackBitmap);
+    m_hBackDC = nullptr;
+    m_hBackBitmap = nullptr;
+    m_hBackOldBitmap = nullptr;
+    m_pBackBits = nullptr;
+    m_szBackBitmap = { 0, 0 };
+    m_pBackImageDrawn = nullptr;
+    m_nBackDrawnMode = -1;
+}
+
+void PaintManager::FillBackground(const CRect& rcFill, int w, int h)
+{
+    if (rcFill.IsRectEmpty() || !m_pPaintBits)
+        return;
+    // Earlier GDI drawing into the section must be done before its memory
+    // is written.
+    GdiFlush();
+    DWORD* pPixels = reinterpret_cast<DWORD*>(m_pPaintBits);
+    const size_t nRowBytes = (size_t)rcFill.Width() * sizeof(DWORD);
+    if (m_pBKImage) {
+        if (PrepareBackImage(w, h)) {
+            const DWORD* pBack = reinterpret_cast<const DWORD*>(m_pBackBits);
+            for (int y = rcFill.top; y < rcFill.bottom; ++y) {
+                const size_t nOffset = (size_t)(h - 1 - y) * w + rcFill.left;
+                memcpy(pPixels + nOffset, pBack + nOffset, nRowBytes);
+            }
+            return;
+        }
+        // No picture for the rendered image: it is drawn straight over a
+        // cleared rectangle, as onto a fresh picture.
+        for (int y = rcFill.top; y < rcFill.bottom; ++y)
+            memset(pPixels + (size_t)(h - 1 - y) * w + rcFill.left, 0, nRowBytes);
+        Gdiplus::Graphics graphics(m_hPaintMemDC);
+        graphics.SetClip(Gdiplus::Rect(rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height()));
+        DrawBackImage(graphics, CRect(0, 0, w, h));
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        return;
+    }
+    // The one-pixel border colour around the back colour, opaque, as GDI+
+    // fills them.
+    const DWORD clrBorder = OpaquePixel(m_clrBorder), clrBack = OpaquePixel(m_clrBack);
+    for (int y = rcFill.top; y < rcFill.bottom; ++y) {
+        DWORD* pRow = pPixels + (size_t)(h - 1 - y) * w;
+        const bool bEdgeRow = y == 0 || y == h - 1;
+        std::fill(pRow + rcFill.left, pRow + rcFill.right, bEdgeRow ? clrBorder : clrBack);
+        if (rcFill.left == 0)
+            pRow[0] = clrBorder;
+        if (rcFill.right == w)
+            pRow[w - 1] = clrBorder;
+    }
 }
 
 // ---- message box and progress -------------------------------------------

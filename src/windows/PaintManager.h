@@ -300,6 +300,18 @@ private:
     // an ARGB colour when it has alpha.
     HBITMAP GenerateBitmap(MControl* pControl, CRect rect, unsigned long dwColor);
     HBITMAP RenderControl(MControl* pControl, CRect rcDraw, CPoint ptFrom, CSize size);
+    // The off-screen picture of the window is kept between paints: it is
+    // made again only when the client size changes, and released with the
+    // window's data. False when no picture could be made.
+    bool PreparePaintBitmap(HDC hdcWindow, int w, int h);
+    void ReleasePaintBitmap();
+    // Paints the background into rcFill of the off-screen picture, as a
+    // fresh picture with the whole background drawn would show it there.
+    void FillBackground(const CRect& rcFill, int w, int h);
+    // The background image drawn once into a picture of the client's size,
+    // again only when the image, its mode or the size change.
+    bool PrepareBackImage(int w, int h);
+    void ReleaseBackImage();
 
 public:
     // The window's state. Public: the windows and control families built on
@@ -373,6 +385,21 @@ private:
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
+    HDC m_hPaintMemDC = nullptr;    // the kept off-screen picture, 32-bit, rows bottom-up
+    HBITMAP m_hPaintBitmap = nullptr;
+    HGDIOBJ m_hPaintOldBitmap = nullptr;
+    BYTE* m_pPaintBits = nullptr;
+    SIZE m_szPaintBitmap = { 0, 0 };
+    HDC m_hBackDC = nullptr;        // the rendered background image, same layout
+    HBITMAP m_hBackBitmap = nullptr;
+    HGDIOBJ m_hBackOldBitmap = nullptr;
+    BYTE* m_pBackBits = nullptr;
+    SIZE m_szBackBitmap = { 0, 0 };
+    const Gdiplus::Image* m_pBackImageDrawn = nullptr;  // what the rendered background shows
+    int m_nBackDrawnMode = -1;
+    int m_nBackDrawnValue = 0;
+    int m_nBackDrawnWidth = 0;
+    int m_nBackDrawnHeight = 0;
 };
 
 #if defined(_MSC_VER)

@@ -361,3 +361,64 @@ TEST_F(PaintFixture, ALayeredWindowIsPushedWhole)
     // The contents of a layered window cannot be read back from the screen
     // here; the pixels of the same picture are checked in the tests above.
 }
+
+namespace {
+
+// A control that lightens what lies beneath it: its picture starts from the
+// pixels under its whole rectangle, so it shows whether they were fresh.
+class Tint : public MControl {
+public:
+    Tint(MObject* pParent, unsigned id, CRect rc) : MControl(pParent, id, rc) {}
+
+protected:
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        const int w = m_rcControl.Width(), h = m_rcControl.Height();
+        if (BeginCachedPicture(hdc, w, h)) {
+            Gdiplus::Graphics graphics(m_hMemDC);
+            Gdiplus::SolidBrush veil(Gdiplus::Color(128, 255, 255, 255));
+            graphics.FillRectangle(&veil, 0, 0, w, h);
+        }
+        BlitCachedPicture(hdc);
+    }
+};
+
+} // namespace
+
+// The window's picture is kept between paints: what a paint draws must still
+// start from the background, also beyond the dirty rectangle, and a new
+// client size must give a picture of that size.
+TEST_F(PaintFixture, AKeptPictureGivesEveryPaintAFreshBackground)
+{
+    PaintManager& pm = host.pm;
+    pm.SetBackColor(RGB(0, 0, 100), RGB(109, 109, 109));
+    auto* tint = new Tint(&host, 7, CRect(20, 20, 120, 100));
+    ASSERT_EQ(1, pm.AddControl(tint));
+    pm.Invalidate();
+    const Pixels first = VeskTest::CaptureClient(host.Handle());
+    ASSERT_FALSE(first.Empty());
+    const uint32_t veiled = first.RgbAt(100, 80);
+    EXPECT_NE(0x000064u, veiled);
+
+    // Rebuilt while only a corner of it is dirty, then shown whole from its
+    // picture: it is veiled once, not over its own old look.
+    tint->UpdateControl(CRect(20, 20, 30, 30), 1);
+    UpdateWindow(host.Handle());
+    EXPECT_EQ(1, tint->GetUpdate());
+    const Pixels again = VeskTest::CaptureClient(host.Handle());
+    EXPECT_EQ(veiled, again.RgbAt(100, 80));
+    EXPECT_EQ(veiled, again.RgbAt(25, 25));
+    EXPECT_EQ(0x000064u, again.RgbAt(150, 60));
+
+    // Larger, then smaller: the border follows the client's edge.
+    for (SIZE size : { SIZE{ 260, 150 }, SIZE{ 140, 90 } }) {
+        SetWindowPos(host.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT rc;
+        GetClientRect(host.Handle(), &rc);
+        const Pixels p = VeskTest::CaptureClient(host.Handle());
+        ASSERT_EQ(rc.right, p.width);
+        EXPECT_EQ(0x6D6D6Du, p.RgbAt(rc.right - 1, rc.bottom - 1));
+        EXPECT_EQ(0x000064u, p.RgbAt(rc.right - 2, rc.bottom - 2));
+        EXPECT_EQ(veiled, p.RgbAt(60, 60));
+    }
+}

@@ -1,0 +1,260 @@
+#include "BenchScenes.h"
+
+#include <psapi.h>
+
+#include <cmath>
+#include <cwchar>
+
+namespace VeskBench {
+
+using namespace Vesk;
+
+namespace {
+
+struct Grid {
+    int cols;
+    int rows;
+};
+
+Grid GridOf(int n)
+{
+    if (n < 1)
+        n = 1;
+    int cols = (int)std::ceil(std::sqrt((double)n * kClientWidth / kClientHeight));
+    cols = cols < 1 ? 1 : cols;
+    const int rows = (n + cols - 1) / cols;
+    return { cols, rows };
+}
+
+void Title(wchar_t (&buffer)[16], int i)
+{
+    swprintf(buffer, 16, L"B%d", i);
+}
+
+LRESULT CALLBACK NativeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+const wchar_t* NativeClass()
+{
+    static const wchar_t* name = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = NativeProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+        wc.lpszClassName = L"VeskBenchNative";
+        RegisterClassW(&wc);
+        return L"VeskBenchNative";
+    }();
+    return name;
+}
+
+} // namespace
+
+RECT GridRect(int i, int n)
+{
+    const Grid g = GridOf(n);
+    const int col = i % g.cols, row = i / g.cols;
+    RECT rc;
+    rc.left = col * kClientWidth / g.cols + 1;
+    rc.right = (col + 1) * kClientWidth / g.cols - 1;
+    rc.top = row * kClientHeight / g.rows + 1;
+    rc.bottom = (row + 1) * kClientHeight / g.rows - 1;
+    return rc;
+}
+
+POINT GridCentre(int i, int n)
+{
+    const RECT rc = GridRect(i, n);
+    return { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+}
+
+namespace {
+
+// The committed private pages of the address space, for systems whose
+// PrivateUsage reads 0 (Wine fills only part of the counters).
+size_t CommittedPrivateBytes()
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION mbi;
+    const char* p = nullptr;
+    while (VirtualQuery(p, &mbi, sizeof(mbi)) == sizeof(mbi)) {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE)
+            total += mbi.RegionSize;
+        const char* next = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
+        if (next <= p)
+            break;
+        p = next;
+    }
+    return total;
+}
+
+bool g_bPrivateUsage = true;
+
+} // namespace
+
+size_t PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX pmc = {};
+    pmc.cb = sizeof(pmc);
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)) &&
+        pmc.PrivateUsage != 0) {
+        g_bPrivateUsage = true;
+        return pmc.PrivateUsage;
+    }
+    g_bPrivateUsage = false;
+    return CommittedPrivateBytes();
+}
+
+const char* PrivateBytesSource()
+{
+    return g_bPrivateUsage ? "PrivateUsage" : "committed MEM_PRIVATE pages (PrivateUsage reads 0 here)";
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// ---- Vesk -----------------------------------------------------------------
+
+class VeskScene::Dialog : public MDialog {
+public:
+    PaintManager& Manager() { return m_PaintManager; }
+
+protected:
+    void InitUI(CRect) override { m_PaintManager.SetPaintPause(0); }
+};
+
+VeskScene::VeskScene() : m_pDialog(new Dialog)
+{
+    m_pDialog->Create(nullptr, L"Vesk bench", WS_POPUP | WS_CLIPCHILDREN, 0,
+                      CRect(0, 0, kClientWidth, kClientHeight));
+    m_pDialog->Manager().SetPaintPause(0);
+    m_pDialog->ShowWindow(SW_SHOW);
+    ::UpdateWindow(Window());
+    Pump();
+}
+
+VeskScene::~VeskScene()
+{
+    if (HWND hWnd = Window())
+        ::DestroyWindow(hWnd);
+    Pump();
+    delete m_pDialog;
+}
+
+HWND VeskScene::Window() const
+{
+    return m_pDialog->GetSafeHwnd();
+}
+
+void VeskScene::Populate(int n)
+{
+    wchar_t title[16];
+    for (int i = 0; i < n; ++i) {
+        Title(title, i);
+        auto* pButton = static_cast<MButton*>(
+            m_pDialog->CreateControl(L"MButton", (unsigned)(1000 + i), CRect(GridRect(i, n)), title, 1, 1));
+        if (pButton)
+            pButton->SetImage(L"btn_push.png", 4);
+    }
+    m_nCount = n;
+}
+
+void VeskScene::Paint()
+{
+    ::UpdateWindow(Window());
+}
+
+void VeskScene::RepaintWarm()
+{
+    ::InvalidateRect(Window(), nullptr, FALSE);
+    ::UpdateWindow(Window());
+}
+
+void VeskScene::MarkStale()
+{
+    PaintManager& manager = m_pDialog->Manager();
+    std::vector<MControl*>& controls = *manager.GetControls();
+    for (MControl* pControl : controls)
+        pControl->SetUpdate(0, manager.GetBackColor());
+}
+
+void VeskScene::HoverTo(int i)
+{
+    const POINT pt = GridCentre(i, m_nCount);
+    ::SendMessageW(Window(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    ::UpdateWindow(Window());
+}
+
+// ---- native ----------------------------------------------------------------
+
+NativeScene::NativeScene()
+{
+    m_hWnd = CreateWindowExW(0, NativeClass(), L"Native bench", WS_POPUP | WS_CLIPCHILDREN, 0, 0, kClientWidth,
+                             kClientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::UpdateWindow(m_hWnd);
+    Pump();
+}
+
+NativeScene::~NativeScene()
+{
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+    Pump();
+}
+
+void NativeScene::Populate(int n)
+{
+    wchar_t title[16];
+    m_vecButtons.reserve((size_t)n);
+    HINSTANCE hInstance = GetModuleHandleW(nullptr);
+    for (int i = 0; i < n; ++i) {
+        Title(title, i);
+        const RECT rc = GridRect(i, n);
+        m_vecButtons.push_back(CreateWindowExW(0, L"BUTTON", title, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rc.left,
+                                               rc.top, rc.right - rc.left, rc.bottom - rc.top, m_hWnd,
+                                               (HMENU)(INT_PTR)(1000 + i), hInstance, nullptr));
+    }
+}
+
+void NativeScene::Paint()
+{
+    RepaintAll();
+}
+
+void NativeScene::RepaintAll()
+{
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeScene::HoverTo(int i)
+{
+    POINT pt = GridCentre(i, Count());
+    HWND hChild = ::ChildWindowFromPointEx(m_hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!hChild || hChild == m_hWnd)
+        return;
+    ::MapWindowPoints(m_hWnd, hChild, &pt, 1);
+    ::SendMessageW(hChild, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    if (hChild == m_hHot)
+        return;
+    // A hot-tracking button repaints itself when the pointer arrives and
+    // the one it left repaints when the pointer goes.
+    if (m_hHot)
+        ::InvalidateRect(m_hHot, nullptr, FALSE);
+    ::InvalidateRect(hChild, nullptr, FALSE);
+    if (m_hHot)
+        ::UpdateWindow(m_hHot);
+    ::UpdateWindow(hChild);
+    m_hHot = hChild;
+}
+
+} // namespace VeskBench

@@ -1,0 +1,77 @@
+#pragma once
+
+// The two windows the benchmark compares, built the same way: N buttons in
+// a grid over a 1 024 x 768 client area. VeskScene is a skinned dialog of
+// MButtons; NativeScene a plain top-level window of BUTTON children.
+#include "Vesk.h"
+
+#include <vector>
+
+namespace VeskBench {
+
+const int kClientWidth = 1024;
+const int kClientHeight = 768;
+
+// Cell i of a grid of n cells over the client area, one pixel inset, with
+// about as many columns per row as the client's aspect asks.
+RECT GridRect(int i, int n);
+POINT GridCentre(int i, int n);
+
+// Private bytes of the process: PrivateUsage of GetProcessMemoryInfo, or,
+// where that reads 0, the committed private pages of the address space.
+size_t PrivateBytes();
+// Which of the two the last PrivateBytes call used.
+const char* PrivateBytesSource();
+
+// Runs the thread's queued messages, returning when the queue is empty.
+void Pump();
+
+class VeskScene {
+public:
+    VeskScene();
+    ~VeskScene();
+    VeskScene(const VeskScene&) = delete;
+    VeskScene& operator=(const VeskScene&) = delete;
+
+    HWND Window() const;
+    // Creates the n buttons, each with the default skin's push strip.
+    void Populate(int n);
+    int Count() const { return m_nCount; }
+    // Paints what is pending (the first paint after Populate).
+    void Paint();
+    // Every cached picture current: the whole client repainted.
+    void RepaintWarm();
+    // Makes every control's picture stale, for a cold repaint after it.
+    void MarkStale();
+    // A move to the centre of button i and the repaint it causes.
+    void HoverTo(int i);
+
+private:
+    class Dialog;
+    Dialog* m_pDialog;
+    int m_nCount = 0;
+};
+
+class NativeScene {
+public:
+    NativeScene();
+    ~NativeScene();
+    NativeScene(const NativeScene&) = delete;
+    NativeScene& operator=(const NativeScene&) = delete;
+
+    HWND Window() const { return m_hWnd; }
+    void Populate(int n);
+    int Count() const { return (int)m_vecButtons.size(); }
+    void Paint();
+    void RepaintAll();
+    // The system's hit test of the child under the point, the move sent to
+    // it, and the repaint of the two buttons whose look a hover changes.
+    void HoverTo(int i);
+
+private:
+    HWND m_hWnd = nullptr;
+    HWND m_hHot = nullptr;
+    std::vector<HWND> m_vecButtons;
+};
+
+} // namespace VeskBench
