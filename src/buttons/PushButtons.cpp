@@ -216,10 +216,7 @@ void MButton::DrawControl(HDC& hdc, CRect)
 {
     const int w = m_rcControl.Width();
     DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
-        {
-            Gdiplus::Graphics graphics(hdcStrip);
-            DrawStripFrame(graphics, i, rcSlot, m_nFrameSize);
-        }
+        DrawStripFrame(hdcStrip, i, rcSlot, m_nFrameSize);
         if (m_strTitle.IsEmpty())
             return;
         if (m_bGDIText) {
@@ -586,9 +583,9 @@ void CIconButton::DrawControl(HDC& hdc, CRect)
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     const Gdiplus::Color colours[kSlots] = { m_clrText, m_clrHover, m_clrPressed, m_clrDisabled };
     DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
+        DrawStripFrame(hdcStrip, i, rcSlot, m_nFrameSize);
         {
             Gdiplus::Graphics graphics(hdcStrip);
-            DrawStripFrame(graphics, i, rcSlot, m_nFrameSize);
             DrawFrameOf(graphics, m_pIconImage, m_nIconWidth, m_nIconHeight, m_nIconCount == 1 ? 0 : i,
                            m_rcIcon.left + i * w, (h - m_nIconHeight) / 2);
         }

@@ -114,6 +114,9 @@ protected:
     // that lies outside the image.
     void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y);
     void DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner);
+    // The stretched frame drawn straight into a device context: with GDI
+    // where the strip is a bitmap (far cheaper), else with GDI+.
+    void DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner);
 
     CString m_strTitle;
     CString m_strFontName;

@@ -5,6 +5,10 @@
 
 #include <map>
 
+namespace Gdiplus {
+class Image;
+}
+
 namespace Vesk {
 
 class MWindow;
@@ -48,6 +52,15 @@ struct TickDivider {
     }
     void Reset() { nCount = 0; }
 };
+
+// A nine-piece frame (corners unscaled, edges stretched along their length,
+// the centre both ways) of the (x, y, cx, cy) cell of a bitmap image, drawn
+// with GDI: the cell's pixels are read once, premultiplied, and each piece
+// is alpha-blended from them, nearest pixel when stretched. Much cheaper
+// than nine filtered GDI+ draws; false (nothing drawn) when the image is
+// not a bitmap or its pixels cannot be read, so the caller draws with GDI+.
+bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                       int nBorder);
 } // namespace Internal
 
 } // namespace Vesk

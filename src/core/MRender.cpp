@@ -1,6 +1,8 @@
 #include "core/MRender.h"
+#include "core/Internal.h"
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 namespace Vesk {
@@ -186,17 +188,16 @@ void MRender::DrawImageFrame(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImag
     DrawImageFrameMID(pGraphics, pImage, rc, x, y, cx, cy, nBorder, nBorder, nBorder, nBorder);
 }
 
-void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,
-                                int x, int y, int cx, int cy,
-                                int l, int t, int r, int b)
+namespace {
+
+// The nine pieces of a frame: destination x, y, width, height, then source
+// x, y, width, height; corners, edges, centre.
+using Pieces = int[9][8];
+
+void NinePieces(const RECT& rc, int x, int y, int cx, int cy, int l, int t, int r, int b, Pieces& pieces)
 {
-    if (!pGraphics)
-        return;
     const int dw = rc.right - rc.left, dh = rc.bottom - rc.top;
-    // Destination x, y, width, height, then source x, y, width, height. A
-    // destination smaller than the borders gives negative sizes; they are
-    // passed on as they are, and GDI+ refuses or mirrors them.
-    const int pieces[9][8] = {
+    const int table[9][8] = {
         { rc.left, rc.top, l, t, x, y, l, t },                                           // top-left
         { rc.left, rc.top + t, l, dh - t - b, x, y + t, l, cy - t - b },                 // left edge
         { rc.left, rc.bottom - b, l, b, x, y + cy - b, l, b },                           // bottom-left
@@ -207,6 +208,21 @@ void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pI
         { rc.left + l, rc.bottom - b, dw - l - r, b, x + l, y + cy - b, cx - l - r, b }, // bottom edge
         { rc.left + l, rc.top + t, dw - l - r, dh - t - b, x + l, y + t, cx - l - r, cy - t - b }, // centre
     };
+    memcpy(pieces, table, sizeof(table));
+}
+
+} // namespace
+
+void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,
+                                int x, int y, int cx, int cy,
+                                int l, int t, int r, int b)
+{
+    if (!pGraphics)
+        return;
+    // A destination smaller than the borders gives negative sizes; they are
+    // passed on as they are, and GDI+ refuses or mirrors them.
+    Pieces pieces;
+    NinePieces(rc, x, y, cx, cy, l, t, r, b, pieces);
     // Stretching samples beyond a piece's edge; a mirrored wrap keeps those
     // samples inside the piece, so neighbouring pieces (or frames) do not
     // bleed in and no seam shows where two pieces meet.
@@ -217,6 +233,67 @@ void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pI
     for (const auto& p : pieces)
         pGraphics->DrawImage(pImage, Gdiplus::Rect(p[0], p[1], p[2], p[3]), p[4], p[5], p[6], p[7],
                              Gdiplus::UnitPixel, &attributes);
+}
+
+bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                                 int nBorder)
+{
+    if (!hdc || !pImage || pImage->GetType() != Gdiplus::ImageTypeBitmap || cx <= 0 || cy <= 0 || x < 0 ||
+        y < 0 || nBorder < 0)
+        return false;
+    if ((long long)x + cx > (long long)pImage->GetWidth() || (long long)y + cy > (long long)pImage->GetHeight())
+        return false;
+    // Borders that do not fit the cell or the destination make pieces of
+    // negative size, which only the GDI+ path draws (mirrored).
+    if ((long long)nBorder * 2 > cx || (long long)nBorder * 2 > cy ||
+        (long long)nBorder * 2 > (long long)rc.right - rc.left || (long long)nBorder * 2 > (long long)rc.bottom - rc.top)
+        return false;
+    // The cell, premultiplied, in a top-down section GDI can blend from.
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hCell = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hCell || !pBits) {
+        if (hCell)
+            DeleteObject(hCell);
+        return false;
+    }
+    Gdiplus::BitmapData data = {};
+    data.Width = (UINT)cx;
+    data.Height = (UINT)cy;
+    data.Stride = cx * 4;
+    data.PixelFormat = PixelFormat32bppPARGB;
+    data.Scan0 = pBits;
+    Gdiplus::Rect rcCell(x, y, cx, cy);
+    // An image of bitmap type is a GDI+ bitmap whatever wrapper made it.
+    Gdiplus::Bitmap* pBitmap = static_cast<Gdiplus::Bitmap*>(pImage);
+    if (pBitmap->LockBits(&rcCell, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                          PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
+        DeleteObject(hCell);
+        return false;
+    }
+    pBitmap->UnlockBits(&data);
+    HDC hCellDC = ::CreateCompatibleDC(hdc);
+    if (!hCellDC) {
+        DeleteObject(hCell);
+        return false;
+    }
+    HGDIOBJ hOld = SelectObject(hCellDC, hCell);
+    Pieces pieces;
+    NinePieces(rc, 0, 0, cx, cy, nBorder, nBorder, nBorder, nBorder, pieces);
+    const BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    for (const auto& p : pieces)
+        if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)
+            ::GdiAlphaBlend(hdc, p[0], p[1], p[2], p[3], hCellDC, p[4], p[5], p[6], p[7], blend);
+    SelectObject(hCellDC, hOld);
+    DeleteDC(hCellDC);
+    DeleteObject(hCell);
+    return true;
 }
 
 HDC MRender::CreateCompatibleDC(HDC hDC)
