@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -404,6 +406,28 @@ TEST_F(PushButtonTest, MButtonStretchesEachFrameKeepingItsCorners)
     ASSERT_EQ(2, b->State());
     check(2);
     Up(50, 40);
+    dlg.Close();
+}
+
+// A translucent skin blends over what lies beneath the button, in the
+// corners and in the stretched pieces alike.
+TEST_F(PushButtonTest, MButtonBlendsATranslucentSkinOverTheWindow)
+{
+    VeskTest::SkinFile frames(L"push_translucent.png");
+    ASSERT_TRUE(frames.Png(12, 12, { 0x80F0F0F0 }));
+    Probe<MButton>* b = dlg.Add(new Probe<MButton>(&dlg, 4, CRect(20, 20, 120, 60), nullptr));
+    ASSERT_EQ(1, b->SetImage(frames.Name(), 1));
+    b->SetFrameSize(3);
+    const VeskTest::Pixels px = VeskTest::CaptureClient(hwnd);
+    // Half of 0xF0 over the back colour (3, 6, 11).
+    auto blended = [](uint32_t rgb, int r, int g, int bl) {
+        return std::abs((int)(rgb >> 16 & 0xFF) - r) <= 3 && std::abs((int)(rgb >> 8 & 0xFF) - g) <= 3 &&
+               std::abs((int)(rgb & 0xFF) - bl) <= 3;
+    };
+    for (const CPoint pt : { CPoint(21, 21), CPoint(70, 21), CPoint(70, 40), CPoint(118, 58) })
+        EXPECT_TRUE(blended(px.RgbAt(pt.x, pt.y), 0x7A, 0x7B, 0x7D))
+            << std::hex << px.RgbAt(pt.x, pt.y) << " at " << std::dec << pt.x << "," << pt.y;
+    EXPECT_EQ(kBackground, px.RgbAt(121, 40));
     dlg.Close();
 }
 
