@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 #include <cmath>
 
 namespace Vesk {
@@ -235,6 +236,98 @@ void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pI
                              Gdiplus::UnitPixel, &attributes);
 }
 
+namespace {
+
+// The 32-bit DIB section selected into a plain memory DC (no clipping, no
+// moved origin), whose pixels can be written straight; false otherwise.
+bool WritableSection(HDC hdc, DIBSECTION& ds)
+{
+    HGDIOBJ hTarget = GetCurrentObject(hdc, OBJ_BITMAP);
+    if (!hTarget || GetObjectW(hTarget, sizeof(ds), &ds) != (int)sizeof(ds) || !ds.dsBm.bmBits ||
+        ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biCompression != BI_RGB)
+        return false;
+    POINT ptView = {}, ptWindow = {};
+    if (GetMapMode(hdc) != MM_TEXT || GetGraphicsMode(hdc) != GM_COMPATIBLE || !GetViewportOrgEx(hdc, &ptView) ||
+        !GetWindowOrgEx(hdc, &ptWindow) || ptView.x || ptView.y || ptWindow.x || ptWindow.y)
+        return false;
+    HRGN hClip = CreateRectRgn(0, 0, 0, 0);
+    const int nClip = hClip ? GetClipRgn(hdc, hClip) : -1;
+    if (hClip)
+        DeleteObject(hClip);
+    return nClip == 0;
+}
+
+// Premultiplied source over the destination, every channel (alpha too), as
+// GDI's AlphaBlend composes: d * (255 - a) / 255, rounded, two channels at a
+// time, plus the source (premultiplied, so no channel passes 255).
+inline DWORD Over(DWORD src, DWORD dst)
+{
+    const DWORD a = src >> 24;
+    if (a == 255)
+        return src;
+    if (a == 0)
+        return dst;
+    const DWORD k = 255 - a;
+    DWORD rb = (dst & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    DWORD ag = ((dst >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return src + (rb | ag);
+}
+
+// Nearest source positions, sampled at pixel centres: src + ((2 i + 1) s) /
+// (2 d) for i from the first, stepped without a division per pixel.
+struct NearestStep {
+    long long q, r, stepQ, stepR, den;
+    NearestStep(int src, int s, int d, int first)
+    {
+        den = (long long)d * 2;
+        const long long start = ((long long)first * 2 + 1) * s;
+        q = src + start / den;
+        r = start % den;
+        stepQ = (2LL * s) / den;
+        stepR = (2LL * s) % den;
+    }
+    int Next()
+    {
+        const int v = (int)q;
+        q += stepQ;
+        r += stepR;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+        return v;
+    }
+};
+
+// One piece into the section's pixels, nearest source pixel for each
+// destination pixel, clipped to the section.
+void BlendPiece(const DIBSECTION& ds, const DWORD* pCell, int nCellWidth, const int p[8])
+{
+    const int dx = p[0], dy = p[1], dw = p[2], dh = p[3], sx = p[4], sy = p[5], sw = p[6], sh = p[7];
+    const int width = ds.dsBm.bmWidth, height = ds.dsBm.bmHeight;
+    const bool bBottomUp = ds.dsBmih.biHeight > 0;
+    BYTE* pBase = static_cast<BYTE*>(ds.dsBm.bmBits);
+    const int x0 = dx < 0 ? 0 : dx, x1 = dx + dw > width ? width : dx + dw;
+    const int y0 = dy < 0 ? 0 : dy, y1 = dy + dh > height ? height : dy + dh;
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    std::vector<int> columns((size_t)(x1 - x0));
+    NearestStep stepX(sx, sw, dw, x0 - dx);
+    for (int& c : columns)
+        c = stepX.Next();
+    NearestStep stepY(sy, sh, dh, y0 - dy);
+    for (int y = y0; y < y1; ++y) {
+        const DWORD* pSrcRow = pCell + (size_t)stepY.Next() * nCellWidth;
+        DWORD* pRow = reinterpret_cast<DWORD*>(pBase + (size_t)(bBottomUp ? height - 1 - y : y) * ds.dsBm.bmWidthBytes);
+        for (int x = x0; x < x1; ++x)
+            pRow[x] = Over(pSrcRow[columns[(size_t)(x - x0)]], pRow[x]);
+    }
+}
+
+} // namespace
+
 bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
                                  int nBorder)
 {
@@ -248,7 +341,41 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
     if ((long long)nBorder * 2 > cx || (long long)nBorder * 2 > cy ||
         (long long)nBorder * 2 > (long long)rc.right - rc.left || (long long)nBorder * 2 > (long long)rc.bottom - rc.top)
         return false;
-    // The cell, premultiplied, in a top-down section GDI can blend from.
+    // The cell's pixels, premultiplied, top row first.
+    std::vector<DWORD> cell;
+    try {
+        cell.resize((size_t)cx * (size_t)cy);
+    } catch (...) {
+        return false;
+    }
+    Gdiplus::BitmapData data = {};
+    data.Width = (UINT)cx;
+    data.Height = (UINT)cy;
+    data.Stride = cx * 4;
+    data.PixelFormat = PixelFormat32bppPARGB;
+    data.Scan0 = cell.data();
+    Gdiplus::Rect rcCell(x, y, cx, cy);
+    // An image of bitmap type is a GDI+ bitmap whatever wrapper made it.
+    Gdiplus::Bitmap* pBitmap = static_cast<Gdiplus::Bitmap*>(pImage);
+    if (pBitmap->LockBits(&rcCell, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                          PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return false;
+    pBitmap->UnlockBits(&data);
+
+    Pieces pieces;
+    NinePieces(rc, 0, 0, cx, cy, nBorder, nBorder, nBorder, nBorder, pieces);
+    DIBSECTION ds = {};
+    if (WritableSection(hdc, ds)) {
+        // Straight into the pixels: what GDI still has to draw there first.
+        GdiFlush();
+        for (const auto& p : pieces)
+            if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)
+                BlendPiece(ds, cell.data(), cx, p);
+        return true;
+    }
+
+    // Any other device context: the same blend through GDI, from a section
+    // holding the cell.
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = cx;
@@ -258,34 +385,14 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
     bi.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
     HBITMAP hCell = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (!hCell || !pBits) {
+    HDC hCellDC = hCell && pBits ? ::CreateCompatibleDC(hdc) : nullptr;
+    if (!hCellDC) {
         if (hCell)
             DeleteObject(hCell);
         return false;
     }
-    Gdiplus::BitmapData data = {};
-    data.Width = (UINT)cx;
-    data.Height = (UINT)cy;
-    data.Stride = cx * 4;
-    data.PixelFormat = PixelFormat32bppPARGB;
-    data.Scan0 = pBits;
-    Gdiplus::Rect rcCell(x, y, cx, cy);
-    // An image of bitmap type is a GDI+ bitmap whatever wrapper made it.
-    Gdiplus::Bitmap* pBitmap = static_cast<Gdiplus::Bitmap*>(pImage);
-    if (pBitmap->LockBits(&rcCell, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                          PixelFormat32bppPARGB, &data) != Gdiplus::Ok) {
-        DeleteObject(hCell);
-        return false;
-    }
-    pBitmap->UnlockBits(&data);
-    HDC hCellDC = ::CreateCompatibleDC(hdc);
-    if (!hCellDC) {
-        DeleteObject(hCell);
-        return false;
-    }
+    memcpy(pBits, cell.data(), cell.size() * sizeof(DWORD));
     HGDIOBJ hOld = SelectObject(hCellDC, hCell);
-    Pieces pieces;
-    NinePieces(rc, 0, 0, cx, cy, nBorder, nBorder, nBorder, nBorder, pieces);
     const BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
     for (const auto& p : pieces)
         if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)

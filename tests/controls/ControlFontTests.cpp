@@ -32,6 +32,7 @@ public:
     void UseGdiPlusText() { m_bGDIText = 0; }
     void Text(HDC hdc, const RECT& rc, const wchar_t* pszText) { DrawControlText(hdc, rc, pszText); }
     CSize Measure(const wchar_t* pszText) { return MeasureControlText(pszText); }
+    void Frame(HDC hdc, int nFrame, const CRect& rc, int nCorner) { DrawStripFrame(hdc, nFrame, rc, nCorner); }
 
 protected:
     void DrawControl(HDC&, CRect) override {}
@@ -444,4 +445,68 @@ TEST_F(AttachedFontTest, TextIsDrawnWithGdiOrGdiPlusInTheControlsLook)
     control->SetFontName(L"No Such Face At All");
     EXPECT_EQ(0, InkOf(draw(L"Polling rate"), 0xF0C020).pixels);
     EXPECT_EQ(CSize(0, 0), control->Measure(L"Polling rate"));
+}
+
+// A stretched frame drawn into a device context keeps its corners and
+// stretches its sides and middle, whether the context is a plain section
+// (written straight), a clipped one (blended through GDI) or the borders do
+// not fit (drawn with GDI+); translucent pixels blend over what is there.
+TEST_F(AttachedFontTest, StretchedFramesKeepTheirCornersInAnyDeviceContext)
+{
+    // Two 12 x 12 frames; frame 1 has a 3-pixel red border, a half-covering
+    // white middle.
+    VeskTest::Pixels strip;
+    strip.width = 24;
+    strip.height = 12;
+    strip.argb.assign(24 * 12, 0xFF000000);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 12; x < 24; ++x) {
+            const bool border = x < 15 || x >= 21 || y < 3 || y >= 9;
+            strip.argb[(size_t)y * 24 + x] = border ? 0xFFD02020 : 0x80FFFFFF;
+        }
+    SkinFile& file = File(L"frames.png");
+    ASSERT_TRUE(VeskTest::SavePng(strip, file.Path()));
+    FontProbe* control = Add(1);
+    ASSERT_EQ(1, control->SetImage(file.Name(), 2));
+
+    struct Case {
+        const char* name;
+        bool clip;
+        int corner;
+    };
+    const Case cases[] = { { "section", false, 3 }, { "clipped", true, 3 } };
+    for (const Case& c : cases) {
+        VeskTest::Pixels px = VeskTest::RenderToDib(100, 40, [&](HDC dc) {
+            HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+            RECT all = { 0, 0, 100, 40 };
+            FillRect(dc, &all, blue);
+            DeleteObject(blue);
+            if (c.clip)
+                IntersectClipRect(dc, 0, 0, 90, 40);
+            control->Frame(dc, 1, CRect(0, 0, 100, 40), c.corner);
+        });
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(0xD02020u, px.RgbAt(0, 0));
+        EXPECT_EQ(0xD02020u, px.RgbAt(2, 20)) << "the left side keeps its width";
+        EXPECT_EQ(0xD02020u, px.RgbAt(50, 1)) << "the top stretched along its length";
+        const uint32_t mid = px.RgbAt(50, 20);
+        EXPECT_NEAR(0x80, (int)(mid >> 16 & 0xFF), 3) << std::hex << mid;
+        EXPECT_NEAR(0x80 + 0x64, (int)(mid & 0xFF), 3) << std::hex << mid;
+        if (c.clip)
+            EXPECT_EQ(0x0000C8u, px.RgbAt(95, 20)) << "nothing beyond the clip";
+        else
+            EXPECT_EQ(0xD02020u, px.RgbAt(98, 20));
+    }
+    // A frame of 12 with 8-pixel corners: the pieces overlap, GDI+ draws them;
+    // the corner still shows where it belongs.
+    VeskTest::Pixels wide = VeskTest::RenderToDib(100, 40, [&](HDC dc) { control->Frame(dc, 1, CRect(0, 0, 100, 40), 8); });
+    EXPECT_EQ(0xD02020u, wide.RgbAt(0, 0));
+    // No strip frame beyond the image, and nothing for an empty rectangle.
+    VeskTest::Pixels none = VeskTest::RenderToDib(20, 20, [&](HDC dc) {
+        control->Frame(dc, 2, CRect(0, 0, 20, 20), 3);
+        control->Frame(dc, 1, CRect(5, 5, 5, 5), 3);
+        control->Frame(nullptr, 1, CRect(0, 0, 20, 20), 3);
+    });
+    for (uint32_t v : none.argb)
+        ASSERT_EQ(0u, v & 0x00FFFFFF);
 }
