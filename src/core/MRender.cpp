@@ -375,23 +375,19 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
     }
 
     // Any other device context: the same blend through GDI, from a section
-    // holding the cell.
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hCell = ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hCellDC = hCell && pBits ? ::CreateCompatibleDC(hdc) : nullptr;
-    if (!hCellDC) {
+    // holding the cell (its rows run bottom-up).
+    HDC hCellDC = ::CreateCompatibleDC(hdc);
+    BYTE* pBits = nullptr;
+    HBITMAP hCell = hCellDC ? MRender::CreateARGB32Bitmap(hCellDC, cx, cy, &pBits) : nullptr;
+    if (!hCell || !pBits) {
         if (hCell)
             DeleteObject(hCell);
+        if (hCellDC)
+            DeleteDC(hCellDC);
         return false;
     }
-    memcpy(pBits, cell.data(), cell.size() * sizeof(DWORD));
+    for (int row = 0; row < cy; ++row)
+        memcpy(pBits + (size_t)(cy - 1 - row) * cx * 4, cell.data() + (size_t)row * cx, (size_t)cx * 4);
     HGDIOBJ hOld = SelectObject(hCellDC, hCell);
     const BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
     for (const auto& p : pieces)

@@ -618,8 +618,8 @@ int PaintManager::OnPaint()
         EndPaint(m_hWnd, &ps);
         return 1;
     }
-    HDC hMemDC = m_hPaintMemDC;
-    BYTE* pBits = m_pPaintBits;
+    HDC hMemDC = m_Paint.hDC;
+    BYTE* pBits = m_Paint.pBits;
     const int nSaved = SaveDC(hMemDC);
 
     CRect rcDirty(rcUpdate);
@@ -737,68 +737,66 @@ int PaintManager::OnPaint()
     return 1;
 }
 
-bool PaintManager::PreparePaintBitmap(HDC hdcWindow, int w, int h)
+bool PaintManager::Section::Make(HDC hdc, int w, int h)
 {
-    if (m_hPaintMemDC && m_szPaintBitmap.cx == w && m_szPaintBitmap.cy == h)
-        return true;
-    ReleasePaintBitmap();
-    m_hPaintMemDC = CreateCompatibleDC(hdcWindow);
-    BYTE* pBits = nullptr;
-    m_hPaintBitmap = m_hPaintMemDC ? MRender::CreateARGB32Bitmap(m_hPaintMemDC, w, h, &pBits) : nullptr;
-    if (!m_hPaintBitmap || !pBits) {
-        ReleasePaintBitmap();
+    Release();
+    hDC = CreateCompatibleDC(hdc);
+    BYTE* pNewBits = nullptr;
+    hBitmap = hDC ? MRender::CreateARGB32Bitmap(hDC, w, h, &pNewBits) : nullptr;
+    if (!hBitmap || !pNewBits) {
+        Release();
         return false;
     }
-    m_pPaintBits = pBits;
-    m_hPaintOldBitmap = SelectObject(m_hPaintMemDC, m_hPaintBitmap);
-    m_szPaintBitmap = { w, h };
+    pBits = pNewBits;
+    hOld = SelectObject(hDC, hBitmap);
+    size = { w, h };
     return true;
+}
+
+void PaintManager::Section::Release()
+{
+    if (hDC) {
+        if (hOld)
+            SelectObject(hDC, hOld);
+        DeleteDC(hDC);
+    }
+    if (hBitmap)
+        DeleteObject(hBitmap);
+    *this = Section();
+}
+
+bool PaintManager::PreparePaintBitmap(HDC hdcWindow, int w, int h)
+{
+    if (m_Paint.Fits(w, h))
+        return true;
+    ReleasePaintBitmap();
+    return m_Paint.Make(hdcWindow, w, h);
 }
 
 void PaintManager::ReleasePaintBitmap()
 {
-    if (m_hPaintMemDC) {
-        if (m_hPaintOldBitmap)
-            SelectObject(m_hPaintMemDC, m_hPaintOldBitmap);
-        DeleteDC(m_hPaintMemDC);
-    }
-    if (m_hPaintBitmap)
-        DeleteObject(m_hPaintBitmap);
-    m_hPaintMemDC = nullptr;
-    m_hPaintBitmap = nullptr;
-    m_hPaintOldBitmap = nullptr;
-    m_pPaintBits = nullptr;
-    m_szPaintBitmap = { 0, 0 };
+    m_Paint.Release();
     ReleaseBackImage();
 }
 
 bool PaintManager::PrepareBackImage(int w, int h)
 {
-    if (!m_pBKImage || !m_hPaintMemDC)
+    if (!m_pBKImage || !m_Paint.hDC)
         return false;
-    const bool bSized = m_hBackDC && m_szBackBitmap.cx == w && m_szBackBitmap.cy == h;
+    const bool bSized = m_Back.Fits(w, h);
     if (bSized && m_pBackImageDrawn == m_pBKImage && m_nBackDrawnMode == (int)m_nBackMode &&
         m_nBackDrawnValue == m_nBackValue && m_nBackDrawnWidth == m_nBKWidth && m_nBackDrawnHeight == m_nBKHeight)
         return true;
     if (bSized) {
         // A fresh section starts cleared; a reused one is cleared to match.
         GdiFlush();
-        memset(m_pBackBits, 0, (size_t)w * (size_t)h * 4);
-    } else {
+        memset(m_Back.pBits, 0, (size_t)w * (size_t)h * 4);
+    } else if (!m_Back.Make(m_Paint.hDC, w, h)) {
         ReleaseBackImage();
-        m_hBackDC = CreateCompatibleDC(m_hPaintMemDC);
-        BYTE* pBits = nullptr;
-        m_hBackBitmap = m_hBackDC ? MRender::CreateARGB32Bitmap(m_hBackDC, w, h, &pBits) : nullptr;
-        if (!m_hBackBitmap || !pBits) {
-            ReleaseBackImage();
-            return false;
-        }
-        m_pBackBits = pBits;
-        m_hBackOldBitmap = SelectObject(m_hBackDC, m_hBackBitmap);
-        m_szBackBitmap = { w, h };
+        return false;
     }
     {
-        Gdiplus::Graphics graphics(m_hBackDC);
+        Gdiplus::Graphics graphics(m_Back.hDC);
         DrawBackImage(graphics, CRect(0, 0, w, h));
         graphics.Flush(Gdiplus::FlushIntentionSync);
     }
@@ -813,34 +811,23 @@ bool PaintManager::PrepareBackImage(int w, int h)
 
 void PaintManager::ReleaseBackImage()
 {
-    if (m_hBackDC) {
-        if (m_hBackOldBitmap)
-            SelectObject(m_hBackDC, m_hBackOldBitmap);
-        DeleteDC(m_hBackDC);
-    }
-    if (m_hBackBitmap)
-        DeleteObject(m_hBackBitmap);
-    m_hBackDC = nullptr;
-    m_hBackBitmap = nullptr;
-    m_hBackOldBitmap = nullptr;
-    m_pBackBits = nullptr;
-    m_szBackBitmap = { 0, 0 };
+    m_Back.Release();
     m_pBackImageDrawn = nullptr;
     m_nBackDrawnMode = -1;
 }
 
 void PaintManager::FillBackground(const CRect& rcFill, int w, int h)
 {
-    if (rcFill.IsRectEmpty() || !m_pPaintBits)
+    if (rcFill.IsRectEmpty() || !m_Paint.pBits)
         return;
     // Earlier GDI drawing into the section must be done before its memory
     // is written.
     GdiFlush();
-    DWORD* pPixels = reinterpret_cast<DWORD*>(m_pPaintBits);
+    DWORD* pPixels = reinterpret_cast<DWORD*>(m_Paint.pBits);
     const size_t nRowBytes = (size_t)rcFill.Width() * sizeof(DWORD);
     if (m_pBKImage) {
         if (PrepareBackImage(w, h)) {
-            const DWORD* pBack = reinterpret_cast<const DWORD*>(m_pBackBits);
+            const DWORD* pBack = reinterpret_cast<const DWORD*>(m_Back.pBits);
             for (int y = rcFill.top; y < rcFill.bottom; ++y) {
                 const size_t nOffset = (size_t)(h - 1 - y) * w + rcFill.left;
                 memcpy(pPixels + nOffset, pBack + nOffset, nRowBytes);
@@ -851,7 +838,7 @@ void PaintManager::FillBackground(const CRect& rcFill, int w, int h)
         // cleared rectangle, as onto a fresh picture.
         for (int y = rcFill.top; y < rcFill.bottom; ++y)
             memset(pPixels + (size_t)(h - 1 - y) * w + rcFill.left, 0, nRowBytes);
-        Gdiplus::Graphics graphics(m_hPaintMemDC);
+        Gdiplus::Graphics graphics(m_Paint.hDC);
         graphics.SetClip(Gdiplus::Rect(rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height()));
         DrawBackImage(graphics, CRect(0, 0, w, h));
         graphics.Flush(Gdiplus::FlushIntentionSync);

@@ -385,16 +385,20 @@ private:
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
-    HDC m_hPaintMemDC = nullptr;    // the kept off-screen picture, 32-bit, rows bottom-up
-    HBITMAP m_hPaintBitmap = nullptr;
-    HGDIOBJ m_hPaintOldBitmap = nullptr;
-    BYTE* m_pPaintBits = nullptr;
-    SIZE m_szPaintBitmap = { 0, 0 };
-    HDC m_hBackDC = nullptr;        // the rendered background image, same layout
-    HBITMAP m_hBackBitmap = nullptr;
-    HGDIOBJ m_hBackOldBitmap = nullptr;
-    BYTE* m_pBackBits = nullptr;
-    SIZE m_szBackBitmap = { 0, 0 };
+    // A 32-bit DIB section (rows bottom-up) selected into a memory DC of its own.
+    struct Section {
+        HDC hDC = nullptr;
+        HBITMAP hBitmap = nullptr;
+        HGDIOBJ hOld = nullptr;
+        BYTE* pBits = nullptr;
+        SIZE size = { 0, 0 };
+        bool Fits(int w, int h) const { return hDC && size.cx == w && size.cy == h; }
+        // A fresh section of w x h compatible with hdc; false (and empty) when none could be made.
+        bool Make(HDC hdc, int w, int h);
+        void Release();
+    };
+    Section m_Paint;                // the kept off-screen picture
+    Section m_Back;                 // the rendered background image
     const Gdiplus::Image* m_pBackImageDrawn = nullptr;  // what the rendered background shows
     int m_nBackDrawnMode = -1;
     int m_nBackDrawnValue = 0;
