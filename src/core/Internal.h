@@ -57,8 +57,9 @@ struct TickDivider {
 // the centre both ways) of the (x, y, cx, cy) cell of a bitmap image, drawn
 // with GDI: the cell's pixels are read once, premultiplied, and each piece
 // is alpha-blended from them, nearest pixel when stretched. Much cheaper
-// than nine filtered GDI+ draws; false (nothing drawn) when the image is
-// not a bitmap or its pixels cannot be read, so the caller draws with GDI+.
+// than nine filtered GDI+ draws. Borders wider than half the cell or the
+// destination shrink to fit. False (nothing drawn) when the image is not a
+// bitmap or its pixels cannot be read, so the caller draws with GDI+.
 bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
                        int nBorder);
 } // namespace Internal

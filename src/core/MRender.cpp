@@ -336,11 +336,18 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
         return false;
     if ((long long)x + cx > (long long)pImage->GetWidth() || (long long)y + cy > (long long)pImage->GetHeight())
         return false;
-    // Borders that do not fit the cell or the destination make pieces of
-    // negative size, which only the GDI+ path draws (mirrored).
-    if ((long long)nBorder * 2 > cx || (long long)nBorder * 2 > cy ||
-        (long long)nBorder * 2 > (long long)rc.right - rc.left || (long long)nBorder * 2 > (long long)rc.bottom - rc.top)
-        return false;
+    // Borders wider than half the cell or the destination would make pieces
+    // of negative size (drawn mirrored, overlapping): the corners shrink to
+    // fit instead, so a button smaller than its skin's corners still shows
+    // them, meeting in the middle.
+    const long long dw = (long long)rc.right - rc.left, dh = (long long)rc.bottom - rc.top;
+    if (dw <= 0 || dh <= 0)
+        return true;
+    long long border = nBorder;
+    for (long long limit : { (long long)cx / 2, (long long)cy / 2, dw / 2, dh / 2 })
+        if (border > limit)
+            border = limit;
+    nBorder = (int)border;
     // The cell's pixels, premultiplied, top row first.
     std::vector<DWORD> cell;
     try {

@@ -497,10 +497,14 @@ TEST_F(AttachedFontTest, StretchedFramesKeepTheirCornersInAnyDeviceContext)
         else
             EXPECT_EQ(0xD02020u, px.RgbAt(98, 20));
     }
-    // A frame of 12 with 8-pixel corners: the pieces overlap, GDI+ draws them;
-    // the corner still shows where it belongs.
-    VeskTest::Pixels wide = VeskTest::RenderToDib(100, 40, [&](HDC dc) { control->Frame(dc, 1, CRect(0, 0, 100, 40), 8); });
-    EXPECT_EQ(0xD02020u, wide.RgbAt(0, 0));
+    // Corners wider than half the frame or the destination shrink to fit:
+    // a 12-pixel frame with 8-pixel corners drawn 10 x 10 shows its four
+    // 5-pixel corners (red border and a corner of the middle), meeting in the
+    // middle, rather than overlapping mirrored pieces.
+    VeskTest::Pixels tiny = VeskTest::RenderToDib(10, 10, [&](HDC dc) { control->Frame(dc, 1, CRect(0, 0, 10, 10), 8); });
+    for (const POINT pt : { POINT{ 0, 0 }, POINT{ 9, 0 }, POINT{ 0, 9 }, POINT{ 9, 9 }, POINT{ 2, 7 } })
+        EXPECT_EQ(0xD02020u, tiny.RgbAt(pt.x, pt.y)) << pt.x << "," << pt.y;
+    EXPECT_EQ(0x80u, tiny.RgbAt(4, 4) >> 16 & 0xFF) << "the middle's corner, half white over nothing";
     // No strip frame beyond the image, and nothing for an empty rectangle.
     VeskTest::Pixels none = VeskTest::RenderToDib(20, 20, [&](HDC dc) {
         control->Frame(dc, 2, CRect(0, 0, 20, 20), 3);
