@@ -904,7 +904,10 @@ int PaintManager::OnLButtonUp(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
 {
-    EndCapture(*this);
+    // A left press still held owns the capture: giving it up here would end
+    // that press as a lost one.
+    if (!m_bLButtonDown)
+        EndCapture(*this);
     PassToHover(*this, &MControl::OnRButtonUp, nFlags, pt, true);
     return 1;
 }

@@ -320,6 +320,10 @@ ULONGLONG Now()
 // the messages go, and the same on every run.
 volatile LONG g_clock = 0;
 const LONG kMillisecondsPerMessage = 20;
+// Marks the pointer-leave messages the storm itself sends: the system's own
+// (from the window's mouse tracking, while the real pointer rests elsewhere)
+// arrive when the desktop's timing decides, so they are dropped.
+const LPARAM kStormMark = 0x53544F52;
 
 DWORD StormClock()
 {
@@ -344,6 +348,12 @@ public:
 
     // ---- state read by the storm -----------------------------------------
     Vesk::PaintManager& Manager() { return m_PaintManager; }
+    // One tick of the timer-driven controls, as the multimedia timer's would run.
+    void Tick()
+    {
+        if (HWND hWnd = GetSafeHwnd())
+            ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
+    }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
@@ -377,8 +387,9 @@ public:
                 Build(s, -1);
         m_built = true;
         Layout(rcClient);
-        // The multimedia timer ticks the long-press buttons, every millisecond
-        // as in the hosts.
+        // The multimedia timer ticks the long-press buttons. Its own ticks
+        // come when the clock decides; the storm drops them and sends one
+        // tick after every message instead (Tick), so a seed replays.
         SetMTimer(1);
     }
 
@@ -891,7 +902,7 @@ public:
         else if (r < 660)
             Deliver(Wheel());
         else if (r < 680)
-            Deliver(Item{ WM_MOUSELEAVE, 0, 0, m_rng.Percent(30) });
+            Deliver(Item{ WM_MOUSELEAVE, 0, (long)kStormMark, m_rng.Percent(30) });
         else if (r < 820)
             Key();
         else if (r < 870)
@@ -1209,6 +1220,11 @@ void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
             PostQuitMessage((int)msg.wParam);
             return;
         }
+        // What the timer thread and the system's mouse tracking post comes at
+        // moments of their own: dropped, so that only the seed decides.
+        if (msg.message == Vesk::PaintManager::TickMessage() ||
+            ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
+            continue;
         if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
@@ -1280,6 +1296,7 @@ Result Run(const Options& options)
                 const ULONGLONG t0 = Now();
                 InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                 generator.Step();
+                dialog.Tick();
                 ++result.messages;
                 Progress();
                 const ULONGLONG t1 = Now();
@@ -1320,6 +1337,7 @@ Result Run(const Options& options)
                     dialog.m_index = result.messages + k;
                     InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                     generator.Step();
+                    dialog.Tick();
                     Progress();
                     if (k % 4 == 3)
                         Pump(dialog, 64, k % 16 == 15);

@@ -51,8 +51,12 @@ VeskStorm::Result RunSeed(uint32_t seed, unsigned messages, bool bLog)
 TEST(Storm, SeededStormKeepsEveryRule)
 {
     std::vector<uint32_t> seeds(std::begin(kDefaultSeeds), std::end(kDefaultSeeds));
-    if (const char* psz = getenv("VESK_STORM_SEED"); psz && *psz)
-        seeds.assign(1, (uint32_t)strtoul(psz, nullptr, 0));
+    if (const char* psz = getenv("VESK_STORM_SEED"); psz && *psz) {
+        char* end = nullptr;
+        const unsigned long seed = strtoul(psz, &end, 0);
+        ASSERT_TRUE(end && *end == 0) << "VESK_STORM_SEED is not a number: " << psz;
+        seeds.assign(1, (uint32_t)seed);
+    }
     const unsigned messages = EnvNumber("VESK_STORM_MESSAGES", kDefaultMessages);
     for (uint32_t seed : seeds) {
         printf("storm seed %lu (replay: VESK_STORM_SEED=%lu)\n", (unsigned long)seed, (unsigned long)seed);
@@ -66,14 +70,18 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.clicks, 0u) << "seed " << seed;
         EXPECT_GT(r.scrolls, 0u) << "seed " << seed;
         EXPECT_GT(r.recreated, 0u) << "seed " << seed;
+        EXPECT_GT(r.repeats, 0u) << "seed " << seed << ": no long press repeated";
+        EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";
     }
 }
 
-// A seed names one message sequence; another seed another.
-TEST(Storm, SameSeedSameSequence)
+// A seed names one message sequence, and the same run of the controls and
+// the host (no timer or pointer tracking of the desktop's timing gets in);
+// another seed another sequence.
+TEST(Storm, SameSeedSameRun)
 {
-    const VeskStorm::Result a = RunSeed(99u, 400, false);
-    const VeskStorm::Result b = RunSeed(99u, 400, false);
+    const VeskStorm::Result a = RunSeed(99u, 3000, false);
+    const VeskStorm::Result b = RunSeed(99u, 3000, false);
     const VeskStorm::Result c = RunSeed(100u, 400, false);
     ASSERT_TRUE(a.ok) << a.failure;
     ASSERT_TRUE(b.ok) << b.failure;
@@ -81,5 +89,11 @@ TEST(Storm, SameSeedSameSequence)
     EXPECT_EQ(a.sequence, b.sequence);
     EXPECT_EQ(a.posted, b.posted);
     EXPECT_EQ(a.messages, b.messages);
+    ASSERT_GT(a.reports, 0u);
+    EXPECT_EQ(a.reports, b.reports);
+    EXPECT_EQ(a.clicks, b.clicks);
+    EXPECT_EQ(a.repeats, b.repeats);
+    EXPECT_EQ(a.recreated, b.recreated);
+    EXPECT_EQ(a.deletedSenders, b.deletedSenders);
     EXPECT_NE(a.sequence, c.sequence);
 }

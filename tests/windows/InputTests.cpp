@@ -153,6 +153,26 @@ TEST_F(InputFixture, ThePressedControlKeepsTheCaptureAndItsMovesOutsideItself)
     EXPECT_EQ(nullptr, host.pm.GetHoverControl()) << "released outside it";
 }
 
+// A right click while the left button is held leaves the left press alone:
+// the capture stays, and the pressed control gets its own release.
+TEST_F(InputFixture, ARightClickDuringALeftPressKeepsThePress)
+{
+    Probe* a = Add(1, CRect(10, 10, 60, 60));
+    Send(WM_MOUSEMOVE, 0, 20, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 20);
+    ASSERT_EQ(hwnd, GetCapture());
+    g_log.clear();
+    Send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, 30, 30);
+    Send(WM_RBUTTONUP, MK_LBUTTON, 30, 30);
+    EXPECT_EQ(hwnd, GetCapture());
+    EXPECT_EQ(1, host.pm.m_bLButtonDown);
+    EXPECT_EQ(a, host.pm.GetHoverControl());
+    EXPECT_EQ(0, CountPrefix("up:")) << "no release before the left button's own";
+    Send(WM_LBUTTONUP, 0, 25, 25);
+    EXPECT_TRUE(Logged("up:1@25,25"));
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
 TEST_F(InputFixture, APressInTheCaptionMovesTheWindowUnlessAControlTakesIt)
 {
     std::vector<std::pair<WPARAM, LPARAM>> ncDowns;
