@@ -195,6 +195,22 @@ int MControl::DrawSubControls(HDC& hdc, CRect rcPaint)
     return 1;
 }
 
+void MControl::AddDrawnArea(const CRect& rcPaint, CRect& rcArea)
+{
+    CRect rcHit;
+    if (!m_bVisible || !rcHit.IntersectRect(m_rcControl, rcPaint))
+        return;
+    rcArea.UnionRect(rcArea, m_rcControl);
+    {
+        ScopedLock lock(m_csArea);
+        for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
+            m_vecAreaControls[i]->AddDrawnArea(rcPaint, rcArea);
+    }
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size(); ++i)
+        m_vecControls[i]->AddDrawnArea(rcPaint, rcArea);
+}
+
 int MControl::IsDraw(CPoint) { return 0; }
 
 void MControl::SetUpdate(int bUpdate, unsigned long dwBackColor)

@@ -56,9 +56,11 @@ public:
     PaintManager* GetManager() const { return m_pManager; }
     void SetManager(PaintManager* pManager);
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
-    // Children in either list (the paint manager paints the background under
-    // the whole client for a control with children).
-    bool HasChildren() const { return !m_vecControls.empty() || !m_vecAreaControls.empty(); }
+    // Grows rcArea by the rectangles of this control and of each descendant
+    // that a paint of rcPaint draws (shown and meeting rcPaint): the pixels
+    // their cached pictures may copy from beneath them. The paint manager lays
+    // the background there.
+    void AddDrawnArea(const CRect& rcPaint, CRect& rcArea);
 
     int IsVisible() const { return m_bVisible; }
     int IsEnabled() const { return m_bEnabled; }

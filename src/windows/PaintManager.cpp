@@ -637,38 +637,24 @@ int PaintManager::OnPaint()
     // The picture is kept, so the background is painted again only where
     // this paint draws: the dirty rectangle and the whole of every control
     // drawn, because a stale control copies the pixels beneath its entire
-    // rectangle into its cached picture. Children may lie outside their
-    // parent, so a drawn control with children takes the whole client; a
-    // layered window pushes the whole picture.
+    // rectangle into its cached picture, and of every descendant drawn (a
+    // child may lie outside its parent). A layered window pushes the whole
+    // picture.
     CRect rcFill = rcDirty;
     if (m_bLayered) {
         rcFill = rcBounds;
     } else if (!rcDirty.IsRectEmpty()) {
-        bool bWhole = false;
-        auto grow = [&](const std::vector<MControl*>& list) {
-            for (size_t i = 0; i < list.size() && !bWhole; ++i) {
-                MControl* pControl = list[i];
-                const CRect rcControl = pControl->GetRect();
-                CRect rcHit;
-                if (!pControl->IsVisible() || !rcHit.IntersectRect(rcControl, rcDirty))
-                    continue;
-                if (pControl->HasChildren())
-                    bWhole = true;
-                rcFill.UnionRect(rcFill, rcControl);
-            }
-        };
         {
             ScopedLock lock(m_csArea);
-            grow(m_vecAreaControls);
+            for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
+                m_vecAreaControls[i]->AddDrawnArea(rcDirty, rcFill);
         }
         {
             ScopedLock lock(m_csControls);
-            grow(m_vecControls);
+            for (size_t i = 0; i < m_vecControls.size(); ++i)
+                m_vecControls[i]->AddDrawnArea(rcDirty, rcFill);
         }
-        if (bWhole)
-            rcFill = rcBounds;
-        else
-            rcFill.IntersectRect(rcFill, rcBounds);
+        rcFill.IntersectRect(rcFill, rcBounds);
     }
     FillBackground(rcFill, w, h);
 

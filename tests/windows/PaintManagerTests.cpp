@@ -383,6 +383,15 @@ protected:
     }
 };
 
+// A container that draws nothing of its own.
+class Box : public MControl {
+public:
+    Box(MObject* pParent, unsigned id, CRect rc) : MControl(pParent, id, rc) {}
+
+protected:
+    void DrawControl(HDC&, CRect) override {}
+};
+
 } // namespace
 
 // The window's picture is kept between paints: what a paint draws must still
@@ -409,6 +418,21 @@ TEST_F(PaintFixture, AKeptPictureGivesEveryPaintAFreshBackground)
     EXPECT_EQ(veiled, again.RgbAt(100, 80));
     EXPECT_EQ(veiled, again.RgbAt(25, 25));
     EXPECT_EQ(0x000064u, again.RgbAt(150, 60));
+
+    // A child reaching beyond its parent, rebuilt while a spot of both is
+    // dirty: beneath all of it the background is fresh.
+    auto* box = new Box(&host, 8, CRect(140, 20, 160, 40));
+    ASSERT_EQ(1, pm.AddControl(box));
+    auto* child = new Tint(box, 9, CRect(150, 30, 195, 110));
+    box->GetControls()->push_back(child);
+    child->SetManager(&pm);
+    pm.Invalidate();
+    EXPECT_EQ(veiled, VeskTest::CaptureClient(host.Handle()).RgbAt(185, 80));
+    child->SetUpdate(0, 0);
+    pm.InvalidateRect(CRect(150, 30, 155, 35), 0);
+    UpdateWindow(host.Handle());
+    EXPECT_EQ(veiled, VeskTest::CaptureClient(host.Handle()).RgbAt(185, 80)) << "veiled once, beyond its parent too";
+    pm.RemoveControl(box);
 
     // Larger, then smaller: the border follows the client's edge.
     for (SIZE size : { SIZE{ 260, 150 }, SIZE{ 140, 90 } }) {
