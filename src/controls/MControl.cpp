@@ -1,5 +1,6 @@
 #include "controls/MControl.h"
 #include "controls/ControlHost.h"
+#include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
 #include "windows/PaintManager.h"
@@ -51,31 +52,6 @@ const int kEventDoubleClick = 3;
 const int kEventKey = 14;
 
 } // namespace
-
-// Watches a control through a call that may end in its deletion (a handler
-// that reports to the host). Guards nest: a deletion clears every watcher.
-class DispatchGuard {
-public:
-    explicit DispatchGuard(MControl& control) : m_control(control), m_pOuter(control.m_pDispatchAlive)
-    {
-        control.m_pDispatchAlive = &m_bAlive;
-    }
-    ~DispatchGuard()
-    {
-        if (m_bAlive)
-            m_control.m_pDispatchAlive = m_pOuter;
-        else if (m_pOuter)
-            *m_pOuter = false;
-    }
-    DispatchGuard(const DispatchGuard&) = delete;
-    DispatchGuard& operator=(const DispatchGuard&) = delete;
-    bool Alive() const { return m_bAlive; }
-
-private:
-    MControl& m_control;
-    bool* m_pOuter;
-    bool m_bAlive = true;
-};
 
 // Holds a control's child-list lock across calls into its children that
 // may report. The host may answer such a report by deleting the control

@@ -1,4 +1,5 @@
 #include "controls/MScroll.h"
+#include "controls/DispatchGuard.h"
 #include "controls/MPanel.h"
 #include "core/Lock.h"
 #include "windows/PaintManager.h"
@@ -18,16 +19,6 @@ const long kStepReport = 2;
 
 // The length of each end cap of a three-piece stretch.
 const int kCap = 6;
-
-// A user move is reported to the parent, whose handler may delete the bar.
-// While a report is out, the bar's destructor can find the report's guard
-// and tell it that the bar is gone. Everything runs on the window's thread.
-struct ReportGuard {
-    const MScroll* pScroll;
-    bool bAlive;
-    ReportGuard* pOuter;
-};
-thread_local ReportGuard* t_pReports = nullptr;
 
 long long Clamp64(long long v, long long lo, long long hi)
 {
@@ -145,9 +136,6 @@ MScroll& MScroll::operator=(const MScroll& other) = default;
 
 MScroll::~MScroll()
 {
-    for (ReportGuard* pGuard = t_pReports; pGuard; pGuard = pGuard->pOuter)
-        if (pGuard->pScroll == this)
-            pGuard->bAlive = false;
     // A panel must not keep a pointer to its deleted bar.
     if (MPanel* pPanel = dynamic_cast<MPanel*>(m_pParent))
         pPanel->ForgetScrollBar(this);
@@ -351,11 +339,9 @@ int MScroll::MoveThumb(bool bVertical, int nDelta)
     if (m_bVisible)
         UpdateControl(1);
     // The report comes last: the parent's handler may delete this bar.
-    ReportGuard guard = { this, true, t_pReports };
-    t_pReports = &guard;
+    DispatchGuard guard(*this);
     SendMessageW(kEventPositionChanging, (unsigned int)m_nCurrentPos, 0);
-    t_pReports = guard.pOuter;
-    if (guard.bAlive)
+    if (guard.Alive())
         m_bChangeing = 0;
     return d;
 }
