@@ -126,7 +126,6 @@ need=(
   _ZN4Vesk7M_TraceEPKwz
 )
 for sym in "${need[@]}"; do
-  case "$sym" in \#*) continue ;; esac
   grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
 done
 
