@@ -215,6 +215,9 @@ void MButton::SetTextRect(CRect rect)
 void MButton::DrawControl(HDC& hdc, CRect)
 {
     const int w = m_rcControl.Width();
+    // Looked up once for all the looks (a lookup clones the family).
+    Gdiplus::FontFamily* pFamily = nullptr;
+    bool bFamilyLooked = false;
     DrawStateStrip(hdc, kSlots, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
         DrawStripFrame(hdcStrip, i, rcSlot, m_nFrameSize);
         if (m_strTitle.IsEmpty())
@@ -230,7 +233,10 @@ void MButton::DrawControl(HDC& hdc, CRect)
             MRender::DrawTextW(hdcStrip, rc, m_strTitle, clr, GetGDIFont(), kTitleFormat);
             return;
         }
-        Gdiplus::FontFamily* pFamily = GetFontFamily(m_strFontName);
+        if (!bFamilyLooked) {
+            pFamily = GetFontFamily(m_strFontName);
+            bFamilyLooked = true;
+        }
         if (!pFamily)
             return;
         CRect rc = rcSlot;
