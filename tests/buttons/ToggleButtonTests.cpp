@@ -182,11 +182,11 @@ struct ToggleFixture : ::testing::Test {
         int n = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
             for (int x = rc.left; x < rc.right; ++x)
-                if (shot.RgbAt(x, y) != (uint32_t)RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack)))
+                if (shot.RgbAt(x, y) != VeskTest::RgbOf(kBack))
                     ++n;
         return n;
     }
-    static uint32_t BackRgb() { return (uint32_t)RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack)); }
+    static uint32_t BackRgb() { return VeskTest::RgbOf(kBack); }
 
     std::vector<ReportDialog::Report> ReportsOf(unsigned id) const
     {

@@ -93,7 +93,6 @@ void Wheel(HWND h, int x, int y, int delta)
     SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)delta), MAKELPARAM(pt.x, pt.y));
 }
 
-uint32_t Rgb(COLORREF c) { return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c); }
 
 bool Near(uint32_t rgb, uint32_t expected, int tolerance = 3)
 {
@@ -606,7 +605,7 @@ TEST(Panel, RendersBothBars)
         EXPECT_TRUE(Near(px.RgbAt(317, 111), look.vThumb)) << std::hex << px.RgbAt(317, 111);
         EXPECT_TRUE(Near(px.RgbAt(97, 217), look.hThumb)) << std::hex << px.RgbAt(97, 217);
         EXPECT_FALSE(Near(px.RgbAt(317, 190), look.vThumb));  // the track below the thumb
-        EXPECT_EQ(Rgb(back), px.RgbAt(250, 150));
+        EXPECT_EQ(VeskTest::RgbOf(back), px.RgbAt(250, 150));
         if (look.bSkinFiles) {
             // Every row of the bar above the horizontal one is track or
             // thumb: no seams between the stretched pieces. The thumb covers

@@ -61,7 +61,6 @@ void Hover(HWND h, int x, int y)
     VeskTest::PumpUntilIdle();
     VeskTest::SendMove(h, x, y);
 }
-uint32_t Rgb(COLORREF c) { return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c); }
 
 } // namespace
 
@@ -501,7 +500,7 @@ TEST(ScrollBar, VerticalFramesFollowTheMouse)
         const CRect t = bar->Thumb();
         EXPECT_EQ(s.expThumb & 0xFFFFFF, px.RgbAt(25, (t.top + t.bottom) / 2));
         EXPECT_EQ(track & 0xFFFFFF, px.RgbAt(25, t.bottom + 20));
-        EXPECT_EQ(Rgb(kBack), px.RgbAt(35, 100));
+        EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(35, 100));
     }
     dlg.Close();
 }
@@ -539,8 +538,8 @@ TEST(ScrollBar, HorizontalFramesAndTrackLine)
         const uint32_t line = px.RgbAt(200, 25);
         EXPECT_NEAR(0x14 * 200 / 255 + GetRValue(kBack) * 55 / 255, (int)(line >> 16), 2);
         EXPECT_NEAR(0x14 * 200 / 255 + GetBValue(kBack) * 55 / 255, (int)(line & 0xFF), 2);
-        EXPECT_EQ(Rgb(kBack), px.RgbAt(200, 24));
-        EXPECT_EQ(Rgb(kBack), px.RgbAt(200, 26));
+        EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(200, 24));
+        EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(200, 26));
     }
 
     // Inactive: the bar draws only what lies beneath it.
@@ -548,7 +547,7 @@ TEST(ScrollBar, HorizontalFramesAndTrackLine)
     bar->UpdateControl(1);
     const VeskTest::Pixels px = VeskTest::CaptureClient(h);
     for (int x = 10; x < 310; x += 37)
-        EXPECT_EQ(Rgb(kBack), px.RgbAt(x, 25)) << x;
+        EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(x, 25)) << x;
     dlg.Close();
 }
 
@@ -570,7 +569,7 @@ TEST(ScrollBar, DegenerateImagesDrawNothing)
     EXPECT_EQ(CSize(20, 0), hb->GetImageSize());
     EXPECT_EQ(1, tiny->Thumb().Height());
     const VeskTest::Pixels px = VeskTest::CaptureClient(dlg.Handle());
-    EXPECT_EQ(Rgb(kBack), px.RgbAt(15, 50));
-    EXPECT_EQ(Rgb(kBack), px.RgbAt(100, 12));
+    EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(15, 50));
+    EXPECT_EQ(VeskTest::RgbOf(kBack), px.RgbAt(100, 12));
     dlg.Close();
 }

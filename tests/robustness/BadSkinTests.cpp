@@ -371,10 +371,10 @@ TEST(BadSkins, EverySetterRefusesEveryBadFileAndTheWindowStillPaints)
             pControl->UpdateControl(1);
             const VeskTest::Pixels after = VeskTest::CaptureClient(dlg.Handle());
             ASSERT_FALSE(after.Empty());
-            EXPECT_EQ(Hex(after.RgbAt(315, 195)), Hex(RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack))))
+            EXPECT_EQ(Hex(after.RgbAt(315, 195)), Hex(VeskTest::RgbOf(kBack)))
                 << "the window's own pixels";
             if (setter.probe.x >= 0) {
-                const uint32_t want = setter.keepsGood ? kGood : RGB(GetBValue(kBack), GetGValue(kBack), GetRValue(kBack));
+                const uint32_t want = setter.keepsGood ? kGood : VeskTest::RgbOf(kBack);
                 EXPECT_EQ(Hex(after.RgbAt(setter.probe.x, setter.probe.y)), Hex(want));
             }
             dlg.Close();

@@ -25,6 +25,12 @@ struct Pixels {
     uint32_t RgbAt(int x, int y) const { return At(x, y) & 0x00FFFFFF; }
 };
 
+// A Windows colour (COLORREF) as the 0x00RRGGBB that Pixels::RgbAt answers.
+inline uint32_t RgbOf(COLORREF c)
+{
+    return (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+}
+
 // A 32-bit top-down DIB header: row 0 is the top row, as Pixels stores it.
 BITMAPINFO TopDown32(int width, int height);
 // A plain window of a class registered (once) with the procedure; parent
