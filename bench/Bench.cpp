@@ -17,12 +17,14 @@
 #include "BenchStats.h"
 #include "Storm.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 using namespace VeskBench;
@@ -117,15 +119,18 @@ void MeasureCreation(int n, int reps, Summary& create, Summary& firstPaint, doub
         scene.Paint();
         const double t2 = NowUs();
         const size_t after = PrivateBytes();
+        // Memory counts from the warm-up on: a later repetition may reuse
+        // pages the one before it freed, so the largest figure is the one
+        // least hidden by reuse.
+        bytes.push_back(((double)after - (double)before) / n);
         if (r < 0)
             continue;  // the warm-up
         tCreate.push_back(t1 - t0);
         tPaint.push_back(t2 - t1);
-        bytes.push_back(((double)after - (double)before) / n);
     }
     create = PerControl(Summarise(tCreate), n);
     firstPaint = Summarise(tPaint);
-    memory = Summarise(bytes).median;
+    memory = *std::max_element(bytes.begin(), bytes.end());
 }
 
 // The hover walk visits neighbouring buttons from the middle of the list.
@@ -240,7 +245,7 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Options& opt
            reps.create, reps.repaint, reps.cold, reps.hover, reps.floor);
 
     printf("Creation per control (memory: private bytes after creation and the first paint, which makes the\n"
-           "cached pictures; measured as %s)\n", PrivateBytesSource());
+           "cached pictures, the largest of the repetitions; measured as %s)\n", PrivateBytesSource());
     printf("%6s | %16s %16s %7s | %10s %10s %7s | %14s %14s\n", "N", "Vesk us", "native us", "ratio", "Vesk B",
            "native B", "ratio", "1st paint Vesk", "native us");
     for (const Row& r : rows) {
