@@ -2,6 +2,7 @@
 
 // Everything a host program needs from vesk.dll.
 #include "core/Types.h"
+#include "core/ReportCodes.h"
 #include "core/Manager.h"
 #include "core/MObject.h"
 #include "core/MTimer.h"

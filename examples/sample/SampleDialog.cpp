@@ -23,9 +23,6 @@ enum : unsigned int {
     kIdTabFirst = 200,  // one per page, in page order
 };
 
-// The control's report of a click.
-const unsigned int kCodeClick = 2;
-
 struct Page {
     const wchar_t* pszName;
     const wchar_t* pszHint;

@@ -1,5 +1,6 @@
 #include "buttons/PushButtons.h"
 #include "buttons/ButtonStates.h"
+#include "core/ReportCodes.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
 #include "windows/PaintManager.h"
@@ -10,9 +11,6 @@ namespace {
 
 using namespace ButtonStates;
 
-const unsigned int kCodePress = 1;
-const unsigned int kCodeClick = 2;
-const unsigned int kCodeRepeat = 32;
 // A held LongPressButton repeats once more than this many ms have passed.
 const DWORD kRepeatDelay = 300;
 const int kSlots = 4;

@@ -1,5 +1,6 @@
 #include "buttons/ToggleButtons.h"
 #include "buttons/ButtonStates.h"
+#include "core/ReportCodes.h"
 #include "core/MRender.h"
 #include "windows/PaintManager.h"
 
@@ -8,10 +9,6 @@ namespace Vesk {
 namespace {
 
 using namespace ButtonStates;
-
-// Report codes.
-const unsigned int kClickCode = 2;
-const unsigned int kKeyCode = 7;
 
 // Select buttons show "selected" in the pressed slot.
 const int kSelected = kPressed;
@@ -172,7 +169,7 @@ public:
         if (!KeyTriggers(b, nChar, nModifier))
             return 0;
         const int bCheck = b.SetCheck(!b.m_bCheck);
-        b.SendMessageW(kKeyCode, 0, bCheck);
+        b.SendMessageW(kCodeKeyToggle, 0, bCheck);
         return 1;
     }
 
@@ -190,7 +187,7 @@ public:
             }
             Show(b, nCheckedLook);
         }
-        b.SendMessageW(kKeyCode, 0, b.m_bCheck);
+        b.SendMessageW(kCodeKeyToggle, 0, b.m_bCheck);
         return 1;
     }
 
@@ -238,7 +235,7 @@ public:
         if (!bClick)
             return nChanged;
         // Last: the host may delete the button from its handler.
-        b.SendMessageW(kClickCode, 0, 0);
+        b.SendMessageW(kCodeClick, 0, 0);
         return 1;
     }
 
@@ -661,7 +658,7 @@ int CSelectButton::OnControlLButtonUp(unsigned int, CPoint pt)
         return nChanged;
     // Last: the host may delete the button from its handler. An already
     // selected button reports its click too.
-    SendMessageW(kClickCode, 0, 0);
+    SendMessageW(kCodeClick, 0, 0);
     return 1;
 }
 
@@ -798,7 +795,7 @@ int CSwitchButton::OnControlLButtonUp(unsigned int, CPoint pt)
     const int bCheck = m_bCheck;
     UpdateControl(1);
     // Last: the host may delete the switch from its handler.
-    SendMessageW(kClickCode, 0, bCheck);
+    SendMessageW(kCodeClick, 0, bCheck);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
+#include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
 
 #include <algorithm>
@@ -47,9 +48,6 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
     hOld = ::SelectObject(hdc, hBitmap);
     size = CSize(cx, cy);
 }
-
-const int kEventDoubleClick = 3;
-const int kEventKey = 14;
 
 } // namespace
 
@@ -523,7 +521,7 @@ int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
     if (!bLeft)
         return OnControlRButtonDblClk(nFlags, conv);
     if (m_bNotifyDblClk && m_rcControl.PtInRect(conv))
-        SendMessageW(kEventDoubleClick, nFlags, (long)(LONG_PTR)&conv);
+        SendMessageW(kCodeDoubleClick, nFlags, (long)(LONG_PTR)&conv);
     return OnControlLButtonDblClk(nFlags, conv);
 }
 
@@ -582,7 +580,7 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
     int handled = pCur->OnControlKeyDown(nChar, nRepCnt, nModifier) ? 1 : 0;
     if (handled) {
         if (bNotify && pParent)
-            pParent->OnBaseMessage(uID, kEventKey, nChar, (long)nModifier);
+            pParent->OnBaseMessage(uID, kCodeKey, nChar, (long)nModifier);
         return 1;
     }
     {
@@ -597,7 +595,7 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
         }
     }
     if (bNotify && pParent)
-        pParent->OnBaseMessage(uID, kEventKey, nChar, (long)nModifier);
+        pParent->OnBaseMessage(uID, kCodeKey, nChar, (long)nModifier);
     return handled;
 }
 

@@ -2,6 +2,7 @@
 #include "controls/DispatchGuard.h"
 #include "controls/MPanel.h"
 #include "core/Lock.h"
+#include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
 
 #include <climits>
@@ -9,8 +10,6 @@
 namespace Vesk {
 
 namespace {
-
-const unsigned int kEventPositionChanging = 8;
 
 // End children of a bar (arrow buttons and the like) and the reports of
 // theirs that step the bar by a line.
@@ -340,7 +339,7 @@ int MScroll::MoveThumb(bool bVertical, int nDelta)
         UpdateControl(1);
     // The report comes last: the parent's handler may delete this bar.
     DispatchGuard guard(*this);
-    SendMessageW(kEventPositionChanging, (unsigned int)m_nCurrentPos, 0);
+    SendMessageW(kCodePosition, (unsigned int)m_nCurrentPos, 0);
     if (guard.Alive())
         m_bChangeing = 0;
     return d;

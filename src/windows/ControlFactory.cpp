@@ -1,0 +1,147 @@
+// The factory table: every class name the window's and the panel's
+// factories know, and the creator of each. A control family joins by giving
+// its entries their creators (one line each) and including its header here.
+#include "windows/ControlFactory.h"
+
+#include "buttons/PushButtons.h"
+#include "buttons/ToggleButtons.h"
+#include "core/Lock.h"
+
+#include <cwchar>
+#include <vector>
+
+namespace Vesk {
+
+namespace {
+
+struct FactoryEntry {
+    const wchar_t* pszName;
+    Internal::ControlCreator pfnCreate;
+    int nUsers;  // which factories accept the name (Internal::FactoryUser bits)
+};
+
+const int kBoth = Internal::kFactoryManager | Internal::kFactoryPanel;
+const int kManagerOnly = Internal::kFactoryManager;
+const int kPanelOnly = Internal::kFactoryPanel;
+
+// The class names the factories know. Names are unique, so the order does
+// not decide anything. A family switches its name on by putting its creator
+// in the entry (the templates of ControlFactory.h); names without one create
+// nothing yet. The window's factory and the panel's accept different sets.
+std::vector<FactoryEntry>& FactoryTable()
+{
+    static std::vector<FactoryEntry> s_table = {
+        { L"CArea", nullptr, kBoth },
+        { L"MText", nullptr, kBoth },
+        { L"MPicture", nullptr, kBoth },
+        { L"CPhotoFrame", nullptr, kBoth },
+        { L"CSliderPicture", nullptr, kBoth },
+        { L"CGifPicture", nullptr, kBoth },
+        { L"MProgress", nullptr, kBoth },
+        { L"MSlider", nullptr, kBoth },
+        { L"LightSlider", nullptr, kBoth },
+        { L"DPISlider", nullptr, kBoth },
+        { L"MLevelCtrl", nullptr, kBoth },
+        { L"MButton", Factory::TitleVisibleSecond<MButton>, kBoth },
+        { L"CImageButton", Factory::TitleVisibleSecond<CImageButton>, kBoth },
+        { L"CTextButton", Factory::TitleVisibleSecond<CTextButton>, kBoth },
+        { L"CCheckButton", Factory::TitleVisibleSecond<CCheckButton>, kBoth },
+        { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
+        { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
+        { L"CColorButton", nullptr, kBoth },
+        { L"MSpinButton", nullptr, kBoth },
+        { L"CSpinButton", nullptr, kBoth },
+        { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
+        { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
+        { L"CTimerButton", nullptr, kBoth },
+        { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
+        { L"MEdit", nullptr, kBoth },
+        { L"MRichEdit", nullptr, kBoth },
+        { L"MEditEx", nullptr, kBoth },
+        { L"MComboBox", nullptr, kBoth },
+        { L"MTabCtrl", nullptr, kBoth },
+        { L"MTabLayout", nullptr, kBoth },
+        { L"MListBox", nullptr, kBoth },
+        { L"DListBox", nullptr, kBoth },
+        { L"MPalette", nullptr, kBoth },
+        { L"CColorPalette", nullptr, kBoth },
+        { L"CColorSelect", nullptr, kBoth },
+        { L"CirclePalette", nullptr, kBoth },
+        { L"MenuItem", nullptr, kBoth },
+        { L"CComboBoxList", nullptr, kManagerOnly },
+        { L"TextCheckButton", Factory::TitleVisibleOne<TextCheckButton>, kManagerOnly },
+        { L"CDeviceState", nullptr, kManagerOnly },
+        { L"BatteryCtrl", nullptr, kManagerOnly },
+        { L"UpgradeButton", nullptr, kPanelOnly },
+        { L"DownloadButton", nullptr, kPanelOnly },
+        { L"MacroList", nullptr, kPanelOnly },
+        { L"CRecordList", nullptr, kPanelOnly },
+        { L"DPIControl", nullptr, kPanelOnly },
+        { L"LongPressButton", Factory::TitleVisibleOne<LongPressButton>, kPanelOnly },
+        { L"MouseKeyCtrl", nullptr, kPanelOnly },
+        { L"MouseCtrl", nullptr, kPanelOnly },
+        { L"ColorButtonEx", nullptr, kPanelOnly },
+        { L"MComboBox2", nullptr, kPanelOnly },
+        { L"MButton2", nullptr, kPanelOnly },
+        { L"MButton3", nullptr, kPanelOnly },
+        { L"PaletteBar", nullptr, kPanelOnly },
+        { L"NumberEdit", nullptr, kPanelOnly },
+        { L"NumberEdit2", nullptr, kPanelOnly },
+    };
+    return s_table;
+}
+
+CRITICAL_SECTION& FactoryLock()
+{
+    static CRITICAL_SECTION* s_cs = [] {
+        auto* cs = new CRITICAL_SECTION;
+        InitializeCriticalSection(cs);
+        return cs;
+    }();
+    return *s_cs;
+}
+
+} // namespace
+
+namespace Internal {
+
+void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
+{
+    if (!pszClassName || !*pszClassName)
+        return;
+    ScopedLock lock(FactoryLock());
+    for (FactoryEntry& entry : FactoryTable()) {
+        if (wcscmp(entry.pszName, pszClassName) == 0) {
+            entry.pfnCreate = pfnCreate;
+            return;
+        }
+    }
+    // Names are kept for the process's life; a copy is made once. A new
+    // name is known to both factories.
+    size_t n = wcslen(pszClassName) + 1;
+    wchar_t* pszCopy = new wchar_t[n];
+    wmemcpy(pszCopy, pszClassName, n);
+    FactoryTable().push_back(FactoryEntry{ pszCopy, pfnCreate, kBoth });
+}
+
+MControl* MakeControl(const wchar_t* pszClassName, int nUser, MObject* pParent, unsigned int uID, CRect rect,
+                      const wchar_t* pszTitle, int bVisible, int nSecond)
+{
+    ControlCreator pfnCreate = FindControlCreator(pszClassName, nUser);
+    return pfnCreate ? pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond) : nullptr;
+}
+
+ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser)
+{
+    if (!pszClassName || !*pszClassName)
+        return nullptr;
+    ScopedLock lock(FactoryLock());
+    for (const FactoryEntry& entry : FactoryTable())
+        if (wcscmp(entry.pszName, pszClassName) == 0)
+            return (entry.nUsers & nUser) ? entry.pfnCreate : nullptr;
+    return nullptr;
+}
+
+} // namespace Internal
+
+} // namespace Vesk
