@@ -368,17 +368,13 @@ void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCor
     DrawStripFrame(graphics, nFrame, rc, nCorner);
 }
 
-int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
-                                 int& nFrameHeight)
+namespace {
+
+// Takes a freshly loaded strip into pImage when it has at least one pixel per
+// frame; otherwise deletes it and leaves pImage and the sizes alone.
+int AdoptOwnedStrip(Gdiplus::Image* pLoaded, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                    int& nFrameHeight)
 {
-    if (!pszFileName || !*pszFileName)
-        return 0;
-    nCount = FrameCount(nCount);
-    CString strPath = Internal::GetSkinPath();
-    if (strPath.IsEmpty())
-        return 0;
-    strPath += pszFileName;
-    Gdiplus::Image* pLoaded = MRender::LoadImageFromFile(strPath);
     if (!pLoaded)
         return 0;
     const int nWidth = (int)pLoaded->GetWidth() / nCount;
@@ -392,6 +388,30 @@ int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus
     nFrameWidth = nWidth;
     nFrameHeight = nHeight;
     return 1;
+}
+
+} // namespace
+
+int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                                 int& nFrameHeight)
+{
+    if (!pszFileName || !*pszFileName)
+        return 0;
+    CString strPath = Internal::GetSkinPath();
+    if (strPath.IsEmpty())
+        return 0;
+    strPath += pszFileName;
+    return AdoptOwnedStrip(MRender::LoadImageFromFile(strPath), FrameCount(nCount), pImage, nFrameWidth,
+                           nFrameHeight);
+}
+
+int MControlFont::LoadOwnedStrip(unsigned int uResID, const wchar_t* pszType, HMODULE hModule, int nCount,
+                                 Gdiplus::Image*& pImage, int& nFrameWidth, int& nFrameHeight)
+{
+    if (!pszType || !*pszType)
+        return 0;
+    return AdoptOwnedStrip(MRender::LoadImageFromIDResource(uResID, pszType, hModule), FrameCount(nCount), pImage,
+                           nFrameWidth, nFrameHeight);
 }
 
 Gdiplus::Image* MControlFont::CloneOwnedImage(Gdiplus::Image* pImage)

@@ -85,6 +85,9 @@ public:
     // too narrow for one pixel per frame returns 0 and changes nothing.
     static int LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
                               int& nFrameHeight);
+    // The same from an image resource (type such as L"PNG") of hModule.
+    static int LoadOwnedStrip(unsigned int uResID, const wchar_t* pszType, HMODULE hModule, int nCount,
+                              Gdiplus::Image*& pImage, int& nFrameWidth, int& nFrameHeight);
     // A copy of an owned image for a copied control (null for null).
     static Gdiplus::Image* CloneOwnedImage(Gdiplus::Image* pImage);
     // Frame nFrame (fw x fh, frames side by side) of any strip, unscaled with
