@@ -5,6 +5,7 @@
 
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "controls/MScrollView.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -87,6 +88,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"PaletteBar", nullptr, kPanelOnly },
         { L"NumberEdit", nullptr, kPanelOnly },
         { L"NumberEdit2", nullptr, kPanelOnly },
+        // Names of the library's own beyond the classic set.
+        { L"MScrollView", Factory::Visible<MScrollView>, kBoth },
     };
     return s_table;
 }
