@@ -1,5 +1,6 @@
 #include "buttons/ToggleButtons.h"
 #include "buttons/ButtonStates.h"
+#include "core/Diagnostics.h"
 #include "core/ReportCodes.h"
 #include "core/MRender.h"
 #include "windows/PaintManager.h"
@@ -748,8 +749,11 @@ void CSwitchButton::DrawControl(HDC& hdc, CRect)
     const int fw = m_bCheck ? m_nCheckWidth : m_nUncheckWidth;
     const int fh = m_bCheck ? m_nCheckHeight : m_nUncheckHeight;
     DrawStateStrip(hdc, 4, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
-        if (!pImage)
+        if (!pImage) {
+            if (i == 0)
+                Internal::NoteNoImage(this);
             return;
+        }
         Gdiplus::Graphics graphics(hdcStrip);
         MControlFont::DrawFrameOf(graphics, pImage, fw, fh, i, rcSlot.left, (h - fh) / 2);
     });

@@ -172,6 +172,8 @@ public:
     // frames (below 1 counts as 1). A file that cannot be loaded keeps the
     // strip that look had. 1 only when both were loaded.
     int SetImage(const wchar_t* pszCheckFile, const wchar_t* pszUncheckFile, int nCount);
+    // 1 when both looks have a strip.
+    int HasImage() const { return m_pCheckImage && m_pUncheckImage ? 1 : 0; }
 
 protected:
     void DrawControl(HDC& hdc, CRect rcPaint) override;

@@ -2,6 +2,8 @@
 #include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
+#include "controls/DefaultLook.h"
+#include "core/Manager.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
@@ -217,6 +219,10 @@ void MControl::SetManager(PaintManager* pManager)
 {
     m_pManager = pManager;
     InitControl(pManager);
+    // The host's opt-in: what InitControl left without an image takes its
+    // family's default.
+    if (pManager && Manager::GetDefaultLook())
+        Internal::TakeDefaultLook(this);
 }
 
 void MControl::SetShortcutKey(unsigned int uKey, unsigned int uModifier)

@@ -76,6 +76,8 @@ public:
     // Stores the count only: the frame width stays that of the strip taken.
     void SetImageCount(int nCount) { m_nImageCount = nCount; }
     CSize GetImageSize() const { return CSize(m_nImageWidth, m_nImageHeight); }
+    // 1 when the control has an image strip to draw.
+    int HasImage() const { return m_pImage ? 1 : 0; }
     const wchar_t* GetImagePath() const { return m_strImagePath; }
 
     // An image strip the control owns (icons, second looks), read straight

@@ -31,6 +31,15 @@ public:
     static CString GetFontName();
     static int GetFontWidth();
 
+    // The default look, off unless the host turns it on: a control that has
+    // no image when it receives its paint manager (made by a factory, or
+    // added to a window or panel) then takes its family's default image from
+    // the skins folder, as docs/skin.md lists them, so a check box shows its
+    // box and a button its face without SetImage. Images set later replace
+    // it. Controls made before the call keep what they have.
+    static void SetDefaultLook(int bEnable);
+    static int GetDefaultLook();
+
     static Gdiplus::Color GetSelectColor();
     static CString GetTheme();
 

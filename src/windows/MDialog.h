@@ -107,6 +107,9 @@ public:
     void SetFocusControl(MControl* pControl);
     void SetMTimer(unsigned int uElapse);
     void KillMTimer(unsigned int uTimerID);
+    // The window's picture as a PNG file (PaintManager::SaveSnapshot); 0 on
+    // failure.
+    int SaveSnapshot(const wchar_t* pszPngFile);
 
     // ---- own operations -----------------------------------------------
     // A control of the factory's class name, owned by the window (controls

@@ -503,21 +503,39 @@ int PaintManager::OnPaint()
     // borrowed only without it.
     HDC hBorrowedDC = m_hPaintDC ? nullptr : GetDC(m_hWnd);
     HDC hWndDC = m_hPaintDC ? m_hPaintDC : hBorrowedDC;
-    if (!hWndDC || !PreparePaintBitmap(hWndDC, w, h)) {
-        // Nothing to paint into: the update region stays validated rather
-        // than writing through a null buffer.
-        if (hBorrowedDC)
-            ReleaseDC(m_hWnd, hBorrowedDC);
-        EndPaint(m_hWnd, &ps);
-        return 1;
+    CRect rcDirty(rcUpdate);
+    rcDirty.IntersectRect(rcDirty, CRect(0, 0, w, h));
+    // Without a picture the update region stays validated rather than
+    // anything writing through a null buffer.
+    if (hWndDC && RenderPicture(hWndDC, rcDirty, w, h)) {
+        HDC hMemDC = m_Paint.hDC;
+        if (m_bLayered) {
+            SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+            SIZE size = { w, h };
+            POINT ptSrc = { 0, 0 };
+            BLENDFUNCTION bf = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+            UpdateLayeredWindow(m_hWnd, hWndDC, nullptr, &size, hMemDC, &ptSrc, 0, &bf, ULW_ALPHA);
+        } else {
+            ::BitBlt(hWndDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(), hMemDC, rcDirty.left,
+                     rcDirty.top, SRCCOPY);
+        }
     }
+    if (hBorrowedDC)
+        ReleaseDC(m_hWnd, hBorrowedDC);
+    EndPaint(m_hWnd, &ps);
+    if (m_nPaintPause > 0)
+        Sleep((DWORD)m_nPaintPause);
+    return 1;
+}
+
+bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h)
+{
+    if (!PreparePaintBitmap(hdcWindow, w, h))
+        return false;
     HDC hMemDC = m_Paint.hDC;
     BYTE* pBits = m_Paint.pBits;
     const int nSaved = SaveDC(hMemDC);
-
-    CRect rcDirty(rcUpdate);
-    CRect rcBounds(0, 0, w, h);
-    rcDirty.IntersectRect(rcDirty, rcBounds);
+    const CRect rcClient(0, 0, w, h);
     // The section's rows run bottom-up: image row y is buffer row h - 1 - y.
     auto forDirtyPixels = [&](auto&& fn) {
         for (int y = rcDirty.top; y < rcDirty.bottom; ++y) {
@@ -526,7 +544,6 @@ int PaintManager::OnPaint()
                 fn(pRow[x]);
         }
     };
-
     // The picture is kept, so the background is painted again only where
     // this paint draws: the dirty rectangle and the whole of every control
     // drawn, because a stale control copies the pixels beneath its entire
@@ -535,7 +552,7 @@ int PaintManager::OnPaint()
     // picture.
     CRect rcFill = rcDirty;
     if (m_bLayered) {
-        rcFill = rcBounds;
+        rcFill = rcClient;
     } else if (!rcDirty.IsRectEmpty()) {
         {
             ScopedLock lock(m_csArea);
@@ -547,7 +564,7 @@ int PaintManager::OnPaint()
             for (size_t i = 0; i < m_vecControls.size(); ++i)
                 m_vecControls[i]->AddDrawnArea(rcDirty, rcFill);
         }
-        rcFill.IntersectRect(rcFill, rcBounds);
+        rcFill.IntersectRect(rcFill, rcClient);
     }
     FillBackground(rcFill, w, h);
 
@@ -597,23 +614,7 @@ int PaintManager::OnPaint()
             SelectObject(hMemDC, hOldFont);
     }
     RestoreDC(hMemDC, nSaved);
-
-    if (m_bLayered) {
-        SetWindowLongW(m_hWnd, GWL_EXSTYLE, GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-        SIZE size = { w, h };
-        POINT ptSrc = { 0, 0 };
-        BLENDFUNCTION bf = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-        UpdateLayeredWindow(m_hWnd, hWndDC, nullptr, &size, hMemDC, &ptSrc, 0, &bf, ULW_ALPHA);
-    } else {
-        ::BitBlt(hWndDC, rcDirty.left, rcDirty.top, rcDirty.Width(), rcDirty.Height(), hMemDC, rcDirty.left,
-                 rcDirty.top, SRCCOPY);
-    }
-    if (hBorrowedDC)
-        ReleaseDC(m_hWnd, hBorrowedDC);
-    EndPaint(m_hWnd, &ps);
-    if (m_nPaintPause > 0)
-        Sleep((DWORD)m_nPaintPause);
-    return 1;
+    return true;
 }
 
 bool PaintManager::Section::Make(HDC hdc, int w, int h)

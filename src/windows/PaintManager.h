@@ -134,6 +134,19 @@ public:
         m_nPaintPause = nMilliseconds < 0 ? 0 : (nMilliseconds > 1000 ? 1000 : nMilliseconds);
     }
     int GetPaintPause() const { return m_nPaintPause; }
+    // The window's picture as it is now (every control as it would be
+    // painted next) written to a PNG file through GDI+'s encoder: for a
+    // host's tests and tools, also of a window that is hidden or covered. A
+    // layered window's picture keeps its alpha. 0 without a window or file
+    // name, for a minimised or empty window, or when the file cannot be
+    // written.
+    int SaveSnapshot(const wchar_t* pszPngFile);
+    // Draws the window's picture as it is now into a device context, with
+    // the client's top-left corner at the context's origin: the answer to
+    // WM_PRINTCLIENT (and the client part of WM_PRINT), which screenshot and
+    // magnifier tools, PrintWindow and AnimateWindow send. 0 when there is
+    // nothing to draw.
+    int PrintClient(HDC hdc);
 
     // ---- window geometry ----------------------------------------------
     void SetCaptionRect(CRect rect) { m_rcCaption = rect; }
@@ -273,6 +286,8 @@ protected:
     int OnKeyUp(unsigned int nChar, long lParam);
     int OnNcActivate(int bActive);
     void OnTimer(unsigned int uEventID);
+    // WM_PRINT: the client from the kept picture, the rest by the system.
+    long OnPrint(HDC hdc, unsigned int uFlags);
 
 private:
     // The window's own native timers: caret blink, message box and progress.
@@ -304,6 +319,13 @@ private:
     // made again only when the client size changes, and released with the
     // window's data. False when no picture could be made.
     bool PreparePaintBitmap(HDC hdcWindow, int w, int h);
+    // Brings the kept picture up to date inside rcDirty (client coordinates,
+    // within w x h): the background, the controls, the caret and the message
+    // box. False when no picture could be made.
+    bool RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h);
+    // The whole picture brought up to date, outside a paint; false for a
+    // window without a client area or without a picture.
+    bool RenderWholePicture(int& w, int& h);
     void ReleasePaintBitmap();
     // Paints the background into rcFill of the off-screen picture, as a
     // fresh picture with the whole background drawn would show it there.

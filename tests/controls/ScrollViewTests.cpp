@@ -73,7 +73,7 @@ TEST_F(ViewFixture, DrawsAndHitsTheContentWhereItShows)
     EXPECT_EQ(CPoint(0, 520), view->GetContentOffset());
     EXPECT_EQ(0, view->SetContentOffset(0, 520));
     const VeskTest::Pixels px = VeskTest::CaptureClient(H());
-    VeskTest::SavePng(px, VeskTest::ArtifactPath(L"scroll_view_offset.png"));
+    EXPECT_EQ(1, dlg.SaveSnapshot(VeskTest::ArtifactPath(L"scroll_view_offset.png").c_str()));
     struct Probe {
         int x, y;
         COLORREF expected;
