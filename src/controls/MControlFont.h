@@ -20,6 +20,9 @@ struct ImgResInfo;
 //
 // Face and size are copied from Manager when the control is made; later
 // changes of the process defaults do not reach existing controls.
+//
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API MControlFont : public MControl {
 public:
     MControlFont(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,

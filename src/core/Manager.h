@@ -16,6 +16,8 @@ public:
     Manager& operator=(const Manager& other);
     Manager& operator=(Manager&& other);
 
+    // The host's module: window classes are registered under it, and images
+    // and icons named by resource id come from it. Null until set.
     static void SetInstance(HINSTANCE hInstance);
     static HINSTANCE GetInstance();
 
@@ -43,6 +45,8 @@ public:
     static Gdiplus::Color GetSelectColor();
     static CString GetTheme();
 
+    // A registry of the host's windows, for the host; the library never
+    // reads it. A window entered twice is one entry.
     static void AddWnd(MWindow* pWnd);
     static void DeleteWnd(MWindow* pWnd);
 

@@ -24,7 +24,8 @@ enum enumBackMode {
 };
 
 // One cached skin image of a window: the decoded image and the size of one
-// frame of its strip. Owned by the paint manager.
+// frame of its strip. Owned by the paint manager (its image cache), used on
+// the window's thread.
 struct VESK_API ImgResInfo {
     Gdiplus::Image* pImage;
     int nWidth;            // frame width: image width / nCount
@@ -39,7 +40,8 @@ struct VESK_API ImgResInfo {
     ImgResInfo& operator=(const ImgResInfo&) = delete;
 };
 
-// One control timer: a native timer of the painted window that ticks one control.
+// One control timer: a native timer of the painted window that ticks one
+// control. Owned by the paint manager, used on the window's thread.
 struct VESK_API ControlTimerInfo {
     HWND hWnd;
     unsigned int uKey;       // the control's own name for the timer
@@ -64,7 +66,8 @@ struct VESK_API ControlTimerInfo {
 // message to the window; the controls' timer handlers run when that message
 // is handled, so repaints and reports always come from the window's thread.
 //
-// Lifetime: controls belong to the paint manager (or to their parent
+// Lifetime: each skinned window object owns its paint manager (the dialog's
+// m_PaintManager). Controls belong to the paint manager (or to their parent
 // control) and never outlive its caches. Removing or deleting a control makes
 // the paint manager forget every reference it holds to it.
 class VESK_API PaintManager : public CMTimer, public CIDropTarget {
@@ -222,12 +225,18 @@ public:
     int ReleaseCapture();
     int IsCaptured() const { return m_bCaptured; }
 
-    // Control timers: native timers of the window, one per control and key.
+    // Control timers: native timers of the window, one per control and key;
+    // uElapse in milliseconds. 1 when the timer started.
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
     int KillTimer(MControl* pControl, unsigned int uKey);
     void KillTimer(MControl* pControl);
     void ClearTimers();
-    // The window's multimedia timer, which ticks the controls of AddMTimer.
+    // The window's multimedia timer, which ticks the controls of AddMTimer
+    // on the window's thread; uElapse is its period in milliseconds. A
+    // long-press button measures its 300 ms repeats on the clock, so any
+    // period up to 50 ms keeps them on time; what moves on screen (sliders,
+    // the DPI stage, animated pictures, the progress bar) wants 15 to 30 ms.
+    // A second call replaces the timer.
     void SetMTimer(unsigned int uElapse);
     void KillMTimer(unsigned int uTimerID);
     void KillMTimer();
