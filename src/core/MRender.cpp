@@ -1,4 +1,5 @@
 #include "core/MRender.h"
+#include "core/DibSection.h"
 #include "core/Internal.h"
 
 #include <climits>
@@ -382,27 +383,16 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
     }
 
     // Any other device context: the same blend through GDI, from a section
-    // holding the cell (its rows run bottom-up).
-    HDC hCellDC = ::CreateCompatibleDC(hdc);
-    BYTE* pBits = nullptr;
-    HBITMAP hCell = hCellDC ? MRender::CreateARGB32Bitmap(hCellDC, cx, cy, &pBits) : nullptr;
-    if (!hCell || !pBits) {
-        if (hCell)
-            DeleteObject(hCell);
-        if (hCellDC)
-            DeleteDC(hCellDC);
+    // holding the cell.
+    DibSection section;
+    if (!section.Make(hdc, cx, cy))
         return false;
-    }
     for (int row = 0; row < cy; ++row)
-        memcpy(pBits + (size_t)(cy - 1 - row) * cx * 4, cell.data() + (size_t)row * cx, (size_t)cx * 4);
-    HGDIOBJ hOld = SelectObject(hCellDC, hCell);
+        memcpy(section.Row(row), cell.data() + (size_t)row * cx, (size_t)cx * 4);
     const BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
     for (const auto& p : pieces)
         if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)
-            ::GdiAlphaBlend(hdc, p[0], p[1], p[2], p[3], hCellDC, p[4], p[5], p[6], p[7], blend);
-    SelectObject(hCellDC, hOld);
-    DeleteDC(hCellDC);
-    DeleteObject(hCell);
+            ::GdiAlphaBlend(hdc, p[0], p[1], p[2], p[3], section.DC(), p[4], p[5], p[6], p[7], blend);
     return true;
 }
 
