@@ -345,14 +345,7 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
         return;
-    // Skin pieces are stretched along runs that are meant to repeat (edges,
-    // fills), where sampling the nearest pixel shows the same picture as
-    // filtering and costs a fraction of it: a window's first paint draws
-    // every look of every control this way.
-    const Gdiplus::InterpolationMode oldMode = graphics.GetInterpolationMode();
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
     MRender::DrawImageFrame(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner);
-    graphics.SetInterpolationMode(oldMode);
 }
 
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
