@@ -1,4 +1,5 @@
 #include "controls/MControlFont.h"
+#include "core/Colour.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
 #include "core/Internal.h"
@@ -20,18 +21,6 @@ Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, u
     if (uCode == uFar)
         return Gdiplus::StringAlignmentFar;
     return Gdiplus::StringAlignmentNear;
-}
-
-// GDI text takes the red, green and blue of a GDI+ colour; alpha is dropped.
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
-
-// Strips are cut into at least one frame.
-int FrameCount(int nCount)
-{
-    return nCount < 1 ? 1 : nCount;
 }
 
 } // namespace
@@ -118,7 +107,7 @@ int MControlFont::SetImage(unsigned int uResID, CString strType, int nCount)
 {
     if (!m_pManager)
         return 0;
-    nCount = FrameCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, nCount, 1);
     if (!pInfo)
         return 0;
@@ -130,7 +119,7 @@ int MControlFont::SetImage(const wchar_t* pszFileName, int nCount)
 {
     if (!m_pManager || !pszFileName || !*pszFileName)
         return 0;
-    nCount = FrameCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, nCount);
     if (!pInfo)
         return 0;
@@ -265,7 +254,7 @@ Gdiplus::FontFamily* MControlFont::GetFontFamily(const wchar_t* pszFontName)
 
 COLORREF MControlFont::GetGDITextColor() const
 {
-    return GdiColour(m_clrText);
+    return Internal::GdiColour(m_clrText);
 }
 
 void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText)
@@ -279,7 +268,7 @@ void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszTe
         return;
     if (m_bGDIText) {
         CRect rcText(rc);
-        MRender::DrawTextW(hdc, rcText, pszText, GdiColour(clrText), GetGDIFont(),
+        MRender::DrawTextW(hdc, rcText, pszText, Internal::GdiColour(clrText), GetGDIFont(),
                            (m_uAlignment & 3) | (m_uVAlignment & 12) | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         return;
     }
@@ -366,7 +355,7 @@ int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus
 {
     if (!pszFileName || !*pszFileName)
         return 0;
-    nCount = FrameCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     CString strPath = Internal::GetSkinPath();
     if (strPath.IsEmpty())
         return 0;

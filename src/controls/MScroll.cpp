@@ -355,11 +355,11 @@ ImgResInfo* MScroll::TakeStrip(unsigned int uResID, const CString& strType, int 
 {
     if (!m_pManager)
         return nullptr;
-    ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, nCount < 1 ? 1 : nCount, 0);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, Internal::FrameCount(nCount), 0);
     if (!pInfo || !pInfo->pImage)
         return nullptr;
     m_pImage = pInfo->pImage;
-    m_nImageCount = nCount < 1 ? 1 : nCount;
+    m_nImageCount = Internal::FrameCount(nCount);
     // Drawn again with the new strip at the next paint (no repaint now).
     m_bUpdate = 0;
     return pInfo;
@@ -369,11 +369,11 @@ ImgResInfo* MScroll::TakeStrip(const wchar_t* pszFileName, int nCount)
 {
     if (!m_pManager || !pszFileName || !*pszFileName)
         return nullptr;
-    ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, nCount < 1 ? 1 : nCount);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, Internal::FrameCount(nCount));
     if (!pInfo || !pInfo->pImage)
         return nullptr;
     m_pImage = pInfo->pImage;
-    m_nImageCount = nCount < 1 ? 1 : nCount;
+    m_nImageCount = Internal::FrameCount(nCount);
     m_bUpdate = 0;
     return pInfo;
 }

@@ -36,6 +36,12 @@ using TickSource = DWORD (*)();
 VESK_API DWORD TickCount();
 VESK_API void SetTickSource(TickSource pfnSource);
 
+// Image strips are cut into at least one frame: a count below 1 counts as 1.
+inline int FrameCount(int nCount)
+{
+    return nCount < 1 ? 1 : nCount;
+}
+
 // Divides the paint manager's ticks for a control that acts on every n-th
 // one (an animation one frame per five ticks, say). Next() answers true on
 // the n-th call since the last true; a divider below 1 counts as 1.

@@ -325,45 +325,21 @@ long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
     if (bRebuild)
         pControl->SetUpdate(0, m_clrBack);
     if (m_bInit) {
-        // The controls drawn above the requester hold an old copy of what is
-        // beneath them: those that overlap the rectangle are drawn again.
-        // The requester is looked for from the end of its list: new controls
-        // are appended, so the controls that make themselves known while
-        // being set up are found at once.
-        // findLast answers the index after the requester, 0 when it is absent.
-        auto findLast = [pControl](const std::vector<MControl*>& list) {
-            for (size_t i = list.size(); i-- > 0;)
-                if (list[i] == pControl)
-                    return i + 1;
-            return (size_t)0;
-        };
-        auto markFrom = [&](std::vector<MControl*>& list, size_t first) {
-            for (size_t i = first; i < list.size(); ++i) {
-                MControl* pOther = list[i];
-                CRect rcOther = pOther->GetRect();
-                CRect rcHit;
-                if (pOther->IsVisible() && rcHit.IntersectRect(rcOther, rect)) {
-                    pOther->SetUpdate(0, m_clrBack);
-                    rcArea.UnionRect(rcArea, rcOther);
-                }
-            }
-        };
+        // The controls drawn above the requester are drawn again where they
+        // overlap it; every control is drawn above the area controls.
         bool bMet = false;
         {
             ScopedLock lock(m_csArea);
-            if (const size_t nAfter = findLast(m_vecAreaControls)) {
+            if (const size_t nAfter = IndexAfter(m_vecAreaControls, pControl)) {
                 bMet = true;
-                markFrom(m_vecAreaControls, nAfter);
+                MarkStaleFrom(m_vecAreaControls, nAfter, rect, m_clrBack, rcArea);
             }
         }
-        {
-            // Every control is drawn above the area controls.
-            ScopedLock lock(m_csControls);
-            if (bMet)
-                markFrom(m_vecControls, 0);
-            else if (const size_t nAfter = findLast(m_vecControls))
-                markFrom(m_vecControls, nAfter);
-        }
+        ScopedLock lock(m_csControls);
+        if (bMet)
+            MarkStaleFrom(m_vecControls, 0, rect, m_clrBack, rcArea);
+        else if (const size_t nAfter = IndexAfter(m_vecControls, pControl))
+            MarkStaleFrom(m_vecControls, nAfter, rect, m_clrBack, rcArea);
     }
     InvalidateRect(rcArea, FALSE);
     return 0;

@@ -12,6 +12,7 @@
 
 #include "controls/ControlList.h"
 #include "controls/MControl.h"
+#include "core/Colour.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
 #include "windows/DragSource.h"
@@ -677,7 +678,7 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
         return;
     Gdiplus::Graphics graphics(hdc);
     Gdiplus::SolidBrush brush(
-        Gdiplus::Color(0xFE, GetRValue(m_clrCaret), GetGValue(m_clrCaret), GetBValue(m_clrCaret)));
+        Internal::GdiplusColour(m_clrCaret, 0xFE));
     graphics.FillRectangle(&brush, rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height());
     graphics.Flush(Gdiplus::FlushIntentionSync);
 }

@@ -108,7 +108,7 @@ ImgResInfo* MakeRecord(Gdiplus::Image* pImage, int nCount)
         return nullptr;
     ImgResInfo* pInfo = new ImgResInfo;
     pInfo->pImage = pImage;
-    pInfo->nCount = (unsigned int)(nCount < 1 ? 1 : nCount);
+    pInfo->nCount = (unsigned int)Internal::FrameCount(nCount);
     pInfo->nHeight = pImage->GetHeight();
     pInfo->nWidth = (int)(pImage->GetWidth() / pInfo->nCount);
     return pInfo;
