@@ -105,6 +105,9 @@ public:
     void ClearAreaControls();
     void ClearAllControls();
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // Calls pfnVisit for every control of m_vecControls under the list's
+    // lock, by index (a visit may repaint); 1.
+    int VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext);
     // A control the host added itself (for example through GetControls)
     // still needs the paint manager: this appends it to list 0 or 1 and
     // attaches it; 0 for a null control or another list.
@@ -177,6 +180,10 @@ public:
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
     int ShowAirBladder(int nShow, int nKey);
+    int HasAirBladder() const { return m_pAirBladder ? 1 : 0; }
+    // The key of whoever last showed the balloon.
+    int GetAirBladderOwner() const { return m_nAirBladderOwner; }
+    void SetAirBladderOwner(int nKey) { m_nAirBladderOwner = nKey; }
 
     // ---- images and fonts ---------------------------------------------
     // The window's cached image of a skins-folder file, loaded on the first
@@ -209,6 +216,8 @@ public:
     HWND SetCapture();
     int ReleaseCapture();
     int IsCaptured() const { return m_bCaptured; }
+    // The left button went down on a control and has not come up.
+    int IsLButtonDown() const { return m_bLButtonDown; }
 
     // Control timers: native timers of the window, one per control and key.
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
