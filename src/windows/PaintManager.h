@@ -18,8 +18,9 @@ class MControl;
 class MRichEdit;
 class MAirBladder;
 
-// How the window's background image is drawn.
-enum enumBackMode {
+// How the window's background image is drawn. 32 bits wide whatever the
+// compiler's enum settings: it crosses the DLL boundary.
+enum enumBackMode : int {
     BACK_MODE_NORMAL = 0,  // unscaled at the client origin
     BACK_MODE_FRAME = 1,   // nine-piece stretch over the client area
 };
@@ -397,11 +398,12 @@ private:
 #endif
 
 namespace Internal {
-// Lets tests and later control families add a class name to the factory.
-// The creator receives the factory's arguments after the parent.
+// Lets a test add a class name to the factory (not for hosts: families join
+// through the table of ControlFactory.cpp). The creator receives the
+// factory's arguments after the parent.
 using ControlCreator = MControl* (*)(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
                                     int bVisible, int nSecond);
-VESK_API void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate);
+VESK_API void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate);
 } // namespace Internal
 
 } // namespace Vesk
