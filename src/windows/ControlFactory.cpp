@@ -139,7 +139,7 @@ void NoteUnmade(const wchar_t* pszClassName, int nUser)
 
 namespace Internal {
 
-void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
+void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate)
 {
     if (!pszClassName || !*pszClassName)
         return;

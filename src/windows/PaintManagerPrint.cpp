@@ -55,7 +55,7 @@ int PaintManager::PrintClient(HDC hdc)
     int w, h;
     if (!hdc || !RenderWholePicture(w, h))
         return 0;
-    return ::BitBlt(hdc, 0, 0, w, h, m_Paint.hDC, 0, 0, SRCCOPY) ? 1 : 0;
+    return ::BitBlt(hdc, 0, 0, w, h, m_Picture.DC(), 0, 0, SRCCOPY) ? 1 : 0;
 }
 
 long PaintManager::OnPrint(HDC hdc, unsigned int uFlags)
@@ -91,13 +91,13 @@ int PaintManager::SaveSnapshot(const wchar_t* pszPngFile)
         return 0;
     CLSID clsid;
     int w, h;
-    if (!PngEncoder(clsid) || !RenderWholePicture(w, h) || !m_Paint.pBits)
+    if (!PngEncoder(clsid) || !RenderWholePicture(w, h) || !m_Picture.Pixels())
         return 0;
     // The section's rows run bottom-up: the last row in memory is the top
     // one, read with a negative stride. GDI leaves the alpha bytes of an
     // ordinary window's picture undefined, so only a layered window's count.
     const INT nStride = -(INT)(w * 4);
-    BYTE* pTop = m_Paint.pBits + (size_t)(h - 1) * (size_t)w * 4;
+    BYTE* pTop = reinterpret_cast<BYTE*>(const_cast<DWORD*>(m_Picture.Pixels())) + (size_t)(h - 1) * (size_t)w * 4;
     Gdiplus::Bitmap picture(w, h, nStride, m_bLayered ? PixelFormat32bppPARGB : PixelFormat32bppRGB, pTop);
     if (picture.GetLastStatus() != Gdiplus::Ok)
         return 0;
