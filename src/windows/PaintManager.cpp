@@ -71,6 +71,10 @@ void PaintManager::CopyFrom(const PaintManager& other)
 
 PaintManager::~PaintManager()
 {
+    // A host deleted the window (its dialog) from a report inside one of
+    // this manager's walks: the walk learns it here.
+    if (m_pDispatchAlive)
+        *m_pDispatchAlive = false;
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;

@@ -383,6 +383,10 @@ public:
     int m_nMessageFontHeight;
 
 private:
+    friend class DispatchGuard;
+    // Set while the window's messages run calls that may reach the host
+    // (DispatchGuard): the destructor clears the flag it points to.
+    bool* m_pDispatchAlive = nullptr;
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
