@@ -448,9 +448,10 @@ int PaintManager::OnPaint()
         m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
         DrawControl(hMemDC, rcDraw);
         DrawCaret(hMemDC, rcDraw);
-        if (m_bLayered)
-            m_Picture.MakeOpaque(rcDirty);
         DrawMessage(hMemDC);
+        // Everything drawn is pushed, and GDI leaves alpha 0 where it drew.
+        if (m_bLayered)
+            m_Picture.MakeOpaque(rcDraw);
         RestoreDC(hMemDC, nSaved);
         Present(hWndDC, rcDirty);
     }

@@ -139,6 +139,9 @@ public:
         m_nPaintPause = nMilliseconds < 0 ? 0 : (nMilliseconds > 1000 ? 1000 : nMilliseconds);
     }
     int GetPaintPause() const { return m_nPaintPause; }
+    // Read-only view for tests (not for hosts): the picture the window was
+    // last painted from, as it was copied or pushed.
+    const Internal::KeptPicture& KeptPictureForTesting() const { return m_Picture; }
 
     // ---- window geometry ----------------------------------------------
     void SetCaptionRect(CRect rect) { m_rcCaption = rect; }
