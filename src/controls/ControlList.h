@@ -38,6 +38,12 @@ inline size_t IndexAfter(const std::vector<MControl*>& list, const MControl* pCo
     return 0;
 }
 
+// Adds the control and each descendant (area children too) whose cached
+// picture is stale, so that drawing the tree somewhere else (a drag picture)
+// can mark them stale again afterwards: a picture rebuilt over pixels that
+// are not the window's must never be shown.
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
+
 // Repaint marking, for the paint manager and for containers alike: the
 // controls drawn after a requester hold an old copy of what lies beneath
 // them. Each visible control of the list from index first on that overlaps

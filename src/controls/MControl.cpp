@@ -140,6 +140,20 @@ void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect
     }
 }
 
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale)
+{
+    if (!pControl)
+        return;
+    if (!pControl->m_bUpdate)
+        stale.push_back(pControl);
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            CollectStalePictures((*pList)[i], stale);
+    }
+}
+
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
 const wchar_t* MControl::GetObjectClass() { return nullptr; }
 const wchar_t* MControl::BaseObjectClassName() { return nullptr; }
