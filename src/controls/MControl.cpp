@@ -154,6 +154,19 @@ void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale)
     }
 }
 
+void ForgetManager(MControl* pControl, PaintManager* pManager)
+{
+    if (!pControl || pControl->m_pManager != pManager)
+        return;
+    pControl->m_pManager = nullptr;
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            ForgetManager((*pList)[i], pManager);
+    }
+}
+
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
 const wchar_t* MControl::GetObjectClass() { return nullptr; }
 const wchar_t* MControl::BaseObjectClassName() { return nullptr; }

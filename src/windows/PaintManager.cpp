@@ -93,6 +93,10 @@ PaintManager::~PaintManager()
     m_Picture.Release();
     delete m_pBKImage;
     m_pBKImage = nullptr;
+    // The caller's controls outlive this manager: they must not reach it.
+    for (MControl* pControl : m_vecLooseControls)
+        ForgetManager(pControl, this);
+    m_vecLooseControls.clear();
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -193,6 +197,13 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     // AddControl makes.
     if (nList > 1) {
         pControl->SetManager(this);
+        try {
+            m_vecLooseControls.push_back(pControl);
+        } catch (...) {
+            // Untold, it would reach this manager after its end.
+            delete pControl;
+            return nullptr;
+        }
         return pControl;
     }
     if (pControl->GetManager() != this)
@@ -221,6 +232,8 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         return 0;
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
+    // Once in a list of this manager, it is no longer the caller's.
+    ListErase(m_vecLooseControls, pControl);
     std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
     ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
     if (!ListContains(list, pControl))
@@ -318,6 +331,7 @@ void PaintManager::ForgetControl(MControl* pControl)
         while (ListErase(m_vecMTimerControls, pControl)) {
         }
     }
+    ListErase(m_vecLooseControls, pControl);
     if (m_pHoverControl == pControl) {
         m_pHoverControl = nullptr;
         m_bLButtonDown = 0;

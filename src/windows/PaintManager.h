@@ -390,6 +390,9 @@ private:
     // Set while the window's messages run calls that may reach the host
     // (DispatchGuard): the destructor clears the flag it points to.
     bool* m_pDispatchAlive = nullptr;
+    // Controls the factory made for a list of the caller's (CreateControl
+    // with a list other than 0 and 1): told when this manager goes.
+    std::vector<MControl*> m_vecLooseControls;
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd

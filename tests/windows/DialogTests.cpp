@@ -864,3 +864,44 @@ TEST(DialogTest, AHostMayDeleteItsDialogFromAReportInsideAnyWalk)
     }
     Vesk::Internal::SetTickSourceForTesting(nullptr);
 }
+
+namespace {
+
+MControl* MakePanel(MObject* pParent, unsigned int uID, CRect rect, const wchar_t*, int bVisible, int)
+{
+    return new Vesk::MPanel(pParent, uID, rect, bVisible);
+}
+
+} // namespace
+
+// Controls the factory makes for a list of the caller's own (a list number
+// other than 0 and 1) belong to the caller, who may delete them after the
+// window and its dialog are gone: they must know their manager went, and
+// their destructors must not reach it.
+TEST(DialogTest, ControlsMadeForTheCallersListOutliveTheirManager)
+{
+    Vesk::Internal::RegisterControlClassForTesting(L"DialogTestPanel", MakePanel);
+    DeletionWatch watch;
+    auto* dialog = new SelfDeletingDialog;
+    dialog->closeWhenDeleted = false;
+    ASSERT_TRUE(dialog->Open(200, 100));
+    PaintManager& pm = dialog->Manager();
+    MObject owner;  // the caller's own object, which holds the list and receives the reports
+    MControl* button = pm.CreateControl(2, &owner, L"MButton", 1, CRect(10, 10, 60, 40), L"Later", 1, 1);
+    MControl* panel = pm.CreateControl(5, &owner, L"DialogTestPanel", 2, CRect(70, 10, 150, 90), L"", 1, 1);
+    ASSERT_TRUE(button && panel);
+    EXPECT_EQ(&pm, button->GetManager());
+    ASSERT_FALSE(panel->GetControls()->empty()) << "the panel has its bars";
+    EXPECT_TRUE(pm.GetControls()->empty()) << "neither is in the window's lists";
+
+    dialog->DestroyWindow();  // the dialog deletes itself with its window
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(1, WatchedDialog::deleted);
+    EXPECT_EQ(nullptr, button->GetManager());
+    EXPECT_EQ(nullptr, panel->GetManager());
+    for (MControl* bar : *panel->GetControls())
+        EXPECT_EQ(nullptr, bar->GetManager());
+    delete button;
+    delete panel;
+    EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "a control reached its deleted paint manager";
+}
