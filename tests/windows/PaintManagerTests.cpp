@@ -257,6 +257,10 @@ TEST_F(PaintFixture, MessageBoxIsDrawnOverTheControls)
         for (int x = 60; x < 140; ++x)
             white += p.RgbAt(x, y) == 0xFFFFFFu;
     EXPECT_GT(white, 10) << "no text in the box";
+    // In the library's default face: the name is copied from a string that
+    // lives while it is read.
+    ASSERT_NE(nullptr, pm.m_hMessageFont);
+    EXPECT_EQ(std::wstring(Vesk::Manager::GetFontName()), VeskTest::GdiFaceOf(pm.m_hMessageFont));
 
     // An empty text removes it.
     pm.SetMessage(L"", CRect(40, 30, 160, 90), 16);
