@@ -287,7 +287,9 @@ void MWindow::GetWindowTextW(CString& strText) const
     if (!IsLive(m_hWnd))
         return;
     int nLength = ::GetWindowTextLengthW(m_hWnd);
-    wchar_t* pBuffer = strText.GetBuffer(nLength + 1);
+    wchar_t* pBuffer = nLength >= 0 ? strText.GetBuffer(nLength + 1) : nullptr;
+    if (!pBuffer)
+        return;
     int nGot = ::GetWindowTextW(m_hWnd, pBuffer, nLength + 1);
     strText.ReleaseBuffer(nGot > 0 ? nGot : 0);
 }
