@@ -218,9 +218,10 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
         // Native child windows (edit overlays) learn of their own
-        // notifications through the reflected message.
+        // notifications through the reflected message. The handle comes
+        // with the message: only a real child of this window is sent one.
         HWND hChild = reinterpret_cast<HWND>((LONG_PTR)lParam);
-        if (!hChild)
+        if (!hChild || !HasWindow() || !::IsChild(m_hWnd, hChild))
             return 0;
         return (long)::SendMessageW(hChild, uMsg + 0x2000, wParam, lParam);
     }
