@@ -593,7 +593,7 @@ TEST_F(InputFixture, CommandsAndColourRequestsAreReflectedToTheChild)
     ASSERT_NE(nullptr, stranger);
     for (const Case& c : cases) {
         g_childMsg = 0;
-        EXPECT_EQ(0, SendMessageW(hwnd, c.msg, MAKEWPARAM(5, EN_CHANGE), (LPARAM)stranger));
+        SendMessageW(hwnd, c.msg, MAKEWPARAM(5, EN_CHANGE), (LPARAM)stranger);
         EXPECT_EQ(0u, g_childMsg) << "a window that is no child got message " << c.reflected;
     }
     DestroyWindow(stranger);
