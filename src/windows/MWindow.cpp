@@ -1,5 +1,6 @@
 #include "windows/MWindow.h"
 #include "core/Manager.h"
+#include "core/NoThrow.h"
 
 namespace Vesk {
 
@@ -520,12 +521,14 @@ void MWindow::BringToTop()
 
 LRESULT CALLBACK MWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam); });
 }
 
 LRESULT CALLBACK MWindow::ControlProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam); });
 }
 
 } // namespace Vesk

@@ -177,6 +177,7 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
 
     {
         GuardedWalk walk(*this, m_csControls);
+        Internal::ThrowIfInjected(Internal::kFailWindowWalk);
         for (size_t i = 0; i < m_vecControls.size();) {
             MControl* pControl = m_vecControls[i];
             const long lTaken = pControl->OnWindowMessage(uMsg, wParam, lParam);
@@ -309,6 +310,7 @@ UINT PaintManager::TickMessage()
 // a tick, and never queues a second request while one is waiting.
 void PaintManager::OnMTimer(unsigned int uTimerID)
 {
+    Internal::ThrowIfInjected(Internal::kFailTimerCall);
     if (uTimerID == 0 || uTimerID != m_uMTimerID)
         return;
     HWND hWnd = m_hWnd;
