@@ -583,7 +583,7 @@ int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)
         if (!guard.Alive())
             return 1;
     }
-    ChildWalk walk(*this, m_csControls);
+    GuardedWalk walk(*this, m_csControls);
     // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         MControl* pChild = m_vecControls[i];
