@@ -21,3 +21,6 @@
 #include "controls/MPanel.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"

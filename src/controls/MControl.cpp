@@ -231,7 +231,14 @@ void MControl::SetRect(CRect rect)
         return;
     CRect area;
     area.UnionRect(m_rcControl, rect);
-    SetControlRect(rect);
+    {
+        // A control that ends an edit when it moves reports it: the host may
+        // delete the control from that report.
+        DispatchGuard guard(*this);
+        SetControlRect(rect);
+        if (!guard.Alive())
+            return;
+    }
     if (m_bVisible && m_pParent)
         m_pParent->OnControlUpdate(area, 1, this);
 }
@@ -250,7 +257,13 @@ void MControl::SetVisible(int bVisible, int bRepaint)
 {
     if (bVisible == m_bVisible)
         return;
-    SetControlVisible(bVisible);
+    {
+        // Hiding ends an edit, which reports; the host may delete the control.
+        DispatchGuard guard(*this);
+        SetControlVisible(bVisible);
+        if (!guard.Alive())
+            return;
+    }
     // Also when hiding: the area beneath is painted again.
     if (bRepaint && m_pParent)
         m_pParent->OnControlUpdate(m_rcControl, 1, this);
@@ -451,15 +464,14 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
         return (bLeft ? pHot->OnLButtonDown(nFlags, cp) : pHot->OnRButtonDown(nFlags, cp)) ? 1 : 0;
     }
 
-    // No child claims the press: this control takes the keyboard focus.
-    if (m_pManager) {
-        MControl* pFocus = Host::FocusControl(m_pManager);
-        if (pFocus != this) {
-            if (pFocus)
-                pFocus->SetControlFocus(0);
-            SetControlFocus(1);
-            Host::SetFocusControl(m_pManager, this);
-        }
+    // No child claims the press: this control takes the keyboard focus. The
+    // paint manager tells the old focus control and then this one, once each:
+    // an edit told twice would end and start its edit again.
+    if (m_pManager && Host::FocusControl(m_pManager) != this) {
+        DispatchGuard guard(*this);
+        Host::SetFocusControl(m_pManager, this);
+        if (!guard.Alive())
+            return 1;
     }
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
