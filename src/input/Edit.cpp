@@ -1,5 +1,6 @@
 #include "input/Edit.h"
 
+#include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
 #include "input/EditOverlay.h"
@@ -247,7 +248,7 @@ int MEdit::SetIconImage(const wchar_t* pszFileName, int nCount)
 {
     if (!LoadOwnedStrip(pszFileName, nCount, m_pIconImage, m_nIconWidth, m_nIconHeight))
         return 0;
-    m_nIconCount = nCount < 1 ? 1 : nCount;
+    m_nIconCount = Internal::FrameCount(nCount);
     if (!m_rcControl.IsRectEmpty())
         PlaceIcon();
     return 1;

@@ -5,6 +5,9 @@
 
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -49,13 +52,13 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
-        { L"MSpinButton", nullptr, kBoth },
+        { L"MSpinButton", Factory::VisibleSecond<MSpinButton>, kBoth },
         { L"CSpinButton", nullptr, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
         { L"CTimerButton", nullptr, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
-        { L"MEdit", nullptr, kBoth },
+        { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", nullptr, kBoth },
         { L"MEditEx", nullptr, kBoth },
         { L"MComboBox", nullptr, kBoth },
@@ -85,8 +88,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MButton2", nullptr, kPanelOnly },
         { L"MButton3", nullptr, kPanelOnly },
         { L"PaletteBar", nullptr, kPanelOnly },
-        { L"NumberEdit", nullptr, kPanelOnly },
-        { L"NumberEdit2", nullptr, kPanelOnly },
+        { L"NumberEdit", Factory::Visible<NumberEdit>, kPanelOnly },
+        { L"NumberEdit2", Factory::Visible<NumberEdit2>, kPanelOnly },
     };
     return s_table;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 using Vesk::CPoint;
@@ -582,6 +584,50 @@ TEST_F(EditTest, AHostMayDeleteTheEditFromEveryReportOfItsNativeEdit)
         dlg.onReport = nullptr;
         dlg.reports.clear();
     }
+}
+
+TEST_F(EditTest, AHostMayDeleteTheEditFromTheEndOfAnEditItsMoveOrHideCaused)
+{
+    const std::function<void(ProbeEdit*)> ends[] = {
+        [](ProbeEdit* e) { e->SetRect(CRect(20, 120, 220, 152)); },
+        [](ProbeEdit* e) { e->SetVisible(0); },
+        [](ProbeEdit* e) { e->GetControlTitle(); },
+    };
+    for (const auto& end : ends) {
+        ProbeEdit* edit = Make();
+        ClickAt(CPoint(60, 36));
+        HWND hEdit = Overlay();
+        ASSERT_NE(nullptr, hEdit);
+        dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
+            if (r.code == 29 && dlg.Manager().RemoveControl(edit))
+                edit = nullptr;
+            return 0;
+        };
+        end(edit);
+        VeskTest::PumpUntilIdle();
+        EXPECT_EQ(nullptr, edit) << "deleted from its first 29";
+        EXPECT_FALSE(IsWindow(hEdit));
+        dlg.onReport = nullptr;
+    }
+}
+
+TEST_F(EditTest, AnEditInAPanelStartsOnceOnAPress)
+{
+    Vesk::MPanel* panel = dlg.Add(new Vesk::MPanel(&dlg, 50, CRect(0, 0, 400, 300)));
+    MEdit* edit = dynamic_cast<MEdit*>(panel->CreateControl(L"MEdit", kID, kRect, L"tip", 1, 1));
+    ASSERT_NE(nullptr, edit);
+    EXPECT_EQ(L"", std::wstring(edit->GetTitleEx())) << "the factory's title is the tip";
+    ClickAt(CPoint(60, 36));
+    HWND hEdit = Overlay();
+    ASSERT_NE(nullptr, hEdit);
+    EXPECT_TRUE(IsWindowVisible(hEdit));
+    EXPECT_EQ(hEdit, GetFocus());
+    // The focus moves from the panel to the edit once: no edit ended and
+    // started again.
+    EXPECT_EQ(Codes({ 30, 1, 2 }), dlg.Codes(kID));
+    ClickAt(CPoint(300, 250));
+    EXPECT_FALSE(IsWindowVisible(hEdit));
+    EXPECT_EQ(Codes({ 30, 1, 2, 29, 29 }), dlg.Codes(kID));
 }
 
 TEST_F(EditTest, AHostMayMoveTheEditFromItsTypingReport)
