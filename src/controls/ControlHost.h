@@ -12,7 +12,12 @@ class PaintManager;
 namespace Host {
 
 MControl* FocusControl(PaintManager* pManager);
+// Records the focus control and tells no one.
 void SetFocusControl(PaintManager* pManager, MControl* pControl);
+// Moves the focus as Tab does: recorded, then the old focus control loses
+// it and the new one (if any, and still the focus control) gains it. Either
+// may report, and the host may delete controls from those reports.
+void MoveFocus(PaintManager* pManager, MControl* pControl);
 void ShowTooltip(PaintManager* pManager, const CString& strText, const CRect& rect);
 void HideTooltip(PaintManager* pManager);
 int TooltipControlID(PaintManager* pManager);

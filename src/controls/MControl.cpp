@@ -49,6 +49,25 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
     size = CSize(cx, cy);
 }
 
+// The old focus control loses the focus, the control gains it, and the
+// paint manager records it. Either may report (an edit that ends or starts),
+// and the host may delete the control from that report: false then.
+bool TakeFocus(MControl& control, PaintManager* pManager)
+{
+    MControl* pFocus = Host::FocusControl(pManager);
+    DispatchGuard guard(control);
+    if (pFocus) {
+        pFocus->SetControlFocus(0);
+        if (!guard.Alive())
+            return false;
+    }
+    control.SetControlFocus(1);
+    if (!guard.Alive())
+        return false;
+    Host::SetFocusControl(pManager, &control);
+    return guard.Alive();
+}
+
 } // namespace
 
 // Holds a control's child-list lock across calls into its children that
@@ -478,15 +497,9 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
         return (bLeft ? pHot->OnLButtonDown(nFlags, cp) : pHot->OnRButtonDown(nFlags, cp)) ? 1 : 0;
     }
 
-    // No child claims the press: this control takes the keyboard focus. The
-    // paint manager tells the old focus control and then this one, once each:
-    // an edit told twice would end and start its edit again.
-    if (m_pManager && Host::FocusControl(m_pManager) != this) {
-        DispatchGuard guard(*this);
-        Host::SetFocusControl(m_pManager, this);
-        if (!guard.Alive())
-            return 1;
-    }
+    // No child claims the press: this control takes the keyboard focus.
+    if (m_pManager && Host::FocusControl(m_pManager) != this && !TakeFocus(*this, m_pManager))
+        return 1;
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 

@@ -1,5 +1,6 @@
 #include "input/Edit.h"
 
+#include "controls/DispatchGuard.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
@@ -39,6 +40,14 @@ UINT TextFormat(unsigned int uAlignment, int bMultLine)
     if (bMultLine)
         return DT_WORDBREAK | DT_VCENTER | DT_EDITCONTROL | DT_NOPREFIX;
     return DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_NOPREFIX;
+}
+
+// A rectangle moved in by dx at the left and right and dy at the top and
+// bottom, whatever the rectangle.
+CRect Inset(const CRect& rc, int dx, int dy)
+{
+    using Internal::Shifted;
+    return CRect(Shifted(rc.left, dx), Shifted(rc.top, dy), Shifted(rc.right, -dx), Shifted(rc.bottom, -dy));
 }
 
 // The single-line text band for a font size: the faces of 10 and 12 pixels
@@ -201,15 +210,9 @@ CRect MEdit::CalcTextRect(int bRecompute)
 {
     if (!m_rcText.IsRectEmpty() && !bRecompute)
         return m_rcText;
-    CRect rc = m_rcControl;
-    rc.left += kTextInset;
-    rc.right -= kTextInset;
-    if (m_bMultLine) {
-        rc.top += kMultiLineInset;
-        rc.bottom -= kMultiLineInset;
-    } else {
+    CRect rc = Inset(m_rcControl, kTextInset, kMultiLineInset);
+    if (!m_bMultLine)
         Internal::CentreBand(rc, m_rcControl, SingleLineBand(m_nFontWidth));
-    }
     m_rcText = rc;
     return rc;
 }
@@ -219,24 +222,18 @@ CRect MEdit::OverlayRect()
     CRect rc = GetTextRect();
     if (!rc.IsRectEmpty())
         return rc;
-    rc = m_rcControl;
-    rc.left += kTextInset;
-    rc.right -= kTextInset;
-    if (m_bMultLine) {
-        rc.top += kTextInset;
-        rc.bottom -= kTextInset;
-    } else {
+    rc = Inset(m_rcControl, kTextInset, kTextInset);
+    if (!m_bMultLine)
         Internal::CentreBand(rc, m_rcControl, Internal::BandHeight(m_nFontWidth, 2));
-    }
     return rc;
 }
 
 void MEdit::PlaceIcon()
 {
-    m_rcIcon.right = m_rcControl.right - kIconInset;
-    m_rcIcon.left = m_rcIcon.right - m_nIconWidth;
-    m_rcIcon.top = m_rcControl.top + (m_rcControl.Height() - m_nIconHeight) / 2;
-    m_rcIcon.bottom = m_rcIcon.top + m_nIconHeight;
+    using Internal::Shifted;
+    m_rcIcon.right = Shifted(m_rcControl.right, -kIconInset);
+    m_rcIcon.left = Shifted(m_rcIcon.right, -m_nIconWidth);
+    Internal::CentreBand(m_rcIcon, m_rcControl, m_nIconHeight);
 }
 
 bool MEdit::OnIcon(const CPoint& pt) const
@@ -274,13 +271,15 @@ void MEdit::SetControlRect(CRect rect)
 
 void MEdit::SetControlVisible(int bVisible)
 {
-    // A hidden edit would leave its native edit over whatever comes next.
-    const int nEnd = bVisible ? EditSession::kNotOpen : EndEdit();
-    if (nEnd == EditSession::kOwnerGone)
-        return;
-    MControlFont::SetControlVisible(bVisible);
-    if (nEnd == EditSession::kEnded)
+    // A hidden edit would leave its native edit over whatever comes next: the
+    // edit ends (and is reported) while the control is still shown.
+    if (!bVisible && EndEdit() == EditSession::kEnded) {
+        DispatchGuard guard(*this);
         SendMessageW(kCodeEditEnd);
+        if (!guard.Alive())
+            return;
+    }
+    MControlFont::SetControlVisible(bVisible);
 }
 
 void MEdit::SetControlEnabled(int bEnabled)
@@ -336,8 +335,13 @@ void MEdit::HideEdit()
 
 int MEdit::SetControlFocus(int bFocus)
 {
-    if (!m_bEnabled)
+    if (!m_bEnabled) {
+        // Disabling keeps an open edit, but losing the focus ends it: else
+        // the native edit would stay on the screen with nothing to close it.
+        if (!bFocus)
+            HideEdit();
         return 0;
+    }
     const int nOld = m_nEditState;
     m_nEditState = bFocus ? kEditing : kNormal;
     const int bChanged = m_nEditState != nOld ? 1 : 0;
@@ -384,7 +388,7 @@ int MEdit::OnControlLButtonDown(unsigned int, CPoint pt)
     m_nEditState = kEditing;
     if (bChanged)
         UpdateControl(0);
-    if (StartEdit())
+    if (StartEdit() && InService(*this))
         SendMessageW(kCodePress);
     return bChanged;
 }
@@ -411,7 +415,7 @@ int MEdit::OnControlLButtonUp(unsigned int, CPoint pt)
 
 int MEdit::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
 {
-    if (m_bFocused && nChar == VK_SPACE && nModifier == 0) {
+    if (m_bEnabled && m_bFocused && nChar == VK_SPACE && nModifier == 0) {
         ReportInOrder(*this, { kCodePress, kCodeClick });
         return 1;
     }

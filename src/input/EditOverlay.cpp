@@ -26,7 +26,8 @@ HFONT CopyFont(HFONT hFont)
 
 EditOverlay::EditOverlay(MControl* pOwner)
     : m_pOwner(pOwner), m_hBkBrush(nullptr), m_bReady(0), m_hHost(nullptr), m_bPopup(false),
-      m_bLayeredHost(false), m_hFont(nullptr), m_nCalls(0), m_bDeleteOnReturn(false), m_bSettingText(false)
+      m_bLayeredHost(false), m_hFont(nullptr), m_nCalls(0), m_nInEdit(0), m_bDeleteOnReturn(false),
+      m_bSettingText(false), m_bChangePending(false), m_bFocusLostPending(false)
 {
 }
 
@@ -207,7 +208,28 @@ void EditOverlay::OnDestroyMessage(HWND)
 
 long EditOverlay::PassOn(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    return (long)::CallWindowProcW(m_pfnOldWndProc, m_hWnd, uMsg, wParam, lParam);
+    ++m_nInEdit;
+    const long lResult = (long)::CallWindowProcW(m_pfnOldWndProc, m_hWnd, uMsg, wParam, lParam);
+    --m_nInEdit;
+    return lResult;
+}
+
+void EditOverlay::ReportPending()
+{
+    // Only once the platform edit has returned: a host that deletes or moves
+    // the owner, or closes the whole window, from a report must not destroy
+    // the edit while its own procedure is still using it.
+    if (m_nInEdit > 0)
+        return;
+    const bool bChanged = m_bChangePending, bFocusLost = m_bFocusLostPending;
+    m_bChangePending = m_bFocusLostPending = false;
+    if (bChanged && m_pOwner && m_bReady && MirrorText(Text())) {
+        m_pOwner->UpdateControl(1);
+        m_pOwner->SendMessageW(kCodeTextChange);
+    }
+    // A host that deleted the owner from the first report has detached it.
+    if (bFocusLost && m_pOwner)
+        m_pOwner->SendMessageW(kCodeEditEnd);
 }
 
 bool EditOverlay::IsEditingInput(unsigned int uMsg, unsigned int wParam) const
@@ -238,12 +260,11 @@ long EditOverlay::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long l
     }
     switch (uMsg) {
     case WM_KILLFOCUS: {
-        // The edit ends its own focus first; the report comes last. The
-        // overlay stays shown: the owner ends the edit when it loses the
+        // The overlay stays shown: the owner ends the edit when it loses the
         // focus of its window.
         const long lResult = PassOn(uMsg, wParam, lParam);
-        if (MControl* pOwner = m_pOwner)
-            pOwner->SendMessageW(kCodeEditEnd);
+        m_bFocusLostPending = m_pOwner != nullptr;
+        ReportPending();
         return lResult;
     }
     case WM_PRINT:
@@ -253,7 +274,8 @@ long EditOverlay::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long l
             return 0;
         break;
     case WM_COMMAND + kReflect:
-        return OnReflectedCommand(wParam);
+        OnReflectedCommand(wParam);
+        return 0;
     case WM_CTLCOLOREDIT + kReflect:
     case WM_CTLCOLORSTATIC + kReflect:
         return OnColourRequest((HDC)(LONG_PTR)wParam);
@@ -262,27 +284,27 @@ long EditOverlay::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long l
             return uMsg == WM_CHAR ? 1 : 0;
         break;
     }
-    return PassOn(uMsg, wParam, lParam);
+    const long lResult = PassOn(uMsg, wParam, lParam);
+    ReportPending();
+    return lResult;
 }
 
-long EditOverlay::OnReflectedCommand(unsigned int wParam)
+void EditOverlay::OnReflectedCommand(unsigned int wParam)
 {
     switch (HIWORD(wParam)) {
     case EN_UPDATE:
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
-        return 0;
-    case EN_CHANGE: {
-        MControl* pOwner = m_pOwner;
-        if (!m_bReady || !pOwner || m_bSettingText)
-            return 0;
-        if (MirrorText(Text())) {
-            pOwner->UpdateControl(1);
-            pOwner->SendMessageW(kCodeTextChange);  // last: the host may delete the owner
+        break;
+    case EN_CHANGE:
+        // A text the program set is no user change. The user's change is
+        // mirrored and reported once the edit's own message is done.
+        if (m_bReady && m_pOwner && !m_bSettingText) {
+            m_bChangePending = true;
+            ReportPending();
         }
-        return 0;
-    }
+        break;
     default:
-        return 0;
+        break;
     }
 }
 
@@ -317,7 +339,9 @@ EndResult Finish(MControl& owner, EditOverlay* pOverlay, CString& strTitle, int&
     }
     DispatchGuard guard(owner);
     pOverlay->Hide();
-    return guard.Alive() ? kEnded : kOwnerGone;
+    if (!guard.Alive())
+        return kOwnerGone;
+    return owner.IsVisible() && owner.IsParentVisible() ? kEnded : kEndedQuietly;
 }
 
 } // namespace EditSession

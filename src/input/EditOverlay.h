@@ -31,6 +31,10 @@
 //
 // Reports (to the owner's parent, with the owner's id) come last in every
 // handler: the host may delete the owner, its panel or its dialog from them.
+// The edit's own notifications (a change of the text, the loss of the
+// keyboard) arrive while the platform edit handles a message; they are
+// noted and reported once its procedure has returned, so that nothing a
+// host does in its handler destroys the edit under its running code.
 // Threads: the window's thread only.
 #include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
@@ -130,8 +134,12 @@ private:
         EditOverlay& m_overlay;
     };
 
+    // The message to the platform edit's own procedure.
     long PassOn(unsigned int uMsg, unsigned int wParam, long lParam);
-    long OnReflectedCommand(unsigned int wParam);
+    // Codes 26 and 29 noted while the platform edit ran, reported (in that
+    // order) once it has returned from the outermost message.
+    void ReportPending();
+    void OnReflectedCommand(unsigned int wParam);
     long OnColourRequest(HDC hdc);
     bool IsEditingInput(unsigned int uMsg, unsigned int wParam) const;
     static UINT DestroyMessage();
@@ -141,8 +149,11 @@ private:
     bool m_bLayeredHost;
     HFONT m_hFont;           // owned copy of the owner's font
     int m_nCalls;            // calls into the overlay running
+    int m_nInEdit;           // calls of the platform edit's procedure running
     bool m_bDeleteOnReturn;  // the window went during a call
     bool m_bSettingText;     // a program's text is being set
+    bool m_bChangePending;   // the user changed the text (code 26 due)
+    bool m_bFocusLostPending;  // the edit lost the keyboard (code 29 due)
 };
 
 // The overlay of an owner that keeps its text in its title and offers
@@ -172,16 +183,28 @@ protected:
     }
 };
 
-// Reports codes in order (0 is skipped), stopping as soon as the host has
-// deleted the control from one of them.
+// Whether a control the host may have changed from a report can still send
+// the next report of a chain: it is alive (the caller's guard), shown and
+// enabled.
+inline bool InService(MControl& control)
+{
+    return control.IsVisible() && control.IsEnabled() && control.IsParentVisible();
+}
+
+// Reports codes in order (0 is skipped). After the first, a chain stops as
+// soon as the host has deleted the control from a report, or hidden or
+// disabled it: it has taken the control out of service.
 inline void ReportInOrder(MControl& control, std::initializer_list<unsigned int> codes)
 {
     DispatchGuard guard(control);
+    bool bFirst = true;
     for (unsigned int uCode : codes) {
-        if (!guard.Alive())
+        if (!uCode)
+            continue;
+        if (!bFirst && (!guard.Alive() || !InService(control)))
             return;
-        if (uCode)
-            control.SendMessageW(uCode);
+        bFirst = false;
+        control.SendMessageW(uCode);
     }
 }
 
@@ -192,12 +215,17 @@ namespace EditSession {
 // Starts the edit, or gives the keyboard back to one that is open: the
 // overlay in the slot moved to spec.rcText, or a new one made from spec;
 // then limit, text, shown, caret at the end, focus; the focus flag set and
-// code 30 reported last. Without a window (none could be made) the control
-// keeps drawing its title and nothing is reported. False when the host
-// deleted the owner meanwhile: the caller touches nothing of it.
+// code 30 reported last. Nothing for a hidden control. Without a window
+// (none could be made) the control keeps drawing its title and nothing is
+// reported. False when the host deleted the owner meanwhile: the caller
+// touches nothing of it.
 template <class Overlay, class Owner>
 bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec)
 {
+    // A hidden control (or one in a hidden panel) does not edit: its edit
+    // would lie over whatever the window shows there.
+    if (!owner.IsVisible() || !owner.IsParentVisible())
+        return true;
     if (pSlot && pSlot->IsShown()) {
         pSlot->Refocus();
         bFocused = 1;
@@ -238,13 +266,14 @@ bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& 
     return guard.Alive();
 }
 
-enum EndResult { kNotOpen, kEnded, kOwnerGone };
+enum EndResult { kNotOpen, kEnded, kEndedQuietly, kOwnerGone };
 
 // Ends an open edit without its report: the focus flag cleared, the typed
 // text taken into the title (the control repainted when it changed), the
 // overlay hidden. Hiding takes the keyboard from the edit, whose own code 29
 // may make the host delete the owner: then kOwnerGone, and the caller
-// touches nothing of it. kEnded: the caller reports code 29 last.
+// touches nothing of it; or hide it: then kEndedQuietly, as a hidden control
+// reports nothing. kEnded: the caller reports code 29 last.
 EndResult Finish(MControl& owner, EditOverlay* pOverlay, CString& strTitle, int& bFocused);
 
 } // namespace EditSession

@@ -252,8 +252,12 @@ struct NumberFieldCore {
 
     static int SetControlFocus(Field& f, int bFocus)
     {
-        if (!f.m_bEnabled)
+        if (!f.m_bEnabled) {
+            // Disabling keeps an open edit, but losing the focus ends it.
+            if (!bFocus)
+                HideEdit(f);
             return 0;
+        }
         f.UpdateControl(1);
         if (bFocus)
             ShowEdit(f);
@@ -264,14 +268,15 @@ struct NumberFieldCore {
 
     static void SetControlVisible(Field& f, int bVisible)
     {
-        // A hidden field would leave its native edit over whatever comes next.
-        const int nEnd = bVisible ? EditSession::kNotOpen
-                                  : EditSession::Finish(f, f.m_pEditWnd, f.m_strTitle, f.m_bFocused);
-        if (nEnd == EditSession::kOwnerGone)
-            return;
-        f.MPanel::SetControlVisible(bVisible);
-        if (nEnd == EditSession::kEnded)
+        // A hidden field would leave its native edit over whatever comes
+        // next: the edit ends (and is reported) while the field is shown.
+        if (!bVisible && EditSession::Finish(f, f.m_pEditWnd, f.m_strTitle, f.m_bFocused) == EditSession::kEnded) {
+            DispatchGuard guard(f);
             f.SendMessageW(kCodeEditEnd);
+            if (!guard.Alive())
+                return;
+        }
+        f.MPanel::SetControlVisible(bVisible);
     }
 
     static void SetControlEnabled(Field& f, int bEnabled)
@@ -329,7 +334,7 @@ struct NumberFieldCore {
 
     static int OnKeyDown(Field& f, unsigned int nChar, unsigned int nRepCnt, unsigned int nModifier)
     {
-        if (f.m_bFocused && nChar == VK_SPACE && nModifier == 0) {
+        if (f.m_bEnabled && f.m_bFocused && nChar == VK_SPACE && nModifier == 0) {
             ReportInOrder(f, { kCodePress, kCodeClick });
             return 1;
         }

@@ -3,6 +3,7 @@
 #include "buttons/ButtonStates.h"
 #include "buttons/PushButtons.h"
 #include "controls/ControlHost.h"
+#include "controls/DispatchGuard.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
 #include "input/FieldMath.h"
@@ -164,10 +165,15 @@ long MSpinButton::OnMessage(unsigned int uID, unsigned int uCode, unsigned int, 
 
 void MSpinButton::TakeFocus()
 {
+    // From a step button, which took the focus with its press.
+    if (m_pManager && Host::FocusControl(m_pManager) != this) {
+        DispatchGuard guard(*this);
+        Host::MoveFocus(m_pManager, this);
+        if (!guard.Alive())
+            return;
+    }
     // A press on a control of the window's top level makes it the focus
     // control without telling it: the flag is set here.
-    if (m_pManager)
-        Host::SetFocusControl(m_pManager, this);
     if (!m_bFocused)
         SetControlFocus(1);
 }
@@ -235,7 +241,8 @@ int MSpinButton::OnControlLButtonUp(unsigned int, CPoint pt)
 
 int MSpinButton::OnControlKeyDown(unsigned int nChar, unsigned int, unsigned int)
 {
-    if (!m_bFocused)
+    // A field disabled while it had the keyboard takes no more keys.
+    if (!m_bFocused || !m_bEnabled)
         return 0;
     const int nDigit = DigitOfKey(nChar);
     if (nDigit >= 0) {

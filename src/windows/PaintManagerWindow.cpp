@@ -202,6 +202,12 @@ void SetFocusControl(PaintManager* pManager, MControl* pControl)
         pManager->m_pFocusControl = pControl;
 }
 
+void MoveFocus(PaintManager* pManager, MControl* pControl)
+{
+    if (pManager)
+        pManager->SetFocusControl(pControl);
+}
+
 void ShowTooltip(PaintManager* pManager, const CString& strText, const CRect& rect)
 {
     if (pManager)

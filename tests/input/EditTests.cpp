@@ -12,6 +12,7 @@
 #include <vector>
 
 using Vesk::CPoint;
+using Vesk::MControl;
 using Vesk::CRect;
 using Vesk::CSize;
 using Vesk::CString;
@@ -239,7 +240,7 @@ TEST_F(EditTest, ReadOnlyAndDisabledEditsNeverShowTheNativeEdit)
     EXPECT_EQ(3, disabled->State());
 }
 
-TEST_F(EditTest, DisablingDuringAnEditLeavesTheNativeEditOpen)
+TEST_F(EditTest, DisablingDuringAnEditLeavesTheNativeEditOpenUntilTheFocusGoes)
 {
     ProbeEdit* edit = Make();
     ClickAt(CPoint(60, 36));
@@ -248,6 +249,10 @@ TEST_F(EditTest, DisablingDuringAnEditLeavesTheNativeEditOpen)
     edit->SetEnabled(0);
     EXPECT_TRUE(IsWindowVisible(hEdit));
     EXPECT_EQ(3, edit->State());
+    // Losing the focus still ends it: nothing else could close it.
+    EXPECT_EQ(0, edit->SetControlFocus(0));
+    EXPECT_FALSE(IsWindowVisible(hEdit));
+    EXPECT_EQ(29u, dlg.reports.back().code);
 }
 
 TEST_F(EditTest, HidingTheEditEndsItsEdit)
@@ -628,6 +633,40 @@ TEST_F(EditTest, AnEditInAPanelStartsOnceOnAPress)
     ClickAt(CPoint(300, 250));
     EXPECT_FALSE(IsWindowVisible(hEdit));
     EXPECT_EQ(Codes({ 30, 1, 2, 29, 29 }), dlg.Codes(kID));
+}
+
+TEST_F(EditTest, HidingThePanelOfAnEditEndsItsEdit)
+{
+    Vesk::MPanel* panel = dlg.Add(new Vesk::MPanel(&dlg, 50, CRect(0, 0, 400, 300)));
+    MControl* edit = panel->CreateControl(L"MEdit", kID, kRect, L"", 1, 1);
+    ASSERT_NE(nullptr, edit);
+    ClickAt(CPoint(60, 36));
+    HWND hEdit = Overlay();
+    ASSERT_NE(nullptr, hEdit);
+    ASSERT_EQ(edit, dlg.Manager().GetFocusControl());
+    dlg.reports.clear();
+    panel->SetVisible(0);
+    EXPECT_FALSE(IsWindowVisible(hEdit));
+    EXPECT_EQ(Codes({ 29, 29 }), dlg.Codes(kID)) << "reported while the panel was still shown";
+    EXPECT_EQ(nullptr, dlg.Manager().GetFocusControl());
+}
+
+TEST_F(EditTest, AHostMayCloseTheWindowFromATypingReport)
+{
+    Make();
+    dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
+        if (r.code == 26)
+            DestroyWindow(hwnd);
+        return 0;
+    };
+    ClickAt(CPoint(60, 36));
+    HWND hEdit = Overlay();
+    ASSERT_NE(nullptr, hEdit);
+    Type(hEdit, L"q");  // the report comes after the edit's own WM_CHAR
+    VeskTest::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(IsWindow(hEdit));
+    dlg.onReport = nullptr;
 }
 
 TEST_F(EditTest, AHostMayMoveTheEditFromItsTypingReport)
