@@ -401,15 +401,19 @@ int MEdit::OnControlLButtonUp(unsigned int, CPoint pt)
     const bool bInside = m_rcControl.PtInRect(pt) != 0;
     const bool bOnIcon = bInside && OnIcon(pt);
     m_nIconState = bOnIcon ? kIconHover : kIconNormal;
-    m_nEditState = bInside ? kHover : kNormal;
+    // An edit the press opened keeps its editing look while it is open.
+    const bool bEditing = m_bFocused && m_pEditWnd && m_pEditWnd->IsShown() && !bOnIcon;
+    m_nEditState = bEditing ? kEditing : bInside ? kHover : kNormal;
     const int bChanged = m_nEditState != nOld || m_nIconState != nOldIcon ? 1 : 0;
     if (bChanged)
         UpdateControl(0);
     const int nEnd = bOnIcon ? EndEdit() : EditSession::kNotOpen;
     if (nEnd == EditSession::kOwnerGone)
         return bChanged;
+    // Code 2 ends a press on the text; a press on the icon ends with 31.
+    const bool bTextClick = bInside && nOld == kEditing && nOldIcon != kIconPressed;
     ReportInOrder(*this, { nEnd == EditSession::kEnded ? kCodeEditEnd : 0u, bOnIcon ? kCodeIconRelease : 0u,
-                           bInside && nOld == kEditing ? kCodeClick : 0u });
+                           bTextClick ? kCodeClick : 0u });
     return bChanged;
 }
 

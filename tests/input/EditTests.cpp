@@ -124,6 +124,7 @@ TEST_F(EditTest, APressOnTheTextLaysTheEditOverTheTextRectWithTheCaretAtTheEnd)
     EXPECT_EQ(Codes({ 30, 1, 2 }), dlg.Codes(kID));
     EXPECT_EQ(1, edit->IsEditFocused());
     EXPECT_EQ(1, edit->Focused());
+    EXPECT_EQ(2, edit->State()) << "the editing look stays while the edit is open";
     VeskTest::SavePng(Capture(), VeskTest::ArtifactPath(L"edit_editing.png"));
 }
 
@@ -421,6 +422,28 @@ TEST_F(EditTest, InALayeredWindowTheNativeEditIsAPopUpOverTheTextOnTheScreen)
     edit->SetControlFocus(0);
     EXPECT_FALSE(IsWindowVisible(hEdit));
     EXPECT_EQ(hwnd, GetFocus()) << "the keyboard goes back to the window";
+}
+
+TEST_F(EditTest, TheNativeEditLiesInsideTheSkinsFieldFrame)
+{
+    // The build's own field frame, as the sample host uses it.
+    ProbeEdit* edit = dlg.Add(new ProbeEdit(&dlg, kID, CRect(20, 20, 250, 50), L"Name this profile"));
+    ASSERT_EQ(1, edit->SetImage(L"edit_field.png", 4));
+    edit->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+    edit->SetTextColor(Gdiplus::Color(0xFFE8EAEE));
+    edit->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
+    edit->SetTitle(L"Esports");
+    ClickAt(CPoint(60, 35));
+    HWND hEdit = Overlay();
+    ASSERT_NE(nullptr, hEdit);
+    Type(hEdit, L" team");
+    const VeskTest::Pixels px = Capture();
+    VeskTest::SavePng(px, VeskTest::ArtifactPath(L"edit_skinned_editing.png"));
+    const CRect rc = RectIn(hwnd, hEdit);
+    EXPECT_GT(rc.top, 20);
+    EXPECT_LT(rc.bottom, 50);
+    EXPECT_EQ(0x22252Cu, px.RgbAt(rc.right - 2, rc.top + 1)) << "the edit's own background";
+    EXPECT_EQ(0x3768FAu, px.RgbAt(120, 20)) << "the editing look's accent border shows around it";
 }
 
 // ---- drawing --------------------------------------------------------------

@@ -419,6 +419,24 @@ void DrawResetIcon(Graphics& g, int frame, const RectF& box)
     }
 }
 
+// The rename icon of a text field: a pencil, grey, white under the mouse,
+// accent pressed, dim disabled.
+void DrawRenameIcon(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB ink = frame == Disabled ? Palette::Dim
+                     : frame == Pressed ? Palette::Accent
+                     : frame == Hover   ? Palette::White
+                                        : Palette::TextSecondary;
+    const float s = box.Width;
+    // The shaft from the top right down to the point at the bottom left.
+    StrokeLine(g, PointF(s * 0.72f, s * 0.22f), PointF(s * 0.3f, s * 0.64f), ink, 2.4f);
+    const PointF point[3] = {PointF(s * 0.22f, s * 0.78f), PointF(s * 0.25f, s * 0.6f), PointF(s * 0.4f, s * 0.75f)};
+    SolidBrush brush{Color(ink)};
+    g.FillPolygon(&brush, point, 3);
+    // The line the pencil writes.
+    HairlineH(g, s * 0.5f, s * 0.86f, std::floor(s * 0.8f), WithAlpha(ink, 180));
+}
+
 // Vertical scroll bar: 0 track, 1 thumb under the mouse, 2 thumb. The bar
 // stretches the middle and keeps 6-px caps, so each shape is a capsule.
 void DrawScrollVertical(Graphics& g, int frame, const RectF& box)
@@ -463,6 +481,7 @@ const SkinImage kImages[] = {
     {L"btn_textcheck.png", 768, 28, 8, DrawTextCheck},
     // Text fields: the frame and the step buttons.
     {L"edit_field.png", 96, 24, 4, DrawField},
+    {L"icon_rename.png", 64, 16, 4, DrawRenameIcon},
     {L"img_btn_addvalue.png", 60, 15, 4, DrawAddValue},
     {L"img_btn_subtract.png", 60, 15, 4, DrawSubtractValue},
     {L"img_btn_value_up.png", 40, 10, 4, DrawValueUp},
