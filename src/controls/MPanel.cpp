@@ -1,5 +1,4 @@
 #include "controls/MPanel.h"
-#include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
@@ -255,9 +254,9 @@ void MPanel::SetControlVisible(int bVisible)
     // A hidden panel (a page put away) takes the keyboard from a control
     // inside it first: an edit there would leave its native edit on the
     // screen. The loss may be reported, and the host may delete the panel.
-    if (!bVisible && m_pManager && HoldsControl(Host::FocusControl(m_pManager))) {
+    if (!bVisible && m_pManager && HoldsControl(m_pManager->GetFocusControl())) {
         DispatchGuard guard(*this);
-        Host::MoveFocus(m_pManager, nullptr);
+        m_pManager->SetFocusControl(nullptr);
         if (!guard.Alive())
             return;
     }

@@ -1,6 +1,6 @@
 #include "input/EditOverlay.h"
 
-#include "controls/ControlHost.h"
+#include "windows/PaintManager.h"
 
 namespace Vesk {
 
@@ -87,11 +87,11 @@ void EditOverlay::SetText(const wchar_t* pszText)
 bool EditOverlay::Make(PaintManager* pManager, const EditOverlaySpec& spec)
 {
     CallScope scope(*this);
-    HWND hHost = Host::Window(pManager);
+    HWND hHost = pManager ? pManager->GetPaintWnd() : nullptr;
     if (!IsLive(hHost))
         return false;
     m_hHost = hHost;
-    m_bLayeredHost = Host::IsLayered(pManager) != 0;
+    m_bLayeredHost = pManager->IsLayered() != 0;
     m_bPopup = m_bLayeredHost && !spec.bChildAlways;
     CRect rc = spec.rcText;
     if (m_bPopup)

@@ -2,7 +2,7 @@
 
 #include "buttons/ButtonStates.h"
 #include "buttons/PushButtons.h"
-#include "controls/ControlHost.h"
+#include "windows/PaintManager.h"
 #include "controls/DispatchGuard.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
@@ -166,9 +166,9 @@ long MSpinButton::OnMessage(unsigned int uID, unsigned int uCode, unsigned int, 
 void MSpinButton::TakeFocus()
 {
     // From a step button, which took the focus with its press.
-    if (m_pManager && Host::FocusControl(m_pManager) != this) {
+    if (m_pManager && m_pManager->GetFocusControl() != this) {
         DispatchGuard guard(*this);
-        Host::MoveFocus(m_pManager, this);
+        m_pManager->SetFocusControl(this);
         if (!guard.Alive())
             return;
     }
