@@ -69,23 +69,19 @@ protected:
         p->SetImage(kFrame, 4);
         return p;
     }
-    void Point(int x, int y)
-    {
-        POINT pt = { x, y };
-        ClientToScreen(hwnd, &pt);
-        SetCursorPos(pt.x, pt.y);
-    }
     void Press(CPoint pt)
     {
-        Point(pt.x, pt.y);
+        InputTest::PointAt(hwnd, pt);
         VeskTest::SendMove(hwnd, pt.x, pt.y);
         VeskTest::SendDown(hwnd, pt.x, pt.y);
     }
     void Release(CPoint pt) { VeskTest::SendUp(hwnd, pt.x, pt.y); }
-    void ClickAt(CPoint pt)
+    void ClickAt(CPoint pt) { InputTest::Click(hwnd, pt); }
+    // A click on the text of the edit at kRect: its native edit, or null.
+    HWND ClickToEdit(CPoint pt = CPoint(60, 36))
     {
-        Press(pt);
-        Release(pt);
+        ClickAt(pt);
+        return Overlay();
     }
     HWND Overlay() const { return FindOverlay(hwnd, L"EditWindow"); }
     // The dialog's DC where the next paint draws: pixels read back.
@@ -131,8 +127,7 @@ TEST_F(EditTest, APressOnTheTextLaysTheEditOverTheTextRectWithTheCaretAtTheEnd)
 TEST_F(EditTest, TypingMirrorsEachChangeAndAClickElsewhereEndsTheEdit)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     dlg.reports.clear();
 
@@ -183,8 +178,7 @@ TEST_F(EditTest, TabMovesTheEditToTheNextEdit)
 TEST_F(EditTest, MovingTheEditEndsTheEditAndMakesTheNativeEditAgain)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     Type(hEdit, L"x");
     dlg.reports.clear();
@@ -209,8 +203,7 @@ TEST_F(EditTest, MovingTheEditEndsTheEditAndMakesTheNativeEditAgain)
 TEST_F(EditTest, ReadingTheTitleEndsTheEditAndTheOtherReadsDoNot)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     Type(hEdit, L"abc");
     dlg.reports.clear();
@@ -244,8 +237,7 @@ TEST_F(EditTest, ReadOnlyAndDisabledEditsNeverShowTheNativeEdit)
 TEST_F(EditTest, DisablingDuringAnEditLeavesTheNativeEditOpenUntilTheFocusGoes)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     edit->SetEnabled(0);
     EXPECT_TRUE(IsWindowVisible(hEdit));
@@ -259,8 +251,7 @@ TEST_F(EditTest, DisablingDuringAnEditLeavesTheNativeEditOpenUntilTheFocusGoes)
 TEST_F(EditTest, HidingTheEditEndsItsEdit)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     Type(hEdit, L"q");
     dlg.reports.clear();
@@ -273,8 +264,7 @@ TEST_F(EditTest, HidingTheEditEndsItsEdit)
 TEST_F(EditTest, FocusLeavingTheProgramReportsButKeepsTheEdit)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     dlg.reports.clear();
 
@@ -292,8 +282,7 @@ TEST_F(EditTest, FocusLeavingTheProgramReportsButKeepsTheEdit)
 TEST_F(EditTest, ATitleSetDuringAnEditReachesTheNativeEditWithoutAReport)
 {
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     dlg.reports.clear();
     edit->SetTitle(L"from the host");
@@ -375,8 +364,7 @@ TEST_F(EditTest, TheNativeEditAsksForTheEditBackgroundBrush)
     ProbeEdit* edit = Make();
     edit->SetEditBKColor(RGB(10, 120, 200));
     edit->SetTextColor(Gdiplus::Color(0xFFF0E0D0));
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
 
     HDC hdc = GetDC(hEdit);
@@ -409,8 +397,7 @@ TEST_F(EditTest, InALayeredWindowTheNativeEditIsAPopUpOverTheTextOnTheScreen)
     SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
     dlg.Manager().SetLayeredWindow(1);
     ProbeEdit* edit = Make();
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     EXPECT_TRUE(GetWindowLongW(hEdit, GWL_STYLE) & WS_POPUP);
     EXPECT_EQ(hwnd, GetWindow(hEdit, GW_OWNER));
@@ -645,8 +632,7 @@ TEST_F(EditTest, AnEditInAPanelStartsOnceOnAPress)
     MEdit* edit = dynamic_cast<MEdit*>(panel->CreateControl(L"MEdit", kID, kRect, L"tip", 1, 1));
     ASSERT_NE(nullptr, edit);
     EXPECT_EQ(L"", std::wstring(edit->GetTitleEx())) << "the factory's title is the tip";
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     EXPECT_TRUE(IsWindowVisible(hEdit));
     EXPECT_EQ(hEdit, GetFocus());
@@ -663,8 +649,7 @@ TEST_F(EditTest, HidingThePanelOfAnEditEndsItsEdit)
     Vesk::MPanel* panel = dlg.Add(new Vesk::MPanel(&dlg, 50, CRect(0, 0, 400, 300)));
     MControl* edit = panel->CreateControl(L"MEdit", kID, kRect, L"", 1, 1);
     ASSERT_NE(nullptr, edit);
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     ASSERT_EQ(edit, dlg.Manager().GetFocusControl());
     dlg.reports.clear();
@@ -682,8 +667,7 @@ TEST_F(EditTest, AHostMayCloseTheWindowFromATypingReport)
             DestroyWindow(hwnd);
         return 0;
     };
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     Type(hEdit, L"q");  // the report comes after the edit's own WM_CHAR
     VeskTest::PumpUntilIdle();
@@ -700,8 +684,7 @@ TEST_F(EditTest, AHostMayMoveTheEditFromItsTypingReport)
             edit->SetRect(CRect(20, 120, 220, 152));
         return 0;
     };
-    ClickAt(CPoint(60, 36));
-    HWND hEdit = Overlay();
+    HWND hEdit = ClickToEdit();
     ASSERT_NE(nullptr, hEdit);
     Type(hEdit, L"z");
     VeskTest::PumpUntilIdle();

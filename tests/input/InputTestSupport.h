@@ -37,6 +37,23 @@ inline std::wstring TextOf(HWND hWnd)
     return buffer;
 }
 
+// The real pointer put at a client point (the window's mouse tracking
+// then agrees with the messages sent there).
+inline void PointAt(HWND hWnd, Vesk::CPoint pt)
+{
+    POINT screen = pt;
+    ClientToScreen(hWnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+}
+
+// A move, a press and a release at a client point, sent to the window.
+inline void Click(HWND hWnd, Vesk::CPoint pt)
+{
+    PointAt(hWnd, pt);
+    VeskTest::SendMove(hWnd, pt.x, pt.y);
+    VeskTest::SendClick(hWnd, pt.x, pt.y);
+}
+
 // Characters typed into a native edit as the keyboard delivers them.
 inline void Type(HWND hEdit, const wchar_t* pszText)
 {

@@ -110,14 +110,7 @@ protected:
         p->SetTitle(pszTitle);
         return p;
     }
-    void Click(CPoint pt)
-    {
-        POINT screen = pt;
-        ClientToScreen(hwnd, &screen);
-        SetCursorPos(screen.x, screen.y);
-        VeskTest::SendMove(hwnd, pt.x, pt.y);
-        VeskTest::SendClick(hwnd, pt.x, pt.y);
-    }
+    void Click(CPoint pt) { InputTest::Click(hwnd, pt); }
     void ClickButton(MControl* pButton) { Click(pButton->GetRect().CenterPoint()); }
 
     VeskTest::SkinFile frame{ L"number_frame.png" };

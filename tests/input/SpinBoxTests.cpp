@@ -52,14 +52,7 @@ protected:
         p->SetCurValue(nValue);
         return p;
     }
-    void Click(CPoint pt)
-    {
-        POINT screen = pt;
-        ClientToScreen(hwnd, &screen);
-        SetCursorPos(screen.x, screen.y);
-        VeskTest::SendMove(hwnd, pt.x, pt.y);
-        VeskTest::SendClick(hwnd, pt.x, pt.y);
-    }
+    void Click(CPoint pt) { InputTest::Click(hwnd, pt); }
     void Key(WPARAM vk) { SendMessageW(hwnd, WM_KEYDOWN, vk, 1); }
 
     VeskTest::SkinFile frame{ L"spin_frame.png" };
