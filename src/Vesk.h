@@ -21,3 +21,8 @@
 #include "controls/MPanel.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "buttons/StatusButtons.h"
+#include "display/DisplayTypes.h"
+#include "display/Text.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"

@@ -357,15 +357,24 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
 
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
 {
-    const int fw = m_nImageWidth, fh = m_nImageHeight;
-    if (!hdc || !m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+    DrawFrameOf(hdc, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, rc, nCorner);
+}
+
+void MControlFont::DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, int nFrame, const CRect& rc,
+                               int nCorner)
+{
+    if (!hdc || !pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
-    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+    if ((long long)(nFrame + 1) * fw > (long long)pImage->GetWidth())
         return;
-    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner))
+    if (nCorner < 0)
+        nCorner = 0;
+    if (Internal::DrawImageFrameGdi(hdc, pImage, rc, nFrame * fw, 0, fw, fh, nCorner))
         return;
+    // Nearest pixel, as the GDI form draws (see the Graphics form above).
     Gdiplus::Graphics graphics(hdc);
-    DrawStripFrame(graphics, nFrame, rc, nCorner);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    MRender::DrawImageFrame(&graphics, pImage, rc, nFrame * fw, 0, fw, fh, nCorner);
 }
 
 namespace {

@@ -554,6 +554,14 @@ void VeskTest::ReportDialog::Close()
     PumpUntilIdle(10, 500);
 }
 
+void VeskTest::ReportDialog::Tick(int n)
+{
+    if (m_PaintManager.m_uMTimerID == 0)
+        m_PaintManager.SetMTimer(60000);
+    for (int i = 0; i < n && m_hWnd; ++i)
+        ::SendMessageW(m_hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
+}
+
 int VeskTest::ReportDialog::Count(unsigned id, unsigned code) const
 {
     int n = 0;

@@ -160,6 +160,21 @@ private:
     bool m_bSaved = false;
 };
 
+// Opens a control's cached picture to a test: every look it keeps, side by
+// side, as its last rebuild left them.
+template <class T>
+class PictureProbe : public T {
+public:
+    using T::T;
+    Pixels Picture() const
+    {
+        const Vesk::CSize size = this->m_sizeMemDC;
+        HDC hdcPicture = this->m_hMemDC;
+        return RenderToDib(size.cx, size.cy,
+                           [&](HDC hdc) { BitBlt(hdc, 0, 0, size.cx, size.cy, hdcPicture, 0, 0, SRCCOPY); });
+    }
+};
+
 // The face GDI actually chose for a font (what GetTextFaceW reports).
 std::wstring GdiFaceOf(HFONT hFont);
 
@@ -296,6 +311,10 @@ public:
         m_PaintManager.AddControl(pControl, 1);
         return pControl;
     }
+    // Runs n ticks of the window's multimedia timer, sent as the timer's
+    // own message. The timer is started on first use with a period long
+    // enough that only these ticks come.
+    void Tick(int n = 1);
     // How many reports of this id and code arrived; the codes of one id.
     int Count(unsigned id, unsigned code) const;
     std::vector<unsigned> Codes(unsigned id) const;
