@@ -360,4 +360,5 @@ TEST_F(StatusButtonTest, DownloadShowsFourStatesOrTheShareWithItsPercentage)
     EXPECT_NE(b->Icon(), copy.Icon());
     copy = *b;
     EXPECT_NE(b->Icon(), copy.Icon());
+    dlg.Close();  // the window's images hold their files open
 }

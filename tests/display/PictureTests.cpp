@@ -298,6 +298,7 @@ TEST_F(PictureTest, PhotoFrameReportsLikeAButtonAndDecoratesThreeLooks)
     dlg.onReport = nullptr;
     EXPECT_EQ(nullptr, dlg.Manager().GetControl(21));
     Capture();
+    dlg.Close();  // the window's images hold their files open
 }
 
 // ---- CSliderPicture -------------------------------------------------------------
@@ -368,6 +369,7 @@ TEST_F(PictureTest, SlidePicturesStepEachTickEndAndHide)
         EXPECT_EQ(0u, px.RgbAt(rc.left + 5, rc.top + 5)) << "the window shows what lies beneath";
         dlg.Manager().RemoveControl(s);
     }
+    dlg.Close();  // the window's images hold their files open
 }
 
 TEST_F(PictureTest, SlideRunIsRefusedWhileDisabled)
@@ -421,6 +423,7 @@ TEST_F(PictureTest, AnimationShowsOneFramePerFiveTicks)
         dlg.Tick(5);
         EXPECT_EQ(1, gif->Current()) << "the animation advances from " << bad;
     }
+    dlg.Close();  // the window's images hold their files open
 }
 
 TEST_F(PictureTest, OneFrameImagesStayStillAndHoverPlaysOnlyWhileInside)
@@ -462,4 +465,5 @@ TEST_F(PictureTest, OneFrameImagesStayStillAndHoverPlaysOnlyWhileInside)
     Gif* again = dlg.Add(new Gif(&dlg, 44, CRect(100, 100, 140, 140)));
     ASSERT_EQ(1, again->SetImage(two.Name(), 1));
     EXPECT_EQ(copy.Image(), again->Image());
+    dlg.Close();  // the window's images hold their files open
 }

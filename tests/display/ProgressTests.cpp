@@ -159,6 +159,7 @@ TEST_F(ProgressTest, ImageAndStripLooks)
         EXPECT_EQ(0x606060u, px.RgbAt(200, 55));
         EXPECT_EQ(0u, px.RgbAt(15, 50 + 16)) << "below the strip";
     }
+    dlg.Close();  // the window's images hold their files open
 }
 
 TEST_F(ProgressTest, BusyModeStepsEveryThirdTickAndWrapsAtTheMaximum)
