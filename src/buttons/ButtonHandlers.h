@@ -5,6 +5,7 @@
 // transitions of ButtonStates.h, and the pieces two button families share.
 #include "buttons/ButtonStates.h"
 #include "controls/MControlFont.h"
+#include "core/Internal.h"
 
 namespace Vesk {
 
@@ -61,7 +62,7 @@ public:
         if (!MControlFont::LoadOwnedStrip(pszFileName, nCount, button.m_pIconImage, button.m_nIconWidth,
                                           button.m_nIconHeight))
             return 0;
-        button.m_nIconCount = nCount < 1 ? 1 : nCount;
+        button.m_nIconCount = Internal::FrameCount(nCount);
         return 1;
     }
 };

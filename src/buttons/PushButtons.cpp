@@ -1,5 +1,6 @@
 #include "buttons/PushButtons.h"
 #include "buttons/ButtonHandlers.h"
+#include "core/Colour.h"
 #include "core/ReportCodes.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
@@ -17,11 +18,6 @@ const int kSlots = 4;
 
 // One line, centred, cut at a word with an ellipsis.
 const UINT kTitleFormat = DT_WORD_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 // A point of the window's client area on the screen (unchanged without a window).
 POINT ToScreen(PaintManager* pManager, POINT pt)
@@ -355,7 +351,7 @@ void CTextButton::DrawControl(HDC& hdc, CRect)
         if (m_strTitle.IsEmpty())
             return;
         CRect rc = rcSlot;
-        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(), kTitleFormat);
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, Internal::GdiColour(colours[i]), GetGDIFont(), kTitleFormat);
     });
 }
 
@@ -460,7 +456,7 @@ void CIconButton::DrawControl(HDC& hdc, CRect)
         if (m_strTitle.IsEmpty() || !m_bGDIText)
             return;
         CRect rc = rcSlot;
-        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(),
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, Internal::GdiColour(colours[i]), GetGDIFont(),
                            (m_uVAlignment & (DT_VCENTER | DT_BOTTOM)) | DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     });
 }

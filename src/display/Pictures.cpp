@@ -3,7 +3,6 @@
 #include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
-#include "display/FrameFit.h"
 #include "windows/PaintManager.h"
 
 #include <algorithm>
@@ -31,7 +30,7 @@ int LoadFileStrip(Gdiplus::Image*& pImage, int& fw, int& fh, int& nCountOut, con
 {
     if (!MControlFont::LoadOwnedStrip(pszFileName, nCount, pImage, fw, fh))
         return 0;
-    nCountOut = nCount < 1 ? 1 : nCount;
+    nCountOut = Internal::FrameCount(nCount);
     return 1;
 }
 
@@ -40,7 +39,7 @@ int LoadResourceStrip(Gdiplus::Image*& pImage, int& fw, int& fh, int& nCountOut,
 {
     if (!MControlFont::LoadOwnedStrip(uResID, strType, Manager::GetInstance(), nCount, pImage, fw, fh))
         return 0;
-    nCountOut = nCount < 1 ? 1 : nCount;
+    nCountOut = Internal::FrameCount(nCount);
     return 1;
 }
 
@@ -83,9 +82,11 @@ public:
             MControlFont::DrawFrameOf(hdc, pImage, fw, fh, 0, rc, p.m_nFrameSize);
             break;
         case SHOW_MODE_MID: {
+            // Borders a host made too wide for the image or the control
+            // shrink in proportion.
             Gdiplus::Graphics graphics(hdc);
-            FrameFit::DrawFrame(graphics, pImage, rc, 0, 0, fw, fh, p.m_nMIDLeft, p.m_nMIDTop, p.m_nMIDRight,
-                                p.m_nMIDBottom);
+            MRender::DrawImageFrameMID(&graphics, pImage, rc, 0, 0, fw, fh, p.m_nMIDLeft, p.m_nMIDTop,
+                                       p.m_nMIDRight, p.m_nMIDBottom);
             break;
         }
         case SHOW_MODE_CUSTOM:

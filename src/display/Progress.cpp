@@ -1,7 +1,6 @@
 #include "display/Progress.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
-#include "display/FrameFit.h"
 #include "windows/PaintManager.h"
 
 #include <algorithm>
@@ -153,8 +152,8 @@ void MProgress::DrawControl(HDC& hdc, CRect)
         if (m_pForeGroundImage) {
             Gdiplus::Graphics graphics(hdcBar);
             if (m_pBackGroundImage)
-                FrameFit::DrawFrame(graphics, m_pBackGroundImage, rc, 0, 0, m_nBackGroundWidth, m_nBackGroundHeight,
-                                    kEndCap, 0, kEndCap, 0);
+                MRender::DrawImageFrameMID(&graphics, m_pBackGroundImage, rc, 0, 0, m_nBackGroundWidth,
+                                           m_nBackGroundHeight, kEndCap, 0, kEndCap, 0);
             if (m_nProgress != 0 && f > 0) {
                 const CRect rcFill(0, 0, f, h);
                 if (f < kEndCap) {
@@ -165,8 +164,8 @@ void MProgress::DrawControl(HDC& hdc, CRect)
                                        std::min(f, m_nForeGroundWidth), m_nForeGroundHeight, Gdiplus::UnitPixel,
                                        &attributes);
                 } else {
-                    FrameFit::DrawFrame(graphics, m_pForeGroundImage, rcFill, 0, 0, m_nForeGroundWidth,
-                                        m_nForeGroundHeight, kEndCap, 0, kEndCap, 0);
+                    MRender::DrawImageFrameMID(&graphics, m_pForeGroundImage, rcFill, 0, 0, m_nForeGroundWidth,
+                                               m_nForeGroundHeight, kEndCap, 0, kEndCap, 0);
                 }
             }
         } else if (m_pImage) {

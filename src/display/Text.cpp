@@ -1,4 +1,5 @@
 #include "display/Text.h"
+#include "core/Colour.h"
 #include "core/MRender.h"
 
 #include <algorithm>
@@ -28,11 +29,6 @@ UINT VerticalFlags(unsigned int uVAlignment)
     return uVAlignment & (DT_VCENTER | DT_BOTTOM);
 }
 
-// A GDI colour as an ARGB colour with the area's near-opaque alpha.
-Gdiplus::Color FillColour(unsigned long clr)
-{
-    return Gdiplus::Color(0xFE, GetRValue(clr), GetGValue(clr), GetBValue(clr));
-}
 
 } // namespace
 
@@ -165,7 +161,8 @@ void CArea::DrawControl(HDC& hdc, CRect)
 {
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     DrawStateStrip(hdc, 1, 0, [&](HDC hdcArea, int, const CRect& rc) {
-        Gdiplus::SolidBrush fill(FillColour(m_clrFill));
+        // Near-opaque: the fill keeps a trace of what lies beneath.
+        Gdiplus::SolidBrush fill(Internal::GdiplusColour(m_clrFill, 0xFE));
         if (m_nTransparentTop || m_nTransparentBottom) {
             // The veil: a plain fill blended row by row over what is beneath.
             HDC hdcFill = MRender::CreateCompatibleDC(hdc);
