@@ -39,6 +39,7 @@ struct Result {
     unsigned clicks = 0;         // reports with code 2
     unsigned scrolls = 0;        // reports with code 8
     unsigned repeats = 0;        // reports with code 32
+    unsigned expiries = 0;       // timer buttons' countdowns that ended in their click
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
     unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
