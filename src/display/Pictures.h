@@ -182,7 +182,7 @@ protected:
     int OnControlTimer() override;
 
     // Counts the image's frames (none: the control lets the image go).
-    virtual void OnSetImage();
+    void OnSetImage();
     int IsAnimate();
     void SelectActiveFrame(int nFrame);
     void ActiveNextFrame();

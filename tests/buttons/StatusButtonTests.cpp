@@ -58,12 +58,12 @@ protected:
         ASSERT_TRUE(states.Png(4 * kW, kH, { kFrames[0], kFrames[1], kFrames[2], kFrames[3] }));
         ASSERT_TRUE(dlg.Open(400, 300));
         hwnd = dlg.Handle();
-        Internal::SetTickSource(&FakeClock);
+        Internal::SetTickSourceForTesting(&FakeClock);
         g_now = 50000;
     }
     void TearDown() override
     {
-        Internal::SetTickSource(nullptr);
+        Internal::SetTickSourceForTesting(nullptr);
         dlg.Close();  // the image cache holds the skin file open
     }
     Pixels Capture() { return VeskTest::CaptureClient(hwnd); }
