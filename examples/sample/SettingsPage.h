@@ -1,7 +1,9 @@
-// The sample's Settings page: the library's buttons, toggles and groups in a
+// The sample's Settings page: the library's buttons, toggles and groups, and
+// a firmware card of its display controls and status buttons, in a
 // scrolling panel taller than its place on the page.
 #pragma once
 
+#include "FirmwareCard.h"
 #include "SampleControls.h"
 
 namespace Sample {
@@ -62,6 +64,10 @@ public:
     // Creates the view and its controls in rcView (window coordinates).
     ScrollView* Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcView);
     void SetVisible(int bVisible);
+    // A step of the page's simulated device (every FirmwareCard::kStepMs).
+    void Step();
+    // The firmware card held mid-download (for the screenshot).
+    void HoldMidDownload(int nPercent);
     // 1 when the report came from this page (and was handled).
     int OnReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
 
@@ -69,7 +75,8 @@ private:
     void StepSleep(int nDelta);
 
     ScrollView* m_pView = nullptr;
-    Label* m_pSleepValue = nullptr;
+    Vesk::MText* m_pSleepValue = nullptr;
+    FirmwareCard m_firmware;
     int m_nSleepMinutes = 5;
 };
 
