@@ -109,39 +109,35 @@ int MProgress::SetRun(int bRun, int nProgress)
     return m_bRun;
 }
 
-bool MProgress::TakeCached(ImgResInfo* pInfo, Gdiplus::Image*& pImage, int& nWidth, int& nHeight)
+bool MProgress::TakeCached(ImgResInfo* pInfo, bool bForeground)
 {
     if (!pInfo)
         return false;
-    pImage = pInfo->pImage;
-    nWidth = pInfo->nWidth;
-    nHeight = (int)pInfo->nHeight;
+    (bForeground ? m_pForeGroundImage : m_pBackGroundImage) = pInfo->pImage;
+    (bForeground ? m_nForeGroundWidth : m_nBackGroundWidth) = pInfo->nWidth;
+    (bForeground ? m_nForeGroundHeight : m_nBackGroundHeight) = (int)pInfo->nHeight;
     UpdateControl(1);
     return true;
 }
 
 bool MProgress::SetBackGroundImage(CString strFile)
 {
-    return m_pManager && TakeCached(m_pManager->AddImgResInfo(strFile, 1), m_pBackGroundImage, m_nBackGroundWidth,
-                                    m_nBackGroundHeight);
+    return m_pManager && TakeCached(m_pManager->AddImgResInfo(strFile, 1), false);
 }
 
 bool MProgress::SetBackGroundImage(unsigned int uResID)
 {
-    return m_pManager && TakeCached(m_pManager->AddImgResInfo(uResID, L"PNG", 1, 1), m_pBackGroundImage,
-                                    m_nBackGroundWidth, m_nBackGroundHeight);
+    return m_pManager && TakeCached(m_pManager->AddImgResInfo(uResID, L"PNG", 1, 1), false);
 }
 
 bool MProgress::SetForeGroundImage(CString strFile)
 {
-    return m_pManager && TakeCached(m_pManager->AddImgResInfo(strFile, 1), m_pForeGroundImage, m_nForeGroundWidth,
-                                    m_nForeGroundHeight);
+    return m_pManager && TakeCached(m_pManager->AddImgResInfo(strFile, 1), true);
 }
 
 bool MProgress::SetForeGroundImage(unsigned int uResID)
 {
-    return m_pManager && TakeCached(m_pManager->AddImgResInfo(uResID, L"PNG", 1, 1), m_pForeGroundImage,
-                                    m_nForeGroundWidth, m_nForeGroundHeight);
+    return m_pManager && TakeCached(m_pManager->AddImgResInfo(uResID, L"PNG", 1, 1), true);
 }
 
 void MProgress::DrawControl(HDC& hdc, CRect)

@@ -62,7 +62,8 @@ protected:
 
 private:
     void CopyProgress(const MProgress& other);
-    bool TakeCached(ImgResInfo* pInfo, Gdiplus::Image*& pImage, int& nWidth, int& nHeight);
+    // The record of the window's cache as the foreground or the background.
+    bool TakeCached(ImgResInfo* pInfo, bool bForeground);
 };
 
 } // namespace Vesk

@@ -1126,22 +1126,8 @@ private:
 
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
-    static bool Clickable(const Plan& s)
-    {
-        switch (s.kind) {
-        case kPanel:
-        case kHelpButton:
-        case kText:
-        case kArea:
-        case kPicture:
-        case kSlider:
-        case kGif:
-        case kProgress:
-            return false;
-        default:
-            return true;
-        }
-    }
+    // What clicks at all: every family that reports a click.
+    static bool Clickable(const Plan& s) { return CodeAllowed(s.kind, 2); }
 
     CPoint Target(bool bClick = false)
     {
