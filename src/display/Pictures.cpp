@@ -6,7 +6,6 @@
 #include "windows/PaintManager.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 namespace Vesk {

@@ -17,7 +17,8 @@ namespace {
 
 // The four quadrants of the test image, 5 x 5 each.
 const uint32_t kTopLeft = 0xFFE02020, kTopRight = 0xFF20C040, kBottomLeft = 0xFF2040E0, kBottomRight = 0xFFE0E020;
-const uint32_t kGround = 0xF2F2F2;  // the slide's ground (GDI 0xF2F2F2 reads the same either way)
+const uint32_t kGround = 0xF2F2F2;
+const unsigned kQuadResource = 201;  // display_resources.rc: the quadrant picture  // the slide's ground (GDI 0xF2F2F2 reads the same either way)
 
 Pixels Quadrants(int size)
 {
@@ -197,6 +198,16 @@ TEST_F(PictureTest, OwnedImagesKeepTheOldOnAFailedLoadAndCopiesHaveTheirOwn)
     EXPECT_EQ(0, p->SetImage(999, L"PNG", 1)) << "no such resource";
     EXPECT_EQ(0, photo->SetPhotoFrame(999, L"PNG", 1));
     EXPECT_EQ(CSize(30, 6), p->GetImageSize());
+
+    // The host's own resources (this program's 201 is the quadrant picture).
+    auto* fromResource = dlg.Add(new Opened<MPicture>(&dlg, 12, CRect(160, 10, 200, 50)));
+    fromResource->SetShowMode(SHOW_MODE_STRETCH, 0);
+    ASSERT_EQ(1, fromResource->SetImage(kQuadResource, L"PNG", 2));
+    EXPECT_EQ(CSize(5, 10), fromResource->GetImageSize()) << "two frames of the strip";
+    EXPECT_EQ(2, fromResource->Count());
+    ASSERT_EQ(1, photo->SetPhotoFrame(kQuadResource, L"PNG", 1));
+    EXPECT_EQ(0, slider->SetImage(kQuadResource, L"GIF", 1)) << "another type";
+    EXPECT_EQ(Rgb(kTopLeft), Capture().RgbAt(170, 20)) << "the first frame, stretched";
 
     // Copies own copies: each deletes its own.
     {
