@@ -338,8 +338,10 @@ void CPhotoFrame::DrawControl(HDC& hdc, CRect)
                             nullptr);
         for (int i = 1; i < kPhotoSlots; ++i)
             ::BitBlt(m_hMemDC, i * w, 0, w, h, m_hMemDC, 0, 0, SRCCOPY);
+        // The decoration is optional: no image, no decoration.
         for (int i = 0; i < kPhotoSlots - 1; ++i)
-            DrawStripFrame(m_hMemDC, 1, CRect(i * w, 0, (i + 1) * w, h), kDecorationCorner);
+            DrawFrameOf(m_hMemDC, m_pImage, m_nImageWidth, m_nImageHeight, 1, CRect(i * w, 0, (i + 1) * w, h),
+                        kDecorationCorner);
     }
     BlitCachedPicture(hdc, (m_nState >= 0 && m_nState < kPhotoSlots ? m_nState : 0) * w);
 }

@@ -151,8 +151,8 @@ void Start(MControl* pControl, const ChurnSkin& skin)
 }
 
 // 50 controls: every family of the factory, standalone bars, and a panel
-// whose children (a long-press button among them) overflow it, so that its
-// bars show.
+// (a scroll view every other round, scrolled) whose children (a long-press
+// button among them) overflow it, so that its bars show.
 int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
 {
     static const wchar_t* const kFamilies[] = {
@@ -216,7 +216,8 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     pHorizontal->SetScrollInfo(1000, 500, 100, 10);
     nMade += 2;
 
-    auto* pPanel = new MPanel(&dlg, 300, CRect(10, 250, 400, 296));
+    const CRect rcPanel(10, 250, 400, 296);
+    MPanel* pPanel = nRound % 2 ? new MScrollView(&dlg, 300, rcPanel) : new MPanel(&dlg, 300, rcPanel);
     dlg.Add(pPanel);
     ++nMade;
     // The first child is always the long-press button; the others take
@@ -239,6 +240,8 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
         Start(pChild, skin);
     }
     pPanel->SetControlRect(pPanel->GetRect());
+    if (auto* pView = dynamic_cast<MScrollView*>(pPanel))
+        pView->SetContentOffset(40, 30);
     dlg.SetMTimer(10);
     dlg.SetTooltip(L"dialog tooltip", CRect(0, 0, 50, 20));
     return nMade;

@@ -96,7 +96,11 @@ enum Kind {
     kTimer,
     kUpgrade,
     kDownload,
+    kScrollView,
 };
+
+// Panels and scroll views hold children; the storm treats them alike.
+bool IsContainer(Kind k) { return k == kPanel || k == kScrollView; }
 
 const char* KindName(Kind k)
 {
@@ -105,16 +109,16 @@ const char* KindName(Kind k)
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
                                          "MText",         "CArea",         "MPicture",        "CPhotoFrame",
                                          "CSliderPicture", "CGifPicture",  "MProgress",       "CTimerButton",
-                                         "UpgradeButton", "DownloadButton" };
+                                         "UpgradeButton", "DownloadButton", "MScrollView" };
     return names[k];
 }
 
 // The report codes each class may send (read from the sources): push buttons
 // press and click, long-press buttons also repeat, toggles click and key,
 // the switch only clicks (it has no keys), the help button, the panels, the
-// labels, areas, pictures and progress bars send nothing of their own; the
-// photo frame and the status buttons press and click (a timer button also
-// clicks when its countdown ends).
+// labels, areas, pictures and progress bars send nothing of their own, a
+// scroll view reports its scrolling; the photo frame and the status buttons
+// press and click (a timer button also clicks when its countdown ends).
 bool CodeAllowed(Kind k, unsigned code)
 {
     switch (k) {
@@ -145,6 +149,8 @@ bool CodeAllowed(Kind k, unsigned code)
     case kGif:
     case kProgress:
         return false;
+    case kScrollView:
+        return code == 8;
     }
     return false;
 }
@@ -198,7 +204,7 @@ const Plan kPlans[] = {
     { 126, kTimer, kDialog, CRect(550, 122, 640, 150), L"Pair", true, 1, 1, nullptr },
     { 127, kText, kDialog, CRect(612, 56, 640, 78), L"A label too long for its place", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
-    { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
     { 201, kButton, kInA, CRect(20, 170, 120, 202), L"Calibrate", true, 1, 1, nullptr },
     { 202, kImageButton, kInA, CRect(130, 172, 158, 200), L"", true, 1, 1, nullptr },
@@ -245,7 +251,7 @@ const Plan kPlans[] = {
     { 242, kTimer, kInB, CRect(30, 450, 130, 480), L"Count", true, 1, 0, nullptr },
     { 243, kDownload, kInB, CRect(140, 450, 230, 480), L"Get", false, 1, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
-    // Panel C (scrolls sideways; down too once the window is short).
+    // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
     { 302, kCheck, kInC, CRect(390, 174, 530, 196), L"Lift", true, 1, 1, nullptr },
     { 303, kButton, kInC, CRect(540, 170, 640, 202), L"Off", true, 1, 0, nullptr },
@@ -540,6 +546,7 @@ public:
         case kTimer: return new Vesk::CTimerButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kUpgrade: return new Vesk::UpgradeButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kDownload: return new Vesk::DownloadButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
         }
         return nullptr;
     }
@@ -553,7 +560,7 @@ public:
         if (!pParent)
             return nullptr;
         CRect rect = s.rect;
-        if (s.kind == kPanel && s.where == kDialog) {
+        if (IsContainer(s.kind) && s.where == kDialog) {
             CRect rc;
             ::GetClientRect(m_hWnd, &rc);
             rect = PanelRect(s.id, rc.right > 0 ? rc.right : kStartWidth, rc.bottom > 0 ? rc.bottom : kStartHeight);
@@ -570,7 +577,7 @@ public:
         p->SetManager(&m_PaintManager);
         m_controls[s.id] = Entry{ p, &s };
         Dress(s, p);
-        if (s.kind == kPanel) {
+        if (IsContainer(s.kind)) {
             // Filled first, then laid out: the panel learns its content size.
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
@@ -707,6 +714,7 @@ public:
             break;
         case kTextButton:
         case kPanel:
+        case kScrollView:
             break;
         }
         p->UpdateControl(1);
@@ -745,7 +753,7 @@ public:
     {
         m_controls.erase(s.id);
         m_armed.erase(s.id);
-        if (s.kind == kPanel)
+        if (IsContainer(s.kind))
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
                     Forget(c);
@@ -883,6 +891,15 @@ public:
         if (kind == kSwitch && code == 2 && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
+        }
+        if (kind == kScrollView) {
+            const CPoint offset = static_cast<Vesk::MScrollView*>(p)->GetContentOffset();
+            const int held = lParam == kBarVertical ? offset.y : lParam == kBarHorizontal ? offset.x : -1;
+            if (held < 0 || (int)wParam != held) {
+                what << "MScrollView " << id << " reported offset " << (int)wParam << " along " << lParam
+                     << ", it shows " << offset.x << "," << offset.y;
+                return Fail(what.str());
+            }
         }
         if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
@@ -1138,7 +1155,7 @@ private:
             for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
-            CRect rc = s.kind == kPanel && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
@@ -1350,7 +1367,8 @@ private:
             case kSelect: static_cast<Vesk::CSelectButton*>(p)->SetCheck(v); break;
             case kSwitch: static_cast<Vesk::CSwitchButton*>(p)->SetCheck(v); break;
             case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
-            case kPanel: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            case kPanel:
+            case kScrollView: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
             case kTimer: m_dialog.Arm(s.id, static_cast<Vesk::CTimerButton*>(p), v); break;
             case kSlider:
                 p->SetVisible(1);

@@ -133,31 +133,6 @@ std::vector<DocRow> DocumentedImages()
     return rows;
 }
 
-// An image of the skins folder as 32-bit pixels (frame nFrame of an
-// animation); empty if GDI+ cannot decode it.
-VeskTest::Pixels LoadImagePixels(const std::wstring& path, int nFrame = 0)
-{
-    VeskTest::Pixels out;
-    Gdiplus::Bitmap bitmap(path.c_str());
-    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
-        return out;
-    if (nFrame > 0 && bitmap.SelectActiveFrame(&Gdiplus::FrameDimensionTime, (UINT)nFrame) != Gdiplus::Ok)
-        return out;
-    Gdiplus::Rect rect(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
-    Gdiplus::BitmapData data = {};
-    if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return out;
-    out.width = rect.Width;
-    out.height = rect.Height;
-    out.argb.resize((size_t)rect.Width * rect.Height);
-    for (int y = 0; y < rect.Height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + (ptrdiff_t)y * data.Stride);
-        std::copy(row, row + rect.Width, out.argb.begin() + (size_t)y * rect.Width);
-    }
-    bitmap.UnlockBits(&data);
-    return out;
-}
-
 // Pixels of two frames that a person would see as different: some channel
 // of the premultiplied colour (or the alpha) apart by at least 24 levels.
 int VisiblyDifferentPixels(const VeskTest::Pixels& image, int frameWidth, int a, int b)
@@ -293,7 +268,7 @@ TEST(SkinTest, EveryDocumentedImageIsThereWithItsSizeAndFrames)
         }
         EXPECT_EQ(row.Animation() ? row.width : row.frameWidth * row.frames, row.width);
         EXPECT_EQ(row.frameHeight, row.height);
-        VeskTest::Pixels image = LoadImagePixels(folder + row.file);
+        VeskTest::Pixels image = VeskTest::LoadImagePixels(folder + row.file);
         if (image.Empty()) {
             ADD_FAILURE() << "missing or not decodable by GDI+";
             continue;
@@ -316,7 +291,7 @@ TEST(SkinTest, ImagesAreDrawnAndTheirStatesAreDistinguishable)
     std::vector<VeskTest::Pixels> images;
     for (const DocRow& row : rows) {
         SCOPED_TRACE(row.line);
-        VeskTest::Pixels image = LoadImagePixels(SkinFolder() + row.file);
+        VeskTest::Pixels image = VeskTest::LoadImagePixels(SkinFolder() + row.file);
         if (image.Empty())
             continue;  // reported by the test of sizes
         EXPECT_TRUE(std::any_of(image.argb.begin(), image.argb.end(), [](uint32_t p) { return (p >> 24) != 0; }))
@@ -326,7 +301,7 @@ TEST(SkinTest, ImagesAreDrawnAndTheirStatesAreDistinguishable)
             // they are plainly different.
             std::vector<VeskTest::Pixels> frames;
             for (int f = 0; f < row.frames; ++f)
-                frames.push_back(LoadImagePixels(SkinFolder() + row.file, f));
+                frames.push_back(VeskTest::LoadImagePixels(SkinFolder() + row.file, f));
             for (int f = 0; f + 1 < row.frames; ++f)
                 EXPECT_NE(frames[f].argb, frames[f + 1].argb) << "frames " << f << " and " << f + 1 << " are equal";
             VeskTest::Pixels pair;
