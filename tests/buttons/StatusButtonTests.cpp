@@ -362,3 +362,30 @@ TEST_F(StatusButtonTest, DownloadShowsFourStatesOrTheShareWithItsPercentage)
     EXPECT_NE(b->Icon(), copy.Icon());
     dlg.Close();  // the window's images hold their files open
 }
+
+// With the default look on, the families that have a default image take it
+// when the factory makes them; pictures and labels show the host's own.
+TEST_F(StatusButtonTest, TheDefaultLookGivesEachFamilyItsSkinImage)
+{
+    struct DefaultLook {
+        DefaultLook() { Manager::SetDefaultLook(1); }
+        ~DefaultLook() { Manager::SetDefaultLook(0); }
+    } look;
+    MPanel* panel = dlg.Add(new MPanel(&dlg, 50, CRect(0, 0, 400, 300)));
+    const struct {
+        const wchar_t* name;
+        int bImage;
+    } cases[] = {
+        { L"CTimerButton", 1 }, { L"UpgradeButton", 1 },  { L"DownloadButton", 1 }, { L"CPhotoFrame", 1 },
+        { L"MProgress", 1 },    { L"MPicture", 0 },       { L"CSliderPicture", 0 }, { L"CGifPicture", 0 },
+        { L"MText", 0 },
+    };
+    unsigned id = 60;
+    for (const auto& c : cases) {
+        auto* p = dynamic_cast<MControlFont*>(panel->CreateControl(c.name, id++, CRect(10, 10, 90, 40), L"", 1, 1));
+        ASSERT_NE(nullptr, p) << std::wstring(c.name).c_str();
+        EXPECT_EQ(c.bImage, p->HasImage()) << std::wstring(c.name).c_str();
+    }
+    Capture();
+    dlg.Close();
+}
