@@ -227,8 +227,8 @@ const Plan kPlans[] = {
     { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
     { 124, kGif, kDialog, CRect(580, 14, 608, 42), nullptr, true, 1, 1, nullptr },
     { 125, kPicture, kDialog, CRect(604, 88, 636, 116), nullptr, true, 1, 1, nullptr },
-    { 126, kTimer, kDialog, CRect(550, 122, 640, 150), L"Pair", true, 1, 1, nullptr },
-    { 127, kText, kDialog, CRect(612, 56, 640, 78), L"A label too long for its place", false, 1, 1, nullptr },
+    { 126, kTimer, kDialog, CRect(440, 122, 540, 150), L"Pair", true, 1, 1, nullptr },  // over the hidden 123
+    { 127, kText, kDialog, CRect(612, 14, 640, 42), L"A label too long for its place", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -1312,7 +1312,8 @@ private:
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
     // What clicks at all: every family that reports a click.
-    static bool Clickable(const Plan& s) { return CodeAllowed(s.kind, 2); }
+    // A spin box clicks through its step buttons.
+    static bool Clickable(const Plan& s) { return CodeAllowed(s.kind, 2) || s.kind == kSpin; }
 
     CPoint Target(bool bClick = false)
     {
@@ -1324,6 +1325,9 @@ private:
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
             CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            // A spin box's step buttons lie along its right end.
+            if (s.kind == kSpin && m_rng.Percent(60))
+                rc.left = std::max(rc.left, rc.right - 18);
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
