@@ -21,3 +21,6 @@
 #include "controls/MPanel.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "transient/AirBladder.h"
+#include "transient/LoadingWnd.h"
+#include "transient/KeyboardTips.h"

@@ -87,6 +87,7 @@ PaintManager::~PaintManager()
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
+    DestroyAirBladder();
     if (m_hDragBitmap)
         DeleteObject(m_hDragBitmap);
     m_hDragBitmap = nullptr;
@@ -179,17 +180,6 @@ void PaintManager::OnDestroyMessage(HWND hWnd)
 {
     if (hWnd && hWnd == m_hWnd)
         DestroyData();
-}
-
-// No balloon window is made yet, so there is nothing to place or show.
-int PaintManager::SetAirBladderMsg(const wchar_t*, POINT, AIRBLADDER_TYPE, AIRBLADDER_MODE)
-{
-    return 0;
-}
-
-int PaintManager::ShowAirBladder(int, int)
-{
-    return 0;
 }
 
 int PaintManager::PostNcDestroy()

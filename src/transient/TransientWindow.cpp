@@ -1,0 +1,177 @@
+#include "transient/TransientWindow.h"
+
+#include "controls/MControlFont.h"
+#include "core/Manager.h"
+#include "core/MRender.h"
+#include "core/PrivateFonts.h"
+
+#include <climits>
+#include <cwchar>
+
+namespace Vesk {
+namespace Transient {
+
+namespace {
+
+const DWORD kKeptStyle = 0xFF3BFFFF;   // everything but WS_CAPTION and WS_THICKFRAME
+const DWORD kAddedStyle = 0x06000008;  // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
+const unsigned int kFontResource = 117;
+
+} // namespace
+
+void ApplyPopupStyles(MWindow& wnd)
+{
+    wnd.ModifyStyle(~kKeptStyle, kAddedStyle);
+    wnd.ModifyExStyle(0xFFFFFFFF, WS_EX_TOOLWINDOW);
+}
+
+void SetupRegion(MWindow& wnd, int nCorner)
+{
+    HWND hWnd = wnd.GetSafeHwnd();
+    RECT rc;
+    if (!wnd.GetWindowRect(&rc))
+        return;
+    HRGN hRgn = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, nCorner, nCorner);
+    // The window owns a region it accepted; one it refused is still ours.
+    if (hRgn && !::SetWindowRgn(hWnd, hRgn, TRUE))
+        ::DeleteObject(hRgn);
+}
+
+void OnSizeRegion(MWindow& wnd, unsigned int uType)
+{
+    if (uType == SIZE_MINIMIZED || wnd.IsIconic())
+        return;
+    SetupRegion(wnd, uType == SIZE_MAXIMIZED ? 0 : 3);
+    RECT rc;
+    if (wnd.GetClientRect(&rc))
+        wnd.InvalidateRect(CRect(rc), 0);
+}
+
+int LoadPicture(const wchar_t* pszFileName, Gdiplus::Image*& pImage, int& nWidth, int& nHeight)
+{
+    return MControlFont::LoadOwnedStrip(pszFileName, 1, pImage, nWidth, nHeight);
+}
+
+int LoadPicture(unsigned int uResID, const wchar_t* pszType, Gdiplus::Image*& pImage, int& nWidth, int& nHeight)
+{
+    return MControlFont::LoadOwnedStrip(uResID, pszType, Manager::GetInstance(), 1, pImage, nWidth, nHeight);
+}
+
+Gdiplus::FontFamily* LoadTempFont()
+{
+    if (Gdiplus::FontFamily* pFamily = Internal::LoadLibraryFamily(kFontResource, L"ttf"))
+        return pFamily;
+    // A copy, because the generic family belongs to GDI+.
+    const Gdiplus::FontFamily* pGeneric = Gdiplus::FontFamily::GenericSansSerif();
+    Gdiplus::FontFamily* pCopy = pGeneric ? pGeneric->Clone() : nullptr;
+    if (pCopy && pCopy->GetLastStatus() != Gdiplus::Ok) {
+        delete pCopy;
+        pCopy = nullptr;
+    }
+    return pCopy;
+}
+
+void ReleaseFamily(Gdiplus::FontFamily*& pFamily)
+{
+    Internal::DeleteFamily(pFamily);
+    pFamily = nullptr;
+}
+
+HFONT CreateGuiFont(int nPixels)
+{
+    LOGFONTW lf = {};
+    if (!::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf))
+        lf = LOGFONTW{};
+    // GetFontName answers a copy: the face is copied out of a string held
+    // here, cut to what the record can hold.
+    const CString strFace = Manager::GetFontName();
+    const int nLength = strFace.GetLength() < LF_FACESIZE - 1 ? strFace.GetLength() : LF_FACESIZE - 1;
+    wmemcpy(lf.lfFaceName, strFace.GetString(), (size_t)nLength);
+    lf.lfFaceName[nLength] = L'\0';
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfHeight = -nPixels;
+    return ::CreateFontIndirectW(&lf);
+}
+
+CRect ClampedRect(long long left, long long top, long long right, long long bottom)
+{
+    // Half the int range each way: right - left stays an int.
+    const long long kLimit = INT_MAX / 2;
+    auto clamp = [kLimit](long long v) { return (int)(v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v)); };
+    return CRect(clamp(left), clamp(top), clamp(right), clamp(bottom));
+}
+
+bool Picture::Prepare(HDC hdcRef, int w, int h)
+{
+    if (w <= 0 || h <= 0 || w > kMaxPaintSide || h > kMaxPaintSide) {
+        Release();
+        return false;
+    }
+    if (m_hDC && m_size.cx == w && m_size.cy == h) {
+        memset(m_pBits, 0, (size_t)w * (size_t)h * 4);
+        return true;
+    }
+    Release();
+    BYTE* pBits = nullptr;
+    HBITMAP hBitmap = MRender::CreateARGB32Bitmap(hdcRef, w, h, &pBits);
+    HDC hDC = hBitmap ? ::CreateCompatibleDC(hdcRef) : nullptr;
+    if (!hBitmap || !pBits || !hDC) {
+        if (hDC)
+            ::DeleteDC(hDC);
+        if (hBitmap)
+            ::DeleteObject(hBitmap);
+        return false;
+    }
+    m_hDC = hDC;
+    m_hBitmap = hBitmap;
+    m_hOld = ::SelectObject(hDC, hBitmap);
+    m_pBits = pBits;
+    m_size = SIZE{ w, h };
+    memset(m_pBits, 0, (size_t)w * (size_t)h * 4);
+    // GDI+ draws straight into the section's pixels, premultiplied, rows
+    // top first (the section's last row comes first in memory).
+    const INT nStride = w * 4;
+    m_pBitmap = new Gdiplus::Bitmap(w, h, -nStride, PixelFormat32bppPARGB, m_pBits + (size_t)(h - 1) * nStride);
+    if (m_pBitmap->GetLastStatus() != Gdiplus::Ok) {
+        delete m_pBitmap;
+        m_pBitmap = nullptr;
+    }
+    return true;
+}
+
+void Picture::Release()
+{
+    delete m_pBitmap;
+    m_pBitmap = nullptr;
+    if (m_hDC) {
+        ::SelectObject(m_hDC, m_hOld);
+        ::DeleteDC(m_hDC);
+    }
+    if (m_hBitmap)
+        ::DeleteObject(m_hBitmap);
+    m_hDC = nullptr;
+    m_hBitmap = nullptr;
+    m_hOld = nullptr;
+    m_pBits = nullptr;
+    m_size = SIZE{ 0, 0 };
+}
+
+bool Picture::PushLayered(HWND hWnd) const
+{
+    if (!m_hDC || !hWnd || !::IsWindow(hWnd))
+        return false;
+    const LONG lExStyle = ::GetWindowLongW(hWnd, GWL_EXSTYLE);
+    if (!(lExStyle & WS_EX_LAYERED))
+        ::SetWindowLongW(hWnd, GWL_EXSTYLE, lExStyle | WS_EX_LAYERED);
+    HDC hdcScreen = ::GetDC(hWnd);
+    SIZE size = m_size;
+    POINT ptSrc = { 0, 0 };
+    BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    const BOOL bDone = ::UpdateLayeredWindow(hWnd, hdcScreen, nullptr, &size, m_hDC, &ptSrc, 0, &blend, ULW_ALPHA);
+    if (hdcScreen)
+        ::ReleaseDC(hWnd, hdcScreen);
+    return bDone != FALSE;
+}
+
+} // namespace Transient
+} // namespace Vesk

@@ -1,0 +1,140 @@
+#pragma once
+
+// Library-internal: the window plumbing shared by the balloon tip, the
+// loading window and the keyboard-tips window (and any other small popup
+// that paints itself): the message dispatch, the creation styles, the
+// rounded region, picture and font loads, the kept off-screen picture and
+// placement arithmetic that cannot overflow. Not part of the host interface.
+#include "core/Gdiplus.h"
+#include "core/Types.h"
+#include "windows/MWindow.h"
+
+#include <windowsx.h>
+
+#include <cstdint>
+
+namespace Vesk {
+namespace Transient {
+
+// The private close request these windows answer (WM_USER + 66).
+const unsigned int kCloseRequest = WM_USER + 66;
+// The hide timer of the balloon and the tips.
+const unsigned int kHideTimer = 10;
+// Sides beyond this are not painted: no display shows them, and a section
+// that large would cost hundreds of megabytes for a text no one can read.
+const int kMaxPaintSide = 8192;
+
+// Cracks a message into the window's handler, then hands it on to the
+// previous procedure (the handler's result is not used). WM_ERASEBKGND is
+// answered here (the windows paint every pixel) and the close request goes
+// to OnUserCloseWindow only. The handle and procedure are read before the
+// handler runs: a handler may destroy the window or delete the object.
+template <class W>
+long Dispatch(W& wnd, HWND hWnd, WNDPROC pfnOld, unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    switch (uMsg) {
+    case WM_CREATE: wnd.OnCreate(reinterpret_cast<CREATESTRUCTW*>(lParam)); break;
+    case WM_DESTROY: wnd.OnDestroy(); break;
+    case WM_SIZE: wnd.OnSize(wParam, (short)LOWORD(lParam), (short)HIWORD(lParam)); break;
+    case WM_SETFOCUS: wnd.OnSetFocus((HWND)(UINT_PTR)wParam); break;
+    case WM_KILLFOCUS: wnd.OnKillFocus((HWND)(UINT_PTR)wParam); break;
+    case WM_PAINT: wnd.OnPaint(); break;
+    case WM_CLOSE: wnd.OnClose(); break;
+    case WM_WINDOWPOSCHANGING: wnd.OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    case WM_WINDOWPOSCHANGED: wnd.OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    case WM_NCACTIVATE: wnd.OnNcActivate((int)wParam); break;
+    case WM_TIMER: wnd.OnTimer(wParam); break;
+    case WM_MOUSEMOVE: wnd.OnMouseMove(wParam, pt); break;
+    case WM_MOUSELEAVE: wnd.OnMouseLeave(wParam, lParam); break;
+    case WM_MOUSEHOVER: wnd.OnMouseHover(wParam, lParam); break;
+    case WM_MOUSEWHEEL: wnd.OnMouseWheel(GET_KEYSTATE_WPARAM(wParam), GET_WHEEL_DELTA_WPARAM(wParam), pt); break;
+    case WM_LBUTTONDOWN: wnd.OnLButtonDown(wParam, pt); break;
+    case WM_LBUTTONUP: wnd.OnLButtonUp(wParam, pt); break;
+    case WM_LBUTTONDBLCLK: wnd.OnLButtonDblClk(wParam, pt); break;
+    case WM_RBUTTONDOWN: wnd.OnRButtonDown(wParam, pt); break;
+    case WM_RBUTTONUP: wnd.OnRButtonUp(wParam, pt); break;
+    case WM_RBUTTONDBLCLK: wnd.OnRButtonDblClk(wParam, pt); break;
+    case WM_KEYDOWN: wnd.OnKeyDown(wParam, LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_ERASEBKGND: return 1;
+    case kCloseRequest: return wnd.OnUserCloseWindow(wParam, lParam);
+    default: break;
+    }
+    return (long)::CallWindowProcW(pfnOld, hWnd, uMsg, wParam, lParam);
+}
+
+// OnCreate: no caption or sizing frame, clipped children and siblings, and
+// exactly the tool-window extended style (no taskbar button).
+void ApplyPopupStyles(MWindow& wnd);
+// The window's region becomes a rectangle of its size with rounded corners
+// (nCorner x nCorner ellipses); the window owns the region.
+void SetupRegion(MWindow& wnd, int nCorner);
+// OnSize: unless minimised, the rounded region (corner 3, square when
+// maximised) and the client invalidated without erasing.
+void OnSizeRegion(MWindow& wnd, unsigned int uType);
+
+// A picture the window owns, from a file of the skins folder or an image
+// resource of the host program. On success the old picture is deleted and
+// 1 returned; a failed load returns 0 and keeps the old picture.
+int LoadPicture(const wchar_t* pszFileName, Gdiplus::Image*& pImage, int& nWidth, int& nHeight);
+int LoadPicture(unsigned int uResID, const wchar_t* pszType, Gdiplus::Image*& pImage, int& nWidth, int& nHeight);
+
+// The family of the library's Open Sans Semibold (resource 117), or, when it
+// cannot be read, a copy of GDI+'s generic sans serif: never null while GDI+
+// runs. Release it with ReleaseFamily.
+Gdiplus::FontFamily* LoadTempFont();
+void ReleaseFamily(Gdiplus::FontFamily*& pFamily);
+// A GDI font of the default GUI font's look in the library's face
+// (Manager::GetFontName, at most 31 characters) of nPixels pixels.
+HFONT CreateGuiFont(int nPixels);
+
+// A rectangle from 64-bit edges, each clamped to a range whose differences
+// still fit an int, so that anchors far off any screen place nothing wrong.
+CRect ClampedRect(long long left, long long top, long long right, long long bottom);
+
+// The window's kept off-screen picture: a 32-bit section (made again only
+// when the size changes) selected into a memory DC, with a GDI+ bitmap over
+// the same pixels as premultiplied ARGB, top row first. Layered windows push
+// it with UpdateLayeredWindow; the tips copy it. Kept between paints so
+// that an animation does not allocate per frame, and so that what was pushed
+// can be read back (a layered window's screen pixels cannot be, reliably).
+class Picture {
+public:
+    Picture() = default;
+    ~Picture() { Release(); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Readies a cleared (transparent black) picture of w x h; false, with
+    // nothing made, for sizes outside 1 ... kMaxPaintSide or when GDI cannot
+    // make one.
+    bool Prepare(HDC hdcRef, int w, int h);
+    void Release();
+    HDC DC() const { return m_hDC; }
+    // Null when GDI+ could not wrap the pixels.
+    Gdiplus::Bitmap* Bitmap() const { return m_pBitmap; }
+    int Width() const { return m_size.cx; }
+    int Height() const { return m_size.cy; }
+    // Adds WS_EX_LAYERED to the window and pushes the picture with per-pixel
+    // alpha at the window's place.
+    bool PushLayered(HWND hWnd) const;
+    // The stored pixel (premultiplied 0xAARRGGBB); 0 outside the picture.
+    uint32_t Pixel(int x, int y) const
+    {
+        if (!m_pBits || x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy)
+            return 0;
+        // Rows of the section run bottom-up.
+        return reinterpret_cast<const uint32_t*>(m_pBits)[(size_t)(m_size.cy - 1 - y) * m_size.cx + x];
+    }
+
+private:
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    BYTE* m_pBits = nullptr;
+    Gdiplus::Bitmap* m_pBitmap = nullptr;
+    SIZE m_size = { 0, 0 };
+};
+
+} // namespace Transient
+} // namespace Vesk
