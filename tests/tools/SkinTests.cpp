@@ -254,18 +254,30 @@ std::wstring ScratchFolder()
     return folder + L"\\";
 }
 
-std::vector<std::wstring> PngFiles(const std::wstring& folder)
+// The PNG and GIF files below a folder, named relative to it ("sub\\a.png").
+void ListSkinFiles(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& names)
 {
-    std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"*.png").c_str(), &found);
+    HANDLE find = FindFirstFileW((folder + prefix + L"*").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
-        return names;
+        return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
+        const std::wstring name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name != L"." && name != L"..")
+                ListSkinFiles(folder, prefix + name + L"\\", names);
+        } else if (name.size() > 4 && (name.compare(name.size() - 4, 4, L".png") == 0 ||
+                                       name.compare(name.size() - 4, 4, L".gif") == 0)) {
+            names.push_back(prefix + name);
+        }
     } while (FindNextFileW(find, &found));
     FindClose(find);
+}
+
+std::vector<std::wstring> SkinFiles(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    ListSkinFiles(folder, L"", names);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -332,11 +344,16 @@ TEST(SkinTest, GeneratorWritesExactlyTheDocumentedImages)
     std::wstring root = ScratchFolder();
     std::wstring target = root + L"nested\\theme\\";  // neither folder exists yet
     ASSERT_EQ(RunSkingen(target), 0u);
-    std::vector<std::wstring> written = PngFiles(target);
+    std::vector<std::wstring> written = SkinFiles(target);
     EXPECT_EQ(written, documented);
     for (const std::wstring& file : written) {
         EXPECT_EQ(ReadFileBytes(target + file), ReadFileBytes(SkinFolder() + file)) << Narrow(file);
         DeleteFileW((target + file).c_str());
+    }
+    for (const std::wstring& file : written) {
+        const size_t slash = file.find_last_of(L'\\');
+        if (slash != std::wstring::npos)
+            RemoveDirectoryW((target + file.substr(0, slash)).c_str());
     }
     RemoveDirectoryW(target.c_str());
     RemoveDirectoryW((root + L"nested").c_str());

@@ -337,3 +337,30 @@ TEST(LoadingWnd, ABackgroundPictureIsStretchedOverTheWindow)
     for (POINT pt : { POINT{ 0, 0 }, POINT{ 399, 299 }, POINT{ 20, 200 }, POINT{ 200, 290 } })
         EXPECT_EQ(l.At(pt.x, pt.y), 0xFF303848u) << pt.x << ", " << pt.y;
 }
+
+TEST(LoadingWnd, TheDefaultSkinGivesALogoARunningAnimationAndACloseButton)
+{
+    Owner owner;
+    LoadingProbe wnd;
+    wnd.CreateDlg(owner.GetSafeHwnd(), CRect(100, 100, 500, 300));
+    wnd.KillTimer(100);
+    EXPECT_GE(wnd.GifFrames(), 2);
+    EXPECT_EQ(wnd.FrameCount(), wnd.GifFrames());
+    EXPECT_FALSE(wnd.CloseRect().IsRectEmpty());
+    for (int tick = 0; tick < 2 * wnd.GifFrames() / 2; ++tick)
+        SendMessageW(wnd.GetSafeHwnd(), WM_TIMER, 100, 0);
+    VeskTest::PumpUntilIdle(10, 300);
+    SavePicture(wnd.Picture(), L"loading_default_skin.png");
+    // Something of the animation, the logo and the button is drawn over
+    // the plain background.
+    int drawn = 0;
+    for (int y = 0; y < wnd.Picture().Height(); ++y)
+        for (int x = 0; x < wnd.Picture().Width(); ++x)
+            if (wnd.Picture().Pixel(x, y) != kPlain)
+                ++drawn;
+    EXPECT_GT(drawn, 500);
+    // Around its dots the animation is clear, in every frame: the holes of
+    // a frame do not turn into the GIF's background colour.
+    EXPECT_EQ(wnd.Picture().Pixel(86, 73), kPlain);
+    EXPECT_EQ(wnd.Picture().Pixel(313, 126), kPlain);
+}

@@ -1,4 +1,4 @@
-// vesk_skingen: writes the default skin as PNG files.
+// vesk_skingen: writes the default skin as PNG files (animations as GIFs).
 //
 //   vesk_skingen [FOLDER]
 //
@@ -6,6 +6,8 @@
 // is where the library looks for them when the program is a host. The exit
 // code is 0 when every image was written, 1 when any failed.
 #include "SkinImages.h"
+
+#include "GifWriter.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -90,9 +92,10 @@ bool Downsample(Bitmap& big, Bitmap& out, int scale)
     return true;
 }
 
-// Draws the image supersampled, then averages it down. Anti-aliasing that
-// way is the same on every GDI+, and edges get many more coverage levels.
-bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
+// Draws the image supersampled, then averages it down into `out` (of the
+// image's size). Anti-aliasing that way is the same on every GDI+, and edges
+// get many more coverage levels.
+bool RenderStrip(const Skin::SkinImage& image, Bitmap& out)
 {
     if (image.width <= 0 || image.height <= 0 || image.frames <= 0 || image.width % image.frames != 0 || !image.draw)
         return false;
@@ -119,10 +122,59 @@ bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
             image.draw(g, frame, RectF(0, 0, (REAL)frameWidth, (REAL)image.height));
         }
     }
+    return out.GetLastStatus() == Ok && Downsample(big, out, scale);
+}
+
+// The folder part of a path (up to its last separator) exists afterwards.
+bool MakeParentFolders(const std::wstring& path)
+{
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos || MakeFolders(path.substr(0, slash + 1));
+}
+
+bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
+{
     Bitmap out(image.width, image.height, PixelFormat32bppARGB);
-    if (out.GetLastStatus() != Ok || !Downsample(big, out, scale))
+    return MakeParentFolders(path) && RenderStrip(image, out) && Skin::SavePng(out, path);
+}
+
+// The frames are drawn as one strip, side by side, then cut apart: clear
+// pixels stay clear, the rest is blended over white and made opaque.
+bool RenderAnimation(const Skin::SkinAnimation& animation, const std::wstring& path)
+{
+    if (animation.frames <= 0 || animation.width <= 0 || animation.height <= 0)
         return false;
-    return Skin::SavePng(out, path);
+    const Skin::SkinImage strip = {animation.file, animation.width * animation.frames, animation.height,
+                                   animation.frames, animation.draw};
+    Bitmap out(strip.width, strip.height, PixelFormat32bppARGB);
+    if (!MakeParentFolders(path) || !RenderStrip(strip, out))
+        return false;
+    Rect rect(0, 0, strip.width, strip.height);
+    BitmapData data = {};
+    if (out.LockBits(&rect, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok)
+        return false;
+    std::vector<VeskTools::GifFrame> frames(animation.frames);
+    for (int f = 0; f < animation.frames; ++f) {
+        frames[f].nDelayCs = animation.delayCs;
+        frames[f].argb.resize((size_t)animation.width * animation.height);
+        for (int y = 0; y < animation.height; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + (ptrdiff_t)y * data.Stride) +
+                f * animation.width;
+            for (int x = 0; x < animation.width; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                uint32_t pixel = 0;
+                if (a != 0) {
+                    pixel = 0xFF000000u;
+                    for (int shift : {16, 8, 0})
+                        pixel |= ((((p >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255) << shift;
+                }
+                frames[f].argb[(size_t)y * animation.width + x] = pixel;
+            }
+        }
+    }
+    out.UnlockBits(&data);
+    return VeskTools::WriteGif(path, animation.width, animation.height, frames);
 }
 
 } // namespace
@@ -151,6 +203,15 @@ int wmain(int argc, wchar_t** argv)
             ++failed;
         }
     }
+    int animations = 0;
+    const Skin::SkinAnimation* gifs = Skin::SkinAnimations(&animations);
+    for (int i = 0; i < animations; ++i) {
+        if (!RenderAnimation(gifs[i], folder + gifs[i].file)) {
+            fwprintf(stderr, L"vesk_skingen: could not write %ls%ls\n", folder.c_str(), gifs[i].file);
+            ++failed;
+        }
+    }
+    count += animations;
     GdiplusShutdown(token);
     wprintf(L"vesk_skingen: %d of %d images written to %ls\n", count - failed, count, folder.c_str());
     return failed ? 1 : 0;
