@@ -6,6 +6,7 @@
 #include "core/PrivateFonts.h"
 
 #include <climits>
+#include <cstring>
 #include <cwchar>
 
 namespace Vesk {
@@ -107,31 +108,17 @@ bool Picture::Prepare(HDC hdcRef, int w, int h)
         Release();
         return false;
     }
-    if (m_hDC && m_size.cx == w && m_size.cy == h) {
-        memset(m_pBits, 0, (size_t)w * (size_t)h * 4);
+    if (m_section.Fits(w, h)) {
+        memset(m_section.Pixels(), 0, m_section.Bytes());
         return true;
     }
     Release();
-    BYTE* pBits = nullptr;
-    HBITMAP hBitmap = MRender::CreateARGB32Bitmap(hdcRef, w, h, &pBits);
-    HDC hDC = hBitmap ? ::CreateCompatibleDC(hdcRef) : nullptr;
-    if (!hBitmap || !pBits || !hDC) {
-        if (hDC)
-            ::DeleteDC(hDC);
-        if (hBitmap)
-            ::DeleteObject(hBitmap);
+    if (!m_section.Make(hdcRef, w, h))
         return false;
-    }
-    m_hDC = hDC;
-    m_hBitmap = hBitmap;
-    m_hOld = ::SelectObject(hDC, hBitmap);
-    m_pBits = pBits;
-    m_size = SIZE{ w, h };
-    memset(m_pBits, 0, (size_t)w * (size_t)h * 4);
+    memset(m_section.Pixels(), 0, m_section.Bytes());
     // GDI+ draws straight into the section's pixels, premultiplied, rows
     // top first (the section's last row comes first in memory).
-    const INT nStride = w * 4;
-    m_pBitmap = new Gdiplus::Bitmap(w, h, -nStride, PixelFormat32bppPARGB, m_pBits + (size_t)(h - 1) * nStride);
+    m_pBitmap = new Gdiplus::Bitmap(w, h, -w * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(m_section.Row(0)));
     if (m_pBitmap->GetLastStatus() != Gdiplus::Ok) {
         delete m_pBitmap;
         m_pBitmap = nullptr;
@@ -143,31 +130,21 @@ void Picture::Release()
 {
     delete m_pBitmap;
     m_pBitmap = nullptr;
-    if (m_hDC) {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteDC(m_hDC);
-    }
-    if (m_hBitmap)
-        ::DeleteObject(m_hBitmap);
-    m_hDC = nullptr;
-    m_hBitmap = nullptr;
-    m_hOld = nullptr;
-    m_pBits = nullptr;
-    m_size = SIZE{ 0, 0 };
+    m_section.Release();
 }
 
 bool Picture::PushLayered(HWND hWnd) const
 {
-    if (!m_hDC || !hWnd || !::IsWindow(hWnd))
+    if (m_section.Empty() || !hWnd || !::IsWindow(hWnd))
         return false;
     const LONG lExStyle = ::GetWindowLongW(hWnd, GWL_EXSTYLE);
     if (!(lExStyle & WS_EX_LAYERED))
         ::SetWindowLongW(hWnd, GWL_EXSTYLE, lExStyle | WS_EX_LAYERED);
     HDC hdcScreen = ::GetDC(hWnd);
-    SIZE size = m_size;
+    SIZE size = { Width(), Height() };
     POINT ptSrc = { 0, 0 };
     BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-    const BOOL bDone = ::UpdateLayeredWindow(hWnd, hdcScreen, nullptr, &size, m_hDC, &ptSrc, 0, &blend, ULW_ALPHA);
+    const BOOL bDone = ::UpdateLayeredWindow(hWnd, hdcScreen, nullptr, &size, DC(), &ptSrc, 0, &blend, ULW_ALPHA);
     if (hdcScreen)
         ::ReleaseDC(hWnd, hdcScreen);
     return bDone != FALSE;

@@ -5,6 +5,7 @@
 // that paints itself): the message dispatch, the creation styles, the
 // rounded region, picture and font loads, the kept off-screen picture and
 // placement arithmetic that cannot overflow. Not part of the host interface.
+#include "core/DibSection.h"
 #include "core/Gdiplus.h"
 #include "core/Types.h"
 #include "windows/MWindow.h"
@@ -93,11 +94,11 @@ HFONT CreateGuiFont(int nPixels);
 CRect ClampedRect(long long left, long long top, long long right, long long bottom);
 
 // The window's kept off-screen picture: a 32-bit section (made again only
-// when the size changes) selected into a memory DC, with a GDI+ bitmap over
-// the same pixels as premultiplied ARGB, top row first. Layered windows push
-// it with UpdateLayeredWindow; the tips copy it. Kept between paints so
-// that an animation does not allocate per frame, and so that what was pushed
-// can be read back (a layered window's screen pixels cannot be, reliably).
+// when the size changes) with a GDI+ bitmap over the same pixels as
+// premultiplied ARGB, top row first. Layered windows push it with
+// UpdateLayeredWindow; the tips copy it. Kept between paints so that an
+// animation does not allocate per frame, and so that what was pushed can be
+// read back (a layered window's screen pixels cannot be, reliably).
 class Picture {
 public:
     Picture() = default;
@@ -110,30 +111,25 @@ public:
     // make one.
     bool Prepare(HDC hdcRef, int w, int h);
     void Release();
-    HDC DC() const { return m_hDC; }
+    HDC DC() const { return m_section.DC(); }
     // Null when GDI+ could not wrap the pixels.
     Gdiplus::Bitmap* Bitmap() const { return m_pBitmap; }
-    int Width() const { return m_size.cx; }
-    int Height() const { return m_size.cy; }
+    int Width() const { return m_section.Width(); }
+    int Height() const { return m_section.Height(); }
     // Adds WS_EX_LAYERED to the window and pushes the picture with per-pixel
     // alpha at the window's place.
     bool PushLayered(HWND hWnd) const;
     // The stored pixel (premultiplied 0xAARRGGBB); 0 outside the picture.
     uint32_t Pixel(int x, int y) const
     {
-        if (!m_pBits || x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy)
+        if (m_section.Empty() || x < 0 || y < 0 || x >= Width() || y >= Height())
             return 0;
-        // Rows of the section run bottom-up.
-        return reinterpret_cast<const uint32_t*>(m_pBits)[(size_t)(m_size.cy - 1 - y) * m_size.cx + x];
+        return m_section.Row(y)[x];
     }
 
 private:
-    HDC m_hDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    BYTE* m_pBits = nullptr;
+    Internal::DibSection m_section;
     Gdiplus::Bitmap* m_pBitmap = nullptr;
-    SIZE m_size = { 0, 0 };
 };
 
 } // namespace Transient
