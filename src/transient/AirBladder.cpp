@@ -232,7 +232,7 @@ void MAirBladder::AutoFit()
     if (m_strMsg.IsEmpty())
         return;
     std::unique_ptr<Gdiplus::Font> font(MakeFont());
-    const Gdiplus::Size size = MRender::GetTextBounds(font.get(), &m_format, m_strMsg);
+    const Gdiplus::Size size = Transient::MeasureLines(font.get(), &m_format, m_strMsg);
     const long long W = size.Width;
     const long long h = size.Height;
     int nBreaks = 0;

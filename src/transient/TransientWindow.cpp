@@ -6,6 +6,7 @@
 #include "core/PrivateFonts.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -92,6 +93,32 @@ HFONT CreateGuiFont(int nPixels)
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfHeight = -nPixels;
     return ::CreateFontIndirectW(&lf);
+}
+
+Gdiplus::Size MeasureLines(const Gdiplus::Font* pFont, const Gdiplus::StringFormat* pFormat, const CString& strText)
+{
+    const Gdiplus::Size line = MRender::GetTextBounds(pFont, pFormat, L"");
+    Gdiplus::FontFamily family;
+    if (!pFont || pFont->GetFamily(&family) != Gdiplus::Ok)
+        return line;
+    // Every line at the same origin: the path's bounds are the union of the
+    // lines' horizontal extents, as in the laid-out text.
+    Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
+    const wchar_t* pszText = strText.GetString();
+    const int nLength = strText.GetLength();
+    for (int nStart = 0; nStart < nLength;) {
+        int nEnd = nStart;
+        while (nEnd < nLength && pszText[nEnd] != L'\n')
+            ++nEnd;
+        if (nEnd > nStart)
+            path.AddString(pszText + nStart, nEnd - nStart, &family, pFont->GetStyle(), pFont->GetSize(),
+                           Gdiplus::RectF(0.0f, 0.0f, 0.0f, 0.0f), pFormat);
+        nStart = nEnd + 1;
+    }
+    Gdiplus::RectF bounds;
+    if (path.GetPointCount() == 0 || path.GetBounds(&bounds) != Gdiplus::Ok)
+        return Gdiplus::Size(0, line.Height);
+    return Gdiplus::Size((INT)std::ceil(bounds.Width), line.Height);
 }
 
 CRect ClampedRect(long long left, long long top, long long right, long long bottom)

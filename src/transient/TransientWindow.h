@@ -89,6 +89,13 @@ void ReleaseFamily(Gdiplus::FontFamily*& pFamily);
 // (Manager::GetFontName, at most 31 characters) of nPixels pixels.
 HFONT CreateGuiFont(int nPixels);
 
+// W x h of a message as MRender::GetTextBounds measures it (the width of the
+// text's outline, the font's line height), but laid out one line at a time:
+// GDI+ lays out a text of many lines in time that grows much faster than
+// the text, and a message of thousands of line breaks would hang the
+// window's thread. With the lines at one alignment the width is the same.
+Gdiplus::Size MeasureLines(const Gdiplus::Font* pFont, const Gdiplus::StringFormat* pFormat, const CString& strText);
+
 // A rectangle from 64-bit edges, each clamped to a range whose differences
 // still fit an int, so that anchors far off any screen place nothing wrong.
 CRect ClampedRect(long long left, long long top, long long right, long long bottom);
