@@ -42,6 +42,7 @@ struct Result {
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
     unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
+    unsigned transient = 0;      // acts on the balloon, loading and tips windows that reached one
 };
 
 Result Run(const Options& options);
