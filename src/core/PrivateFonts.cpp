@@ -60,6 +60,45 @@ PrivateFamilies& Families()
     return s_families;
 }
 
+// The shared families by resource id. Never deleted: a host's static
+// window may ask for one while the process shuts down.
+class SharedFamilies {
+public:
+    SharedFamilies() { InitializeCriticalSection(&m_cs); }
+    SharedFamilies(const SharedFamilies&) = delete;
+    SharedFamilies& operator=(const SharedFamilies&) = delete;
+
+    const Gdiplus::FontFamily* Get(unsigned int uResID, const wchar_t* pszType)
+    {
+        ScopedLock lock(m_cs);
+        auto it = m_map.find(uResID);
+        if (it != m_map.end())
+            return it->second;
+        Gdiplus::FontFamily* pFamily = LoadLibraryFamily(uResID, pszType);
+        if (pFamily)
+            m_map[uResID] = pFamily;
+        return pFamily;
+    }
+
+    void ReleaseAll()
+    {
+        ScopedLock lock(m_cs);
+        for (auto& entry : m_map)
+            Families().Delete(entry.second);
+        m_map.clear();
+    }
+
+private:
+    CRITICAL_SECTION m_cs;
+    std::map<unsigned int, Gdiplus::FontFamily*> m_map;
+};
+
+SharedFamilies& Shared()
+{
+    static SharedFamilies* s_pShared = new SharedFamilies;
+    return *s_pShared;
+}
+
 } // namespace
 
 const void* LibraryResource(unsigned int uResID, const wchar_t* pszType, DWORD& dwSize)
@@ -118,6 +157,22 @@ Gdiplus::FontFamily* LoadLibraryFamily(unsigned int uResID, const wchar_t* pszTy
 void DeleteFamily(Gdiplus::FontFamily* pFamily)
 {
     Families().Delete(pFamily);
+}
+
+} // namespace Internal
+} // namespace Vesk
+
+namespace Vesk {
+namespace Internal {
+
+const Gdiplus::FontFamily* SharedLibraryFamily(unsigned int uResID, const wchar_t* pszType)
+{
+    return Shared().Get(uResID, pszType);
+}
+
+void ReleaseSharedFamilies()
+{
+    Shared().ReleaseAll();
 }
 
 } // namespace Internal

@@ -21,6 +21,16 @@ Gdiplus::FontFamily* LoadLibraryFamily(unsigned int uResID, const wchar_t* pszTy
 // as that family; null (and the collection deleted) when it holds none.
 Gdiplus::FontFamily* TakeFirstFamily(Gdiplus::PrivateFontCollection* pCollection);
 
+// The family of one of the library's font resources shared by every window
+// that only reads it (take a Clone() to keep): loaded on the first request
+// and kept until GDI+ shuts down, so windows that come and go neither load
+// the face again nor leave a copy of it behind (where deleting a private
+// collection frees nothing, as under Wine, each copy was the whole face).
+// Null when the resource holds no usable family.
+const Gdiplus::FontFamily* SharedLibraryFamily(unsigned int uResID, const wchar_t* pszType = L"TTF");
+// Called as GDI+ shuts down: the shared families go with it.
+void ReleaseSharedFamilies();
+
 // Deletes a family and, when it came from one, its private collection.
 // Families that came from nowhere special (clones, named system faces) are
 // simply deleted. Null is ignored.

@@ -59,18 +59,27 @@ int LoadPicture(unsigned int uResID, const wchar_t* pszType, Gdiplus::Image*& pI
     return MControlFont::LoadOwnedStrip(uResID, pszType, Manager::GetInstance(), 1, pImage, nWidth, nHeight);
 }
 
-Gdiplus::FontFamily* LoadTempFont()
+namespace {
+
+Gdiplus::FontFamily* CopyOf(const Gdiplus::FontFamily* pFamily)
 {
-    if (Gdiplus::FontFamily* pFamily = Internal::LoadLibraryFamily(kFontResource, L"ttf"))
-        return pFamily;
-    // A copy, because the generic family belongs to GDI+.
-    const Gdiplus::FontFamily* pGeneric = Gdiplus::FontFamily::GenericSansSerif();
-    Gdiplus::FontFamily* pCopy = pGeneric ? pGeneric->Clone() : nullptr;
+    Gdiplus::FontFamily* pCopy = pFamily ? pFamily->Clone() : nullptr;
     if (pCopy && pCopy->GetLastStatus() != Gdiplus::Ok) {
         delete pCopy;
         pCopy = nullptr;
     }
     return pCopy;
+}
+
+} // namespace
+
+Gdiplus::FontFamily* LoadTempFont()
+{
+    // Copies: the library's face is shared by every such window, and the
+    // generic family belongs to GDI+.
+    if (Gdiplus::FontFamily* pFamily = CopyOf(Internal::SharedLibraryFamily(kFontResource, L"ttf")))
+        return pFamily;
+    return CopyOf(Gdiplus::FontFamily::GenericSansSerif());
 }
 
 void ReleaseFamily(Gdiplus::FontFamily*& pFamily)

@@ -80,9 +80,9 @@ void OnSizeRegion(MWindow& wnd, unsigned int uType);
 int LoadPicture(const wchar_t* pszFileName, Gdiplus::Image*& pImage, int& nWidth, int& nHeight);
 int LoadPicture(unsigned int uResID, const wchar_t* pszType, Gdiplus::Image*& pImage, int& nWidth, int& nHeight);
 
-// The family of the library's Open Sans Semibold (resource 117), or, when it
-// cannot be read, a copy of GDI+'s generic sans serif: never null while GDI+
-// runs. Release it with ReleaseFamily.
+// A copy of the family of the library's Open Sans Semibold (resource 117,
+// shared by all windows), or, when it cannot be read, of GDI+'s generic sans
+// serif: never null while GDI+ runs. Release it with ReleaseFamily.
 Gdiplus::FontFamily* LoadTempFont();
 void ReleaseFamily(Gdiplus::FontFamily*& pFamily);
 // A GDI font of the default GUI font's look in the library's face
