@@ -5,6 +5,7 @@
 #include "core/MRender.h"
 #include "core/PrivateFonts.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -110,24 +111,31 @@ Gdiplus::Size MeasureLines(const Gdiplus::Font* pFont, const Gdiplus::StringForm
     Gdiplus::FontFamily family;
     if (!pFont || pFont->GetFamily(&family) != Gdiplus::Ok)
         return line;
-    // Every line at the same origin: the path's bounds are the union of the
-    // lines' horizontal extents, as in the laid-out text.
-    Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
+    // Every line at the same origin, each in a path of its own (a path that
+    // grows costs more for every line added): the union of the lines'
+    // horizontal extents is the laid-out text's.
+    float fLeft = 0.0f, fRight = 0.0f;
+    bool bAny = false;
     const wchar_t* pszText = strText.GetString();
     const int nLength = strText.GetLength();
     for (int nStart = 0; nStart < nLength;) {
         int nEnd = nStart;
         while (nEnd < nLength && pszText[nEnd] != L'\n')
             ++nEnd;
-        if (nEnd > nStart)
+        if (nEnd > nStart) {
+            Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
             path.AddString(pszText + nStart, nEnd - nStart, &family, pFont->GetStyle(), pFont->GetSize(),
                            Gdiplus::RectF(0.0f, 0.0f, 0.0f, 0.0f), pFormat);
+            Gdiplus::RectF bounds;
+            if (path.GetPointCount() > 0 && path.GetBounds(&bounds) == Gdiplus::Ok) {
+                fLeft = bAny ? std::min(fLeft, bounds.X) : bounds.X;
+                fRight = bAny ? std::max(fRight, bounds.X + bounds.Width) : bounds.X + bounds.Width;
+                bAny = true;
+            }
+        }
         nStart = nEnd + 1;
     }
-    Gdiplus::RectF bounds;
-    if (path.GetPointCount() == 0 || path.GetBounds(&bounds) != Gdiplus::Ok)
-        return Gdiplus::Size(0, line.Height);
-    return Gdiplus::Size((INT)std::ceil(bounds.Width), line.Height);
+    return Gdiplus::Size(bAny ? (INT)std::ceil(fRight - fLeft) : 0, line.Height);
 }
 
 CRect ClampedRect(long long left, long long top, long long right, long long bottom)
