@@ -42,7 +42,7 @@ constexpr unsigned int kNoTimerId = UINT_MAX;
 constexpr UINT_PTR kToolId = 1313;
 // TOOLINFOW without the reserved pointer of later versions: accepted by
 // every version of the common controls.
-constexpr UINT kToolInfoSize = 44;
+const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
 
 // The index to continue a walk at, after entry i (which was p) has been
 // called into: normally i + 1, but the call may have shifted or removed it.
@@ -170,6 +170,11 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     switch (uMsg) {
     case WM_PAINT:
         return OnPaint() ? 1 : 0;
+    case WM_PRINTCLIENT:
+        PrintClient(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_PRINT:
+        return OnPrint(reinterpret_cast<HDC>(wParam), (unsigned int)lParam);
     case WM_GETMINMAXINFO:
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>((LONG_PTR)lParam));
         return 1;

@@ -472,11 +472,13 @@ TEST(BadSkins, TransientWindowsRefuseEveryBadFileAndStillPaint)
             ASSERT_EQ(l.load(l.good), 1) << "the good image was not taken";
             const int answer = l.load(b.second);
             // A GIF cut short may still decode as a picture of its first frame.
-            if (b.second != cutGif.Name())
+            if (b.second != cutGif.Name()) {
                 EXPECT_EQ(answer, 0);
+            }
             l.paint();
-            if (answer == 0)
+            if (answer == 0) {
                 EXPECT_EQ(Hex(l.probe()), Hex(kGood)) << "the picture before is kept";
+            }
         }
     }
     EXPECT_EQ(tips.At(1, 1) & 0xFFFFFF, 0x141414u) << "the tips still paint";
