@@ -4,6 +4,7 @@
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/PrivateFonts.h"
+#include "windows/WindowStyles.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,15 +17,13 @@ namespace Transient {
 
 namespace {
 
-const DWORD kKeptStyle = 0xFF3BFFFF;   // everything but WS_CAPTION and WS_THICKFRAME
-const DWORD kAddedStyle = 0x06000008;  // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
 const unsigned int kFontResource = 117;
 
 } // namespace
 
 void ApplyPopupStyles(MWindow& wnd)
 {
-    wnd.ModifyStyle(~kKeptStyle, kAddedStyle);
+    wnd.ModifyStyle(Internal::kSkinnedRemovedStyles, Internal::kSkinnedAddedStyles);
     wnd.ModifyExStyle(0xFFFFFFFF, WS_EX_TOOLWINDOW);
 }
 
