@@ -51,7 +51,7 @@ MAirBladder::~MAirBladder()
 
 long MAirBladder::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    return Transient::Dispatch(*this, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
+    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
 }
 
 int MAirBladder::PreTranslateMessage(MSG*) { return 0; }

@@ -64,7 +64,7 @@ CKeyboardTips::~CKeyboardTips()
 
 long CKeyboardTips::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    return Transient::Dispatch(*this, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
+    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
 }
 
 int CKeyboardTips::PreTranslateMessage(MSG*) { return 0; }

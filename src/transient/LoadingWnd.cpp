@@ -55,7 +55,7 @@ LoadingWnd::~LoadingWnd()
 
 long LoadingWnd::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    return Transient::Dispatch(*this, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
+    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
 }
 
 int LoadingWnd::PreTranslateMessage(MSG*) { return 0; }

@@ -176,7 +176,7 @@ void Picture::Release()
     m_section.Release();
 }
 
-bool Picture::PushLayered(HWND hWnd) const
+bool Picture::PushLayered(HWND hWnd)
 {
     if (m_section.Empty() || !hWnd || !::IsWindow(hWnd))
         return false;
@@ -190,7 +190,40 @@ bool Picture::PushLayered(HWND hWnd) const
     const BOOL bDone = ::UpdateLayeredWindow(hWnd, hdcScreen, nullptr, &size, DC(), &ptSrc, 0, &blend, ULW_ALPHA);
     if (hdcScreen)
         ::ReleaseDC(hWnd, hdcScreen);
+    m_bLayered = true;
     return bDone != FALSE;
+}
+
+bool Picture::DrawTo(HDC hdc, int x, int y) const
+{
+    if (m_section.Empty() || !hdc)
+        return false;
+    if (!m_bLayered)
+        return ::BitBlt(hdc, x, y, Width(), Height(), DC(), 0, 0, SRCCOPY) != FALSE;
+    BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    return ::AlphaBlend(hdc, x, y, Width(), Height(), DC(), 0, 0, Width(), Height(), blend) != FALSE;
+}
+
+long PrintPicture(const Picture& picture, HWND hWnd, HDC hdc, unsigned int uFlags, bool bClientOnly)
+{
+    if (!hdc || !hWnd || !::IsWindow(hWnd))
+        return 0;
+    if (!bClientOnly && (uFlags & PRF_CHECKVISIBLE) && !::IsWindowVisible(hWnd))
+        return 1;
+    if (!bClientOnly && !(uFlags & PRF_CLIENT))
+        return 1;
+    // For WM_PRINT the context's origin is the window's corner: the client
+    // lies where it lies in the window (these windows have no frame, so it
+    // is the corner too).
+    POINT ptClient = { 0, 0 };
+    if (!bClientOnly) {
+        RECT rcWindow;
+        ::GetWindowRect(hWnd, &rcWindow);
+        ::ClientToScreen(hWnd, &ptClient);
+        ptClient.x -= rcWindow.left;
+        ptClient.y -= rcWindow.top;
+    }
+    return picture.DrawTo(hdc, ptClient.x, ptClient.y) ? 1 : 0;
 }
 
 } // namespace Transient

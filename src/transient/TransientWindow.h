@@ -25,13 +25,22 @@ const unsigned int kHideTimer = 10;
 // that large would cost hundreds of megabytes for a text no one can read.
 const int kMaxPaintSide = 8192;
 
+class Picture;
+
+// WM_PRINTCLIENT and the client part of WM_PRINT: the picture the window
+// last showed, drawn into the given context (blended by its alpha when the
+// window is layered), so that PrintWindow and screenshot tools see it.
+long PrintPicture(const Picture& picture, HWND hWnd, HDC hdc, unsigned int uFlags, bool bClientOnly);
+
 // Cracks a message into the window's handler, then hands it on to the
 // previous procedure (the handler's result is not used). WM_ERASEBKGND is
-// answered here (the windows paint every pixel) and the close request goes
-// to OnUserCloseWindow only. The handle and procedure are read before the
-// handler runs: a handler may destroy the window or delete the object.
+// answered here (the windows paint every pixel), the close request goes to
+// OnUserCloseWindow only, and the print requests are answered from the
+// picture. The handle and procedure are read before the handler runs: a
+// handler may destroy the window or delete the object.
 template <class W>
-long Dispatch(W& wnd, HWND hWnd, WNDPROC pfnOld, unsigned int uMsg, unsigned int wParam, long lParam)
+long Dispatch(W& wnd, const Picture& picture, HWND hWnd, WNDPROC pfnOld, unsigned int uMsg, unsigned int wParam,
+              long lParam)
 {
     const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     switch (uMsg) {
@@ -58,6 +67,8 @@ long Dispatch(W& wnd, HWND hWnd, WNDPROC pfnOld, unsigned int uMsg, unsigned int
     case WM_RBUTTONDBLCLK: wnd.OnRButtonDblClk(wParam, pt); break;
     case WM_KEYDOWN: wnd.OnKeyDown(wParam, LOWORD(lParam), HIWORD(lParam)); break;
     case WM_ERASEBKGND: return 1;
+    case WM_PRINTCLIENT: return PrintPicture(picture, hWnd, (HDC)(UINT_PTR)wParam, (unsigned int)lParam, true);
+    case WM_PRINT: return PrintPicture(picture, hWnd, (HDC)(UINT_PTR)wParam, (unsigned int)lParam, false);
     case kCloseRequest: return wnd.OnUserCloseWindow(wParam, lParam);
     default: break;
     }
@@ -125,7 +136,10 @@ public:
     int Height() const { return m_section.Height(); }
     // Adds WS_EX_LAYERED to the window and pushes the picture with per-pixel
     // alpha at the window's place.
-    bool PushLayered(HWND hWnd) const;
+    bool PushLayered(HWND hWnd);
+    // Draws the picture at (x, y) of hdc: blended by its alpha once it was
+    // pushed to a layered window, else copied. False without a picture.
+    bool DrawTo(HDC hdc, int x, int y) const;
     // The stored pixel (premultiplied 0xAARRGGBB); 0 outside the picture.
     uint32_t Pixel(int x, int y) const
     {
@@ -137,6 +151,7 @@ public:
 private:
     Internal::DibSection m_section;
     Gdiplus::Bitmap* m_pBitmap = nullptr;
+    bool m_bLayered = false;  // its alpha is the window's
 };
 
 } // namespace Transient

@@ -211,6 +211,14 @@ TEST(AirBladder, PaintsTheFramedPictureAndWhiteTextIntoItsLayeredWindow)
         }
     EXPECT_GT(white, 30);
     EXPECT_EQ(outside, 0);
+
+    // Printed (as PrintWindow and screenshot tools ask), the window gives
+    // the picture it pushed, blended by its alpha.
+    const VeskTest::Pixels printed = VeskTest::RenderToDib(w, h, [&](HDC hdc) {
+        SendMessageW(b.Balloon(), WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+    });
+    EXPECT_EQ(printed.RgbAt(w / 2, 1), 0x283040u);
+    EXPECT_EQ(printed.RgbAt(w - 1, h / 2), 0u);
 }
 
 TEST(AirBladder, IsAnOwnedRoundedToolWindowOfTheSharedClass)

@@ -181,6 +181,11 @@ TEST(KeyboardTips, PaintsAFramedDarkPanelWithThreeCentredLines)
     ASSERT_FALSE(screen.Empty());
     EXPECT_EQ(screen.RgbAt(50, 50), 0x141414u);
     EXPECT_EQ(screen.RgbAt(0, 50), 0x505050u);
+    const VeskTest::Pixels printed = VeskTest::RenderToDib(190, 100, [&](HDC hdc) {
+        SendMessageW(t.Handle(), WM_PRINT, (WPARAM)hdc, PRF_CLIENT | PRF_CHECKVISIBLE);
+    });
+    EXPECT_EQ(printed.RgbAt(50, 50), 0x141414u);
+    EXPECT_EQ(printed.RgbAt(189, 50), 0x505050u);
 
     // An empty title paints only the panel and its frame.
     ASSERT_EQ(t.tips.SetAirBladderMsg(L"", L"Ctrl + Shift + 1", L"Gaming", kAnchor), 1);
