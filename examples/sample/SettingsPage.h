@@ -1,8 +1,13 @@
 // The sample's Settings page: the library's buttons, toggles and groups in a
 // scroll view (the library's MScrollView) taller than its place on the page.
+// Apply shows the library's loading window while the "device" is written,
+// then a balloon under the button; picking a profile shows the keyboard
+// tips above it.
 #pragma once
 
 #include "SampleControls.h"
+
+#include <memory>
 
 namespace Sample {
 
@@ -33,6 +38,10 @@ public:
         kIdLabelFirst = 390,
     };
 
+    // The dialog's native timer that ends the pretended write to the mouse.
+    static const unsigned int kApplyTimer = 7100;
+    static const unsigned int kApplyMilliseconds = 2000;
+
     SettingsPage() = default;
     // Creates the view and its controls in rcView (window coordinates).
     Vesk::MScrollView* Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcView);
@@ -40,12 +49,36 @@ public:
     // 1 when the report came from this page (and was handled).
     int OnReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
 
+    // Apply: the loading window over the dialog until the timer ends the
+    // write (then a balloon says so) or its close button cancels it.
+    void StartApply();
+    void FinishApply(bool bCancelled);
+    // The dialog's timer and the loading window's close click; 1 when they
+    // were the page's.
+    int OnTimer(unsigned int uIDEvent);
+    int OnLoadingClose();
+    void ShowProfileTips(int nIndex);
+    // The balloon under Apply that says the settings reached the mouse.
+    void ShowSavedBalloon(Vesk::AIRBLADDER_TYPE nType);
+    // Moves the pointer (a sent move) onto the sleep switch's help button,
+    // whose balloon then shows its text.
+    void HoverSleepHelp();
+    // The loading window while the write runs (null otherwise), for the
+    // sample's screenshot.
+    Vesk::LoadingWnd* Loading() const { return m_pLoading.get(); }
+
 private:
     void StepSleep(int nDelta);
+    // A point of a control of the view (content coordinates) on the screen.
+    POINT ScreenPoint(int uID, int nHorizontal, bool bBottom) const;
 
+    Vesk::MDialog* m_pDialog = nullptr;
     Vesk::MScrollView* m_pView = nullptr;
     Label* m_pSleepValue = nullptr;
     int m_nSleepMinutes = 5;
+    // Windows of their own, which the page owns: deleting one destroys it.
+    std::unique_ptr<Vesk::LoadingWnd> m_pLoading;
+    std::unique_ptr<Vesk::CKeyboardTips> m_pTips;
 };
 
 } // namespace Sample
