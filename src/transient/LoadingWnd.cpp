@@ -5,6 +5,7 @@
 #include "core/MRender.h"
 #include "transient/TransientWindow.h"
 
+#include <memory>
 #include <vector>
 
 namespace Vesk {
@@ -24,13 +25,38 @@ const Gdiplus::ARGB kPlainBackground = 0xF0FFFFFF;
 
 } // namespace
 
+namespace Transient {
+
+// The frame's layers that do not change while the animation runs: the
+// background with the logo, each frame of the animation at its drawn size
+// (decoded once, when it is first shown) and the close button's strip. A
+// frame then costs a copy and two blends instead of decoding and scaling.
+struct LoadingLayers {
+    Picture base;
+    bool bBase = false;
+    std::vector<std::unique_ptr<Picture>> frames;
+    Picture close;
+    bool bClose = false;
+
+    void Release()
+    {
+        base.Release();
+        bBase = false;
+        frames.clear();
+        close.Release();
+        bClose = false;
+    }
+};
+
+} // namespace Transient
+
 LoadingWnd::LoadingWnd()
     : m_pBkImage(nullptr), m_nBkWidth(0), m_nBkHeight(0), m_pLogoImage(nullptr), m_nLogoWidth(0),
       m_nLogoHeight(0), m_nBackMode(BACK_MODE_FRAME), m_nBackValue(18), m_pGifImage(nullptr), m_nGifFrameCount(0),
       m_guidFrameDimension(Gdiplus::FrameDimensionTime), m_bRunning(0), m_pAnimateImages{}, m_sizeAnimate{},
       m_bTracking(0), m_rcClose(0, 0, 0, 0), m_nCloseState(0), m_pCloseImage(nullptr), m_nCloseWidth(0),
       m_nCloseHeight(0), m_nCurFrame(0), m_nFrameCount(18), m_nTickCount(0), m_nTickSteps(2),
-      m_pPicture(new Transient::Picture)
+      m_pPicture(new Transient::Picture), m_pLayers(new Transient::LoadingLayers)
 {
 }
 
@@ -44,6 +70,7 @@ LoadingWnd::~LoadingWnd()
     if (hWnd && ::IsWindow(hWnd))
         ::DestroyWindow(hWnd);
     m_hWnd = nullptr;
+    delete m_pLayers;
     delete m_pPicture;
     delete m_pBkImage;
     delete m_pLogoImage;
@@ -69,6 +96,7 @@ int LoadingWnd::OnInitDialog()
     m_bRunning = 1;
     if (MControlFont::LoadOwnedStrip(L"img_sys_close.png", kCloseFrames, m_pCloseImage, m_nCloseWidth,
                                      m_nCloseHeight)) {
+        m_pLayers->bClose = false;
         RECT rc = { 0, 0, 0, 0 };
         GetClientRect(&rc);
         m_rcClose = CRect(rc.right - kCloseInset, kCloseTop, rc.right - kCloseInset + m_nCloseWidth,
@@ -82,6 +110,7 @@ void LoadingWnd::OnDestroyMessage(HWND)
     m_bTracking = 0;
     m_nCloseState = 0;
     m_pPicture->Release();
+    m_pLayers->Release();
     PostNcDestroy();
 }
 
@@ -203,18 +232,25 @@ int LoadingWnd::OnDestroy()
 HWND LoadingWnd::CreateDlg(HWND hWndOwner, CRect rect)
 {
     LoadGifImage(L"loading\\loading.gif");
-    Transient::LoadPicture(L"logo\\logo_loading.png", m_pLogoImage, m_nLogoWidth, m_nLogoHeight);
+    if (Transient::LoadPicture(L"logo\\logo_loading.png", m_pLogoImage, m_nLogoWidth, m_nLogoHeight))
+        m_pLayers->bBase = false;
     return Create(hWndOwner, L"Loading Window", kStyle, 0, rect);
 }
 
 int LoadingWnd::LoadBKImage(CString strFile)
 {
-    return Transient::LoadPicture(strFile, m_pBkImage, m_nBkWidth, m_nBkHeight);
+    const int nLoaded = Transient::LoadPicture(strFile, m_pBkImage, m_nBkWidth, m_nBkHeight);
+    if (nLoaded)
+        m_pLayers->bBase = false;
+    return nLoaded;
 }
 
 int LoadingWnd::LoadBKImage(unsigned int uResID, CString strType)
 {
-    return Transient::LoadPicture(uResID, strType, m_pBkImage, m_nBkWidth, m_nBkHeight);
+    const int nLoaded = Transient::LoadPicture(uResID, strType, m_pBkImage, m_nBkWidth, m_nBkHeight);
+    if (nLoaded)
+        m_pLayers->bBase = false;
+    return nLoaded;
 }
 
 void LoadingWnd::SetBackMode(enumBackMode nMode, int nValue)
@@ -243,6 +279,7 @@ int LoadingWnd::LoadGifImage(CString strPath)
         return 0;
     }
     delete m_pGifImage;
+    m_pLayers->frames.clear();
     m_pGifImage = pImage;
     m_nGifFrameCount = (int)nFrames;
     m_nFrameCount = (int)nFrames;
@@ -264,6 +301,7 @@ int LoadingWnd::LoadAnimateImage(CString strPath, int nSlot)
 
 void LoadingWnd::DropGif()
 {
+    m_pLayers->frames.clear();
     delete m_pGifImage;
     m_pGifImage = nullptr;
     m_nGifFrameCount = 0;
@@ -277,13 +315,22 @@ void LoadingWnd::DrawWindow()
     const int w = rcClient.right - rcClient.left;
     const int h = rcClient.bottom - rcClient.top;
     HDC hdcScreen = ::GetDC(m_hWnd);
-    const bool bReady = hdcScreen && m_pPicture->Prepare(hdcScreen, w, h) && m_pPicture->Bitmap();
+    const bool bReady = hdcScreen && m_pPicture->Prepare(hdcScreen, w, h) && DrawLayers(hdcScreen, w, h);
     if (hdcScreen)
         ::ReleaseDC(m_hWnd, hdcScreen);
     if (!bReady)
         return;
-    {
-        Gdiplus::Graphics graphics(m_pPicture->Bitmap());
+    ::GdiFlush();
+    m_pPicture->PushLayered(m_hWnd);
+}
+
+bool LoadingWnd::DrawLayers(HDC hdcRef, int w, int h)
+{
+    Transient::LoadingLayers& layers = *m_pLayers;
+    if (!layers.bBase || layers.base.Width() != w || layers.base.Height() != h) {
+        if (!layers.base.Prepare(hdcRef, w, h) || !layers.base.Bitmap())
+            return false;
+        Gdiplus::Graphics graphics(layers.base.Bitmap());
         if (!m_pBkImage || m_pBkImage->GetLastStatus() != Gdiplus::Ok) {
             Gdiplus::SolidBrush brush{ Gdiplus::Color(kPlainBackground) };
             graphics.FillRectangle(&brush, 0, 0, w, h);
@@ -294,25 +341,54 @@ void LoadingWnd::DrawWindow()
         if (m_pLogoImage)
             graphics.DrawImage(m_pLogoImage, (w - m_nLogoWidth) / 2, (h - kAnimationHeight) / 2 - m_nLogoHeight - 20,
                                m_nLogoWidth, m_nLogoHeight);
-        if (m_pGifImage && m_nGifFrameCount > 1) {
-            // A GIF whose frame cannot be selected or drawn (cut short, say)
-            // ends the animation rather than failing on every tick.
-            bool bShown = true;
-            if (m_nCurFrame < m_nGifFrameCount)
-                bShown = m_pGifImage->SelectActiveFrame(&m_guidFrameDimension, (UINT)m_nCurFrame) == Gdiplus::Ok;
-            if (bShown)
-                bShown = graphics.DrawImage(m_pGifImage, (w - kAnimationWidth) / 2, (h - kAnimationHeight) / 2,
-                                            kAnimationWidth, kAnimationHeight) == Gdiplus::Ok;
-            if (!bShown)
-                DropGif();
-        }
-        if (m_pCloseImage) {
-            const int nState = m_nCloseState < 0 || m_nCloseState >= kCloseFrames ? 0 : m_nCloseState;
-            graphics.DrawImage(m_pCloseImage, Gdiplus::Rect(m_rcClose.left, m_rcClose.top, m_nCloseWidth, m_nCloseHeight),
-                               m_nCloseWidth * nState, 0, m_nCloseWidth, m_nCloseHeight, Gdiplus::UnitPixel);
-        }
+        layers.bBase = true;
     }
-    m_pPicture->PushLayered(m_hWnd);
+    m_pPicture->CopyPixels(layers.base);
+    if (m_pGifImage && m_nGifFrameCount > 1) {
+        if (const Transient::Picture* pFrame = AnimationFrame(hdcRef, m_nCurFrame < m_nGifFrameCount ? m_nCurFrame : 0))
+            pFrame->BlendInto(*m_pPicture, (w - kAnimationWidth) / 2, (h - kAnimationHeight) / 2, 0, 0,
+                              kAnimationWidth, kAnimationHeight);
+    }
+    if (m_pCloseImage) {
+        if (!layers.bClose) {
+            const int cx = (int)m_pCloseImage->GetWidth(), cy = (int)m_pCloseImage->GetHeight();
+            if (layers.close.Prepare(hdcRef, cx, cy) && layers.close.Bitmap()) {
+                Gdiplus::Graphics graphics(layers.close.Bitmap());
+                graphics.DrawImage(m_pCloseImage, 0, 0, cx, cy);
+                layers.bClose = true;
+            }
+        }
+        const int nState = m_nCloseState < 0 || m_nCloseState >= kCloseFrames ? 0 : m_nCloseState;
+        if (layers.bClose)
+            layers.close.BlendInto(*m_pPicture, m_rcClose.left, m_rcClose.top, m_nCloseWidth * nState, 0,
+                                   m_nCloseWidth, m_nCloseHeight);
+    }
+    return true;
+}
+
+const Transient::Picture* LoadingWnd::AnimationFrame(HDC hdcRef, int nFrame)
+{
+    Transient::LoadingLayers& layers = *m_pLayers;
+    if (layers.frames.size() < (size_t)m_nGifFrameCount)
+        layers.frames.resize((size_t)m_nGifFrameCount);
+    std::unique_ptr<Transient::Picture>& pFrame = layers.frames[(size_t)nFrame];
+    if (pFrame)
+        return pFrame.get();
+    // A GIF whose frame cannot be selected or drawn (cut short, say) ends
+    // the animation rather than failing on every tick.
+    std::unique_ptr<Transient::Picture> pMade(new Transient::Picture);
+    bool bShown = pMade->Prepare(hdcRef, kAnimationWidth, kAnimationHeight) && pMade->Bitmap() &&
+                  m_pGifImage->SelectActiveFrame(&m_guidFrameDimension, (UINT)nFrame) == Gdiplus::Ok;
+    if (bShown) {
+        Gdiplus::Graphics graphics(pMade->Bitmap());
+        bShown = graphics.DrawImage(m_pGifImage, 0, 0, kAnimationWidth, kAnimationHeight) == Gdiplus::Ok;
+    }
+    if (!bShown) {
+        DropGif();
+        return nullptr;
+    }
+    pFrame = std::move(pMade);
+    return pFrame.get();
 }
 
 void LoadingWnd::SetupRegion(int nCorner)

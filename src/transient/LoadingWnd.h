@@ -8,6 +8,7 @@ namespace Vesk {
 
 namespace Transient {
 class Picture;
+struct LoadingLayers;
 }
 
 // The waiting window a host shows while it talks to the device: a
@@ -94,6 +95,12 @@ public:
 protected:
     // Ends the animation for good: a GIF that cannot show a frame.
     void DropGif();
+    // The frame's layers drawn into the picture; false when they could not
+    // be made.
+    bool DrawLayers(HDC hdcRef, int w, int h);
+    // Frame n of the animation at its drawn size, decoded on first use;
+    // null (and the animation ended) when the GIF cannot show it.
+    const Transient::Picture* AnimationFrame(HDC hdcRef, int nFrame);
 
     Gdiplus::Image* m_pBkImage;
     int m_nBkWidth;
@@ -121,6 +128,8 @@ protected:
     int m_nTickSteps;
     // The picture last pushed to the window.
     Transient::Picture* m_pPicture;
+    // What stays the same from frame to frame, drawn once.
+    Transient::LoadingLayers* m_pLayers;
 };
 
 } // namespace Vesk

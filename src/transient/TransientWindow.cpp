@@ -204,6 +204,58 @@ bool Picture::DrawTo(HDC hdc, int x, int y) const
     return ::AlphaBlend(hdc, x, y, Width(), Height(), DC(), 0, 0, Width(), Height(), blend) != FALSE;
 }
 
+bool Picture::BlendTo(HDC hdc, int x, int y, int sx, int sy, int w, int h) const
+{
+    if (m_section.Empty() || !hdc || w <= 0 || h <= 0)
+        return false;
+    BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    return ::AlphaBlend(hdc, x, y, w, h, DC(), sx, sy, w, h, blend) != FALSE;
+}
+
+bool Picture::CopyPixels(const Picture& other)
+{
+    if (m_section.Empty() || other.m_section.Empty() || Width() != other.Width() || Height() != other.Height())
+        return false;
+    ::GdiFlush();
+    memcpy(m_section.Pixels(), other.m_section.Pixels(), m_section.Bytes());
+    return true;
+}
+
+void Picture::BlendInto(Picture& target, int x, int y, int sx, int sy, int w, int h) const
+{
+    if (m_section.Empty() || target.m_section.Empty())
+        return;
+    // Clipped to the source part that exists and to the target.
+    if (sx < 0) { x -= sx; w += sx; sx = 0; }
+    if (sy < 0) { y -= sy; h += sy; sy = 0; }
+    if (x < 0) { sx -= x; w += x; x = 0; }
+    if (y < 0) { sy -= y; h += y; y = 0; }
+    w = std::min(w, std::min(Width() - sx, target.Width() - x));
+    h = std::min(h, std::min(Height() - sy, target.Height() - y));
+    if (w <= 0 || h <= 0)
+        return;
+    ::GdiFlush();
+    for (int row = 0; row < h; ++row) {
+        const DWORD* pSrc = m_section.Row(sy + row) + sx;
+        DWORD* pDst = target.m_section.Row(y + row) + x;
+        for (int col = 0; col < w; ++col) {
+            const DWORD s = pSrc[col];
+            const DWORD a = s >> 24;
+            if (a == 0xFF) {
+                pDst[col] = s;
+            } else if (a != 0) {
+                const DWORD d = pDst[col], k = 255 - a;
+                DWORD out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const DWORD v = ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * k + 127) / 255;
+                    out |= (v > 255 ? 255 : v) << shift;
+                }
+                pDst[col] = out;
+            }
+        }
+    }
+}
+
 long PrintPicture(const Picture& picture, HWND hWnd, HDC hdc, unsigned int uFlags, bool bClientOnly)
 {
     if (!hdc || !hWnd || !::IsWindow(hWnd))

@@ -140,6 +140,15 @@ public:
     // Draws the picture at (x, y) of hdc: blended by its alpha once it was
     // pushed to a layered window, else copied. False without a picture.
     bool DrawTo(HDC hdc, int x, int y) const;
+    // Blends the (sx, sy, w, h) part of the picture, premultiplied, over hdc
+    // at (x, y). False without a picture.
+    bool BlendTo(HDC hdc, int x, int y, int sx, int sy, int w, int h) const;
+    // Takes the other picture's pixels when both have the same size.
+    bool CopyPixels(const Picture& other);
+    // Blends the (sx, sy, w, h) part of this picture, premultiplied, over
+    // the target picture at (x, y), clipped to both: a loop over the pixels,
+    // much cheaper than GDI's blend for the small parts a frame changes.
+    void BlendInto(Picture& target, int x, int y, int sx, int sy, int w, int h) const;
     // The stored pixel (premultiplied 0xAARRGGBB); 0 outside the picture.
     uint32_t Pixel(int x, int y) const
     {
