@@ -2,10 +2,14 @@
 // inside and outside scrolling panels (one nested), some hidden, some
 // disabled, some skinned; then a stream of pseudo-random window messages is
 // sent and posted to it and the queue is pumped. Its balloon, and loading
-// and tips windows the host makes and ends, get messages of their own. The host answers reports by
+// and tips windows the host makes and ends, get messages of their own. The
+// host answers reports by
 // deleting and re-creating controls (also the sender, from its own report)
 // and checks every report and, after every message, what the paint manager
-// and the panels still point at.
+// and the panels still point at. Every few thousand messages the host closes
+// the window from inside a report and deletes the dialog as its window goes
+// (the dialog lives in pages of its own, which become inaccessible then, so
+// any later touch of it faults), and the storm goes on with a new dialog.
 //
 // The input sequence comes from the seed alone: targets are taken from the
 // storm's own layout table and the window size it asked for, never from what
@@ -19,6 +23,7 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -330,6 +335,9 @@ ULONGLONG Now()
 // the messages go, and the same on every run.
 volatile LONG g_clock = 0;
 const LONG kMillisecondsPerMessage = 20;
+// Every this many messages the host closes and deletes its dialog from the
+// next report and the storm goes on with a new one.
+const unsigned kReplaceEvery = 2500;
 // Marks the pointer-leave messages the storm itself sends: the system's own
 // (from the window's mouse tracking, while the real pointer rests elsewhere)
 // arrive when the desktop's timing decides, so they are dropped.
@@ -354,7 +362,28 @@ public:
         const Plan* plan;
     };
 
-    explicit StormDialog(uint32_t seed, Result& result) : m_seed(seed), m_result(result) {}
+    // *ppLive is the storm's pointer to the live dialog: cleared when the
+    // dialog deletes itself. Failures go to a string the storm owns, so they
+    // outlive the dialog.
+    StormDialog(uint32_t seed, Result& result, std::string& failure, StormDialog** ppLive)
+        : m_failure(failure), m_seed(seed), m_result(result), m_ppLive(ppLive)
+    {
+    }
+
+    // Pages of its own, never reused: after the delete they stay reserved
+    // and inaccessible, so the library touching the dialog faults at once.
+    static void* operator new(size_t size)
+    {
+        void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    static void operator delete(void* p, size_t size)
+    {
+        DWORD old = 0;
+        VirtualProtect(p, size, PAGE_NOACCESS, &old);
+    }
 
     // ---- state read by the storm -----------------------------------------
     Vesk::PaintManager& Manager() { return m_PaintManager; }
@@ -367,13 +396,13 @@ public:
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
-    std::string m_failure;
+    std::string& m_failure;
     bool m_built = false;
-    // The last phase: the next report closes the window from inside itself,
-    // as a host's close button does.
+    // The next report closes the window from inside itself, as a host's
+    // close button does, and the window's end deletes the dialog.
     bool m_closeOnReport = false;
-    // The loading and tips windows the storm has made (null when none).
-    Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
+    // The storm's loading and tips windows (null when there is none).
+    Vesk::MWindow* const* m_pTransient = nullptr;
 
     MPanel* Panel(unsigned id)
     {
@@ -443,18 +472,22 @@ public:
             return 0;
         if (m_closeOnReport) {
             m_closeOnReport = false;
-            ++m_result.closedFromReport;
-            DestroyWindow();
+            ++m_result.deletedDialogs;
+            DestroyWindow();  // deletes this dialog: nothing of it after this
             return 0;
         }
         React(uID, uCode, ordinal);
         return 0;
     }
 
-    // The window is gone and its controls with it.
+    // The window is gone and its controls with it; the host deletes the
+    // dialog.
     int PostNcDestroy() override
     {
         m_controls.clear();
+        if (m_ppLive && *m_ppLive == this)
+            *m_ppLive = nullptr;
+        delete this;
         return 0;
     }
 
@@ -867,8 +900,8 @@ public:
             if (hBalloon && ::GetWindow(hBalloon, GW_OWNER) != m_hWnd)
                 return Fail("the balloon's window is not owned by the dialog");
         }
-        for (Vesk::MWindow* pWindow : m_transient)
-            if (pWindow && pWindow->GetSafeHwnd() && !::IsWindow(pWindow->GetSafeHwnd()))
+        for (int i = 0; m_pTransient && i < 2; ++i)
+            if (m_pTransient[i] && m_pTransient[i]->GetSafeHwnd() && !::IsWindow(m_pTransient[i]->GetSafeHwnd()))
                 return Fail("a loading or tips window holds the handle of a window that is gone");
         // At most one checked radio button per group and parent.
         std::map<std::pair<int, std::wstring>, int> checked;
@@ -881,6 +914,7 @@ public:
 private:
     uint32_t m_seed;
     Result& m_result;
+    StormDialog** m_ppLive;
 };
 
 // ---- the generator -------------------------------------------------------------
@@ -905,9 +939,17 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result)
-        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result)
+    Generator(uint32_t seed, HWND hHelper, Result& result) : m_rng(seed), m_hHelper(hHelper), m_result(result) {}
+
+    // The dialog the messages go to: a new one after the host deleted the
+    // last, at the size every dialog starts with.
+    void Aim(StormDialog* pDialog)
     {
+        m_pDialog = pDialog;
+        pDialog->m_pTransient = m_transient;
+        m_hWnd = pDialog->GetSafeHwnd();
+        m_cx = kStartWidth;
+        m_cy = kStartHeight;
     }
 
     // One input message (or host action) of the sequence.
@@ -951,7 +993,7 @@ public:
         else if (r < 960) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
-            m_dialog.ScrollHome(n);
+            m_pDialog->ScrollHome(n);
         } else if (r < 975)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
         else if (r < 995)
@@ -1054,7 +1096,7 @@ private:
     // One act of the host or of the user on the transient windows.
     void Transient()
     {
-        Vesk::PaintManager& pm = m_dialog.Manager();
+        Vesk::PaintManager& pm = m_pDialog->Manager();
         auto balloon = [&pm]() -> HWND { return pm.m_pAirBladder ? pm.m_pAirBladder->GetSafeHwnd() : nullptr; };
         static const int kTypes[] = { 0, 1, 4, 5, -1, 99 };
         static const int kShows[] = { SW_HIDE, SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE, 99 };
@@ -1096,7 +1138,7 @@ private:
         case 8: DeliverTo(balloon(), Item{ WM_TIMER, 10, 0, m_rng.Percent(30) }); break;
         case 9: {
             const unsigned how = m_rng.Below(4);
-            if (m_dialog.m_transient[0] && how > 0)
+            if (m_transient[0] && how > 0)
                 EndLoading(how);
             else
                 MakeLoading();
@@ -1110,13 +1152,13 @@ private:
             const int x = m_rng.Percent(60) ? m_rng.Range(358, 380) : m_rng.Range(-5, 420);
             const int y = m_rng.Percent(60) ? m_rng.Range(8, 28) : m_rng.Range(-5, 300);
             const long lParam = msg == WM_MOUSELEAVE ? (long)kStormMark : (long)MAKELPARAM(x, y);
-            HWND h = m_dialog.m_transient[0] ? m_dialog.m_transient[0]->GetSafeHwnd() : nullptr;
+            HWND h = m_transient[0] ? m_transient[0]->GetSafeHwnd() : nullptr;
             DeliverTo(h, Item{ msg, msg == WM_TIMER ? 100u : 0u, lParam, msg == WM_CLOSE || m_rng.Percent(20) });
             break;
         }
         case 11: {
             const unsigned how = m_rng.Below(4);
-            if (m_dialog.m_transient[1] && how > 0)
+            if (m_transient[1] && how > 0)
                 EndTips(how);
             else
                 MakeTips();
@@ -1129,7 +1171,7 @@ private:
             const unsigned t = m_rng.Below(4), u = m_rng.Below(3), v = m_rng.Below(3);
             Hash(0x4B000000u | t << 8 | u << 4 | v);
             const POINT pt = Anchor();
-            if (auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_dialog.m_transient[1])) {
+            if (auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1])) {
                 ++m_result.transient;
                 pTips->SetAirBladderMsg(titles[t], texts[u], subs[v], pt);
             }
@@ -1138,7 +1180,7 @@ private:
         default: {
             static const unsigned kTipsMsgs[] = { WM_KILLFOCUS, WM_TIMER, WM_USER + 66, WM_CLOSE, WM_LBUTTONDOWN };
             const unsigned msg = kTipsMsgs[m_rng.Below(5)];
-            HWND h = m_dialog.m_transient[1] ? m_dialog.m_transient[1]->GetSafeHwnd() : nullptr;
+            HWND h = m_transient[1] ? m_transient[1]->GetSafeHwnd() : nullptr;
             DeliverTo(h, Item{ msg, msg == WM_TIMER ? 10u : 0u, 0, msg == WM_CLOSE || m_rng.Percent(30) });
             break;
         }
@@ -1152,9 +1194,9 @@ private:
         const bool bOwned = m_rng.Percent(70);
         const int w = m_rng.Percent(10) ? 0 : m_rng.Range(40, 420), h = m_rng.Percent(10) ? 0 : m_rng.Range(30, 320);
         Hash(0x4C000000u ^ (uint32_t)(w << 12) ^ (uint32_t)h ^ (bOwned ? 1u : 0u));
-        auto* pLoading = static_cast<Vesk::LoadingWnd*>(m_dialog.m_transient[0]);
+        auto* pLoading = static_cast<Vesk::LoadingWnd*>(m_transient[0]);
         if (!pLoading)
-            m_dialog.m_transient[0] = pLoading = new Vesk::LoadingWnd;
+            m_transient[0] = pLoading = new Vesk::LoadingWnd;
         ++m_result.transient;
         pLoading->CreateDlg(bOwned ? m_hWnd : nullptr, CRect(700, 80, 700 + w, 80 + h));
     }
@@ -1164,7 +1206,7 @@ private:
     void EndWindow(int slot, unsigned how)
     {
         Hash(0x45000000u | (unsigned)slot << 4 | how);
-        Vesk::MWindow* pWindow = m_dialog.m_transient[slot];
+        Vesk::MWindow* pWindow = m_transient[slot];
         if (!pWindow)
             return;
         ++m_result.transient;
@@ -1173,7 +1215,7 @@ private:
         else if (how == 3)
             pWindow->PostMessageW(WM_CLOSE, 0, 0);
         else {
-            m_dialog.m_transient[slot] = nullptr;
+            m_transient[slot] = nullptr;
             delete pWindow;
         }
     }
@@ -1184,9 +1226,9 @@ private:
     {
         const bool bOwned = m_rng.Percent(70);
         Hash(0x4D540000u | (bOwned ? 1u : 0u));
-        auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_dialog.m_transient[1]);
+        auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1]);
         if (!pTips)
-            m_dialog.m_transient[1] = pTips = new Vesk::CKeyboardTips;
+            m_transient[1] = pTips = new Vesk::CKeyboardTips;
         ++m_result.transient;
         pTips->Create(bOwned ? m_hWnd : nullptr, L"Keyboard tips", WS_POPUP | WS_VISIBLE, 0, CRect(0, 0, 0, 0));
     }
@@ -1397,8 +1439,8 @@ private:
         const Plan& s = kPlans[m_rng.Below(kPlanCount)];
         const unsigned r = m_rng.Below(100);
         Hash(0x54000000u ^ (s.id << 8) ^ r);
-        auto it = m_dialog.m_controls.find(s.id);
-        if (it == m_dialog.m_controls.end())
+        auto it = m_pDialog->m_controls.find(s.id);
+        if (it == m_pDialog->m_controls.end())
             return;
         MControl* p = it->second.p;
         if (r < 45) {
@@ -1424,9 +1466,12 @@ private:
     }
 
     Random m_rng;
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     HWND m_hHelper;
-    StormDialog& m_dialog;
+    StormDialog* m_pDialog = nullptr;
+    // The loading and tips windows the host has made; they outlive dialogs
+    // (their windows go with an owner that goes).
+    Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
     Result& m_result;
     std::vector<Item> m_queue;
     CPoint m_last;
@@ -1437,7 +1482,7 @@ private:
 // Runs the queued messages (ticks, posted input and, with bPaint, paints),
 // at most nMax of them, through the dialog's own pre-translation as its
 // message loop would.
-void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
+void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
 {
     MSG msg;
     const UINT flags = bPaint ? PM_REMOVE : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
@@ -1456,7 +1501,7 @@ void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
         // window's animation timer: the storm sends its own.
         if (msg.message == WM_TIMER && (msg.wParam == 10 || msg.wParam == 100))
             continue;
-        if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
+        if (pDialog && msg.hwnd == pDialog->GetSafeHwnd() && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1486,27 +1531,53 @@ Result Run(const Options& options)
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
-        StormDialog dialog(options.seed, result);
-        dialog.Manager().SetPaintPause(0);
-        HWND hWnd = dialog.Create(nullptr, L"Vesk storm", WS_POPUP, 0,
-                                  CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+        std::string failure;
+        StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
-        if (!hWnd) {
-            result.ok = false;
-            result.failure = "the storm's dialog could not be created";
-        } else {
-            // The real pointer rests away from both windows, so that the
-            // system's own moves and leaves do not depend on where it was.
+        // A new dialog, shown in front, settled and checked. The real pointer
+        // rests away from both windows, so that the system's own moves and
+        // leaves do not depend on where it was.
+        auto open = [&]() -> bool {
+            pDialog = new StormDialog(options.seed, result, failure, &pDialog);
+            pDialog->Manager().SetPaintPause(0);
+            HWND h = pDialog->Create(nullptr, L"Vesk storm", WS_POPUP, 0,
+                                     CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+            if (!h) {
+                failure = "the storm's dialog could not be created";
+                return false;
+            }
             SetCursorPos(1250, 1000);
-            ShowWindow(hWnd, SW_SHOW);
-            SetForegroundWindow(hWnd);
-            SetActiveWindow(hWnd);
-            SetFocus(hWnd);
-            UpdateWindow(hWnd);
-            Pump(dialog, 1000);
-            dialog.CheckState();
-
-            Generator generator(options.seed, hWnd, hHelper, dialog, result);
+            ShowWindow(h, SW_SHOW);
+            SetForegroundWindow(h);
+            SetActiveWindow(h);
+            SetFocus(h);
+            UpdateWindow(h);
+            Pump(pDialog, 1000);
+            if (pDialog)
+                pDialog->CheckState();
+            return pDialog != nullptr;
+        };
+        Generator generator(options.seed, hHelper, result);
+        unsigned deletedSeen = 0;
+        // After each message and pump: a dialog the host deleted from its
+        // report is replaced; a window gone any other way breaks a rule.
+        auto replace = [&]() -> bool {
+            if (pDialog)
+                return true;
+            if (result.deletedDialogs == deletedSeen) {
+                failure = "the dialog went without the host deleting it";
+                return false;
+            }
+            deletedSeen = result.deletedDialogs;
+            ++result.replaced;
+            Pump(pDialog, 2000);
+            if (!open())
+                return false;
+            generator.Aim(pDialog);
+            return true;
+        };
+        if (open()) {
+            generator.Aim(pDialog);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -1517,17 +1588,21 @@ Result Run(const Options& options)
                 if (options.seconds ? GetTickCount64() - tStart >= (ULONGLONG)options.seconds * 1000
                                     : i >= options.messages)
                     break;
-                if (!IsWindow(hWnd)) {
-                    dialog.Fail("the dialog's window is gone");
-                    break;
-                }
                 g_index = (LONG)i;
-                dialog.m_index = i;
-                dialog.m_ordinal = 0;
+                pDialog->m_index = i;
+                pDialog->m_ordinal = 0;
+                // Now and then the host's next report closes the window and
+                // deletes the dialog.
+                if (i % kReplaceEvery == kReplaceEvery - 1)
+                    pDialog->m_closeOnReport = true;
                 const ULONGLONG t0 = Now();
                 InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                 generator.Step();
-                dialog.Tick();
+                if (!failure.empty() || !replace())
+                    break;
+                pDialog->Tick();
+                if (!failure.empty() || !replace())
+                    break;
                 ++result.messages;
                 Progress();
                 const ULONGLONG t1 = Now();
@@ -1536,49 +1611,63 @@ Result Run(const Options& options)
                 // Painting is the slow part of a message: the window is
                 // painted after every 16th.
                 if (i % 4 == 3)
-                    Pump(dialog, 64, i % 16 == 15);
+                    Pump(pDialog, 64, i % 16 == 15);
+                if (!failure.empty() || !replace())
+                    break;
                 const ULONGLONG t2 = Now();
-                dialog.CheckState();
+                pDialog->CheckState();
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
-                if (!dialog.m_failure.empty())
+                if (!failure.empty())
                     break;
                 if (options.logEvery && (i + 1) % options.logEvery == 0) {
                     std::ostringstream s;
                     s << "storm: seed " << options.seed << ": " << (i + 1) << " messages, " << result.reports
-                      << " reports, " << result.recreated << " re-created";
+                      << " reports, " << result.recreated << " re-created, " << result.replaced
+                      << " dialogs replaced";
                     say(s.str());
                 }
             }
-            if (dialog.m_failure.empty()) {
+            if (failure.empty() && pDialog) {
                 g_index = (LONG)result.messages;
-                dialog.m_index = result.messages;
-                Pump(dialog, 2000);
-                dialog.CheckState();
+                pDialog->m_index = result.messages;
+                Pump(pDialog, 2000);
+                if (pDialog)
+                    pDialog->CheckState();
+                else
+                    replace();
             }
             // The storm goes on until a report closes the window from inside
-            // itself; these messages are not counted.
-            if (dialog.m_failure.empty()) {
+            // itself and the dialog is deleted; these messages are not
+            // counted.
+            if (failure.empty() && pDialog) {
                 const uint32_t sequence = result.sequence;
                 const unsigned posted = result.posted;
-                dialog.m_closeOnReport = true;
-                for (unsigned k = 0; k < 20000 && IsWindow(hWnd); ++k) {
+                pDialog->m_closeOnReport = true;
+                const unsigned deletedBefore = result.deletedDialogs;
+                for (unsigned k = 0; k < 20000 && pDialog; ++k) {
                     g_index = (LONG)(result.messages + k);
-                    dialog.m_index = result.messages + k;
+                    pDialog->m_index = result.messages + k;
                     InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                     generator.Step();
-                    dialog.Tick();
+                    if (pDialog)
+                        pDialog->Tick();
                     Progress();
-                    if (k % 4 == 3)
-                        Pump(dialog, 64, k % 16 == 15);
-                    if (IsWindow(hWnd))
-                        dialog.CheckState();
-                    if (!dialog.m_failure.empty())
+                    if (pDialog && k % 4 == 3)
+                        Pump(pDialog, 64, k % 16 == 15);
+                    if (pDialog)
+                        pDialog->CheckState();
+                    if (!failure.empty())
                         break;
                 }
-                if (!IsWindow(hWnd))
-                    Pump(dialog, 2000);
+                if (!pDialog) {
+                    if (result.deletedDialogs == deletedBefore)
+                        failure = "the dialog went without the host deleting it";
+                    else
+                        result.closedFromReport = 1;
+                    Pump(pDialog, 2000);
+                }
                 result.sequence = sequence;
                 result.posted = posted;
             }
@@ -1589,23 +1678,30 @@ Result Run(const Options& options)
                   << tPump / 1000 << " ms, checking " << tCheck / 1000 << " ms";
                 say(s.str());
             }
-            if (!dialog.m_failure.empty()) {
-                result.ok = false;
-                result.failure = dialog.m_failure;
-                say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
-            }
-            dialog.m_controls.clear();
-            if (IsWindow(hWnd))
-                DestroyWindow(hWnd);
+        }
+        if (!failure.empty()) {
+            result.ok = false;
+            result.failure = failure;
+            say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
+        }
+        if (pDialog) {
+            pDialog->m_controls.clear();
+            HWND h = pDialog->GetSafeHwnd();
+            if (h && IsWindow(h))
+                DestroyWindow(h);  // deletes the dialog
+            else
+                delete pDialog;
+            pDialog = nullptr;
         }
         if (hHelper)
             DestroyWindow(hHelper);
-        Pump(dialog, 2000);
+        Pump(pDialog, 2000);
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
           << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report)"
+          << result.deletedSenders << " senders in their own report), " << result.replaced
+          << " dialogs deleted from a report and replaced"
           << ", " << result.transient << " on the transient windows"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
