@@ -38,8 +38,7 @@ MAirBladder::~MAirBladder()
 {
     const HWND hWnd = m_hWnd;
     UnbindWindow();
-    if (hWnd && ::IsWindow(hWnd))
-        ::DestroyWindow(hWnd);
+    Transient::DestroyUnbound(hWnd);
     m_hWnd = nullptr;
     delete m_pPicture;
     delete m_pBkImage;
@@ -49,12 +48,8 @@ MAirBladder::~MAirBladder()
     Transient::ReleaseFamily(m_pFontFamily);
 }
 
-long MAirBladder::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
-{
-    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
-}
-
-int MAirBladder::PreTranslateMessage(MSG*) { return 0; }
+VESK_TRANSIENT_COMMON_MEMBERS(MAirBladder)
+VESK_TRANSIENT_CLOSABLE_MEMBERS(MAirBladder)
 
 int MAirBladder::OnInitDialog()
 {
@@ -71,43 +66,6 @@ void MAirBladder::OnDestroyMessage(HWND)
     PostNcDestroy();
 }
 
-long MAirBladder::OnUserCloseWindow(unsigned int wParam, long lParam)
-{
-    PostMessageW(WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-void MAirBladder::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }
-
-int MAirBladder::OnCreate(CREATESTRUCTW*)
-{
-    Transient::ApplyPopupStyles(*this);
-    return 1;
-}
-
-int MAirBladder::OnSize(unsigned int uType, int, int)
-{
-    Transient::OnSizeRegion(*this, uType);
-    return 0;
-}
-
-int MAirBladder::OnMouseMove(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnMouseLeave(unsigned int, long) { return 0; }
-int MAirBladder::OnMouseHover(unsigned int, long) { return 0; }
-int MAirBladder::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-int MAirBladder::OnLButtonDown(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnLButtonUp(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnLButtonDblClk(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnRButtonDown(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnRButtonUp(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnRButtonDblClk(unsigned int, CPoint) { return 0; }
-int MAirBladder::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }
-int MAirBladder::OnNcHitTest(CPoint) { return 0; }
-int MAirBladder::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MAirBladder::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }
-int MAirBladder::OnNcActivate(int) { return 1; }
-int MAirBladder::OnSetFocus(HWND) { return 1; }
-
 int MAirBladder::OnKillFocus(HWND)
 {
     if (m_nMode != AIRBLADDER_MODE_PINNED)
@@ -115,9 +73,6 @@ int MAirBladder::OnKillFocus(HWND)
     KillTimer(Transient::kHideTimer);
     return 0;
 }
-
-int MAirBladder::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int MAirBladder::OnWindowPosChanged(WINDOWPOS*) { return 1; }
 
 int MAirBladder::OnPaint()
 {
@@ -138,11 +93,6 @@ void MAirBladder::OnTimer(unsigned int uIDEvent)
     if (IsWindowVisible())
         ShowWindow(SW_HIDE);
 }
-
-int MAirBladder::OnNcPaint() { return 0; }
-int MAirBladder::OnClose() { return 1; }
-int MAirBladder::PostNcDestroy() { return 0; }
-int MAirBladder::OnDestroy() { return 0; }
 
 int MAirBladder::LoadBKImage(CString strFile)
 {
@@ -182,12 +132,6 @@ int MAirBladder::LoadArrowTImage(CString strFile)
 int MAirBladder::LoadArrowTImage(unsigned int uResID, CString strType)
 {
     return Transient::LoadPicture(uResID, strType, m_pArrowTImage, m_nArrowTWidth, m_nArrowTHeight);
-}
-
-void MAirBladder::SetBackMode(enumBackMode nMode, int nValue)
-{
-    m_nBackMode = nMode;
-    m_nBackValue = nValue;
 }
 
 int MAirBladder::SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType,
@@ -277,11 +221,6 @@ void MAirBladder::AutoFit()
     // makes an empty window, which paints nothing.
     MoveWindow(rc.left, rc.top, rc.Width() > 0 ? rc.Width() : 0, rc.Height() > 0 ? rc.Height() : 0, 1);
     OnPaint();
-}
-
-void MAirBladder::SetupRegion(int nCorner)
-{
-    Transient::SetupRegion(*this, nCorner);
 }
 
 void MAirBladder::LoadTempFont()

@@ -50,8 +50,7 @@ CKeyboardTips::~CKeyboardTips()
 {
     const HWND hWnd = m_hWnd;
     UnbindWindow();
-    if (hWnd && ::IsWindow(hWnd))
-        ::DestroyWindow(hWnd);
+    Transient::DestroyUnbound(hWnd);
     m_hWnd = nullptr;
     delete m_pPicture;
     if (m_hFont14)
@@ -62,12 +61,8 @@ CKeyboardTips::~CKeyboardTips()
     Transient::ReleaseFamily(m_pFontFamily);
 }
 
-long CKeyboardTips::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
-{
-    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
-}
-
-int CKeyboardTips::PreTranslateMessage(MSG*) { return 0; }
+VESK_TRANSIENT_COMMON_MEMBERS(CKeyboardTips)
+VESK_TRANSIENT_CLOSABLE_MEMBERS(CKeyboardTips)
 
 int CKeyboardTips::OnInitDialog()
 {
@@ -81,52 +76,12 @@ void CKeyboardTips::OnDestroyMessage(HWND)
     PostNcDestroy();
 }
 
-long CKeyboardTips::OnUserCloseWindow(unsigned int wParam, long lParam)
-{
-    PostMessageW(WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-void CKeyboardTips::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }
-
-int CKeyboardTips::OnCreate(CREATESTRUCTW*)
-{
-    Transient::ApplyPopupStyles(*this);
-    return 1;
-}
-
-int CKeyboardTips::OnSize(unsigned int uType, int, int)
-{
-    Transient::OnSizeRegion(*this, uType);
-    return 0;
-}
-
-int CKeyboardTips::OnMouseMove(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnMouseLeave(unsigned int, long) { return 0; }
-int CKeyboardTips::OnMouseHover(unsigned int, long) { return 0; }
-int CKeyboardTips::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-int CKeyboardTips::OnLButtonDown(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnLButtonUp(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnLButtonDblClk(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnRButtonDown(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnRButtonUp(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnRButtonDblClk(unsigned int, CPoint) { return 0; }
-int CKeyboardTips::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }
-int CKeyboardTips::OnNcHitTest(CPoint) { return 0; }
-int CKeyboardTips::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int CKeyboardTips::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }
-int CKeyboardTips::OnNcActivate(int) { return 1; }
-int CKeyboardTips::OnSetFocus(HWND) { return 1; }
-
 int CKeyboardTips::OnKillFocus(HWND)
 {
     ShowWindow(SW_HIDE);
     KillTimer(Transient::kHideTimer);
     return 0;
 }
-
-int CKeyboardTips::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int CKeyboardTips::OnWindowPosChanged(WINDOWPOS*) { return 1; }
 
 int CKeyboardTips::OnPaint()
 {
@@ -148,11 +103,6 @@ void CKeyboardTips::OnTimer(unsigned int uIDEvent)
         ShowWindow(SW_HIDE);
 }
 
-int CKeyboardTips::OnNcPaint() { return 0; }
-int CKeyboardTips::OnClose() { return 1; }
-int CKeyboardTips::PostNcDestroy() { return 0; }
-int CKeyboardTips::OnDestroy() { return 0; }
-
 int CKeyboardTips::LoadBKImage(CString strFile)
 {
     return Transient::LoadPicture(strFile, m_pBkImage, m_nBkWidth, m_nBkHeight);
@@ -161,12 +111,6 @@ int CKeyboardTips::LoadBKImage(CString strFile)
 int CKeyboardTips::LoadBKImage(unsigned int uResID, CString strType)
 {
     return Transient::LoadPicture(uResID, strType, m_pBkImage, m_nBkWidth, m_nBkHeight);
-}
-
-void CKeyboardTips::SetBackMode(enumBackMode nMode, int nValue)
-{
-    m_nBackMode = nMode;
-    m_nBackValue = nValue;
 }
 
 int CKeyboardTips::SetAirBladderMsg(const wchar_t* pszTitle, const wchar_t* pszText, const wchar_t* pszSubText,
@@ -209,11 +153,6 @@ HFONT CKeyboardTips::GetGDIFont2()
     if (!m_hFont18)
         m_hFont18 = Transient::CreateGuiFont(18);
     return m_hFont18;
-}
-
-void CKeyboardTips::SetupRegion(int nCorner)
-{
-    Transient::SetupRegion(*this, nCorner);
 }
 
 void CKeyboardTips::LoadTempFont()

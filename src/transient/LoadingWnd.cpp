@@ -67,8 +67,7 @@ LoadingWnd::~LoadingWnd()
     const HWND hWnd = m_hWnd;
     KillTimer(kAnimationTimer);
     UnbindWindow();
-    if (hWnd && ::IsWindow(hWnd))
-        ::DestroyWindow(hWnd);
+    Transient::DestroyUnbound(hWnd);
     m_hWnd = nullptr;
     delete m_pLayers;
     delete m_pPicture;
@@ -80,12 +79,7 @@ LoadingWnd::~LoadingWnd()
     delete m_pCloseImage;
 }
 
-long LoadingWnd::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
-{
-    return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);
-}
-
-int LoadingWnd::PreTranslateMessage(MSG*) { return 0; }
+VESK_TRANSIENT_COMMON_MEMBERS(LoadingWnd)
 
 int LoadingWnd::OnInitDialog()
 {
@@ -117,18 +111,6 @@ void LoadingWnd::OnDestroyMessage(HWND)
 long LoadingWnd::OnUserCloseWindow(unsigned int, long) { return 1; }
 void LoadingWnd::CloseWindow() {}
 
-int LoadingWnd::OnCreate(CREATESTRUCTW*)
-{
-    Transient::ApplyPopupStyles(*this);
-    return 1;
-}
-
-int LoadingWnd::OnSize(unsigned int uType, int, int)
-{
-    Transient::OnSizeRegion(*this, uType);
-    return 0;
-}
-
 // No handler of the close button repaints: the next animation frame shows it.
 int LoadingWnd::OnMouseMove(unsigned int, CPoint pt)
 {
@@ -151,9 +133,6 @@ int LoadingWnd::OnMouseLeave(unsigned int, long)
     return 0;
 }
 
-int LoadingWnd::OnMouseHover(unsigned int, long) { return 0; }
-int LoadingWnd::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-
 int LoadingWnd::OnLButtonDown(unsigned int, CPoint pt)
 {
     m_nCloseState = m_rcClose.PtInRect(pt) ? 2 : 0;
@@ -172,19 +151,7 @@ int LoadingWnd::OnLButtonUp(unsigned int, CPoint pt)
     return 0;
 }
 
-int LoadingWnd::OnLButtonDblClk(unsigned int, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDown(unsigned int, CPoint) { return 0; }
-int LoadingWnd::OnRButtonUp(unsigned int, CPoint) { return 0; }
-int LoadingWnd::OnRButtonDblClk(unsigned int, CPoint) { return 0; }
-int LoadingWnd::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }
-int LoadingWnd::OnNcHitTest(CPoint) { return 0; }
-int LoadingWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int LoadingWnd::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }
-int LoadingWnd::OnNcActivate(int) { return 1; }
-int LoadingWnd::OnSetFocus(HWND) { return 1; }
 int LoadingWnd::OnKillFocus(HWND) { return 0; }
-int LoadingWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int LoadingWnd::OnWindowPosChanged(WINDOWPOS*) { return 1; }
 
 int LoadingWnd::OnPaint()
 {
@@ -208,8 +175,6 @@ void LoadingWnd::OnTimer(unsigned int uIDEvent)
         m_nCurFrame = 0;
     DrawWindow();
 }
-
-int LoadingWnd::OnNcPaint() { return 0; }
 
 int LoadingWnd::OnClose()
 {
@@ -251,12 +216,6 @@ int LoadingWnd::LoadBKImage(unsigned int uResID, CString strType)
     if (nLoaded)
         m_pLayers->bBase = false;
     return nLoaded;
-}
-
-void LoadingWnd::SetBackMode(enumBackMode nMode, int nValue)
-{
-    m_nBackMode = nMode;
-    m_nBackValue = nValue;
 }
 
 int LoadingWnd::LoadGifImage(CString strPath)
@@ -389,11 +348,6 @@ const Transient::Picture* LoadingWnd::AnimationFrame(HDC hdcRef, int nFrame)
     }
     pFrame = std::move(pMade);
     return pFrame.get();
-}
-
-void LoadingWnd::SetupRegion(int nCorner)
-{
-    Transient::SetupRegion(*this, nCorner);
 }
 
 } // namespace Vesk

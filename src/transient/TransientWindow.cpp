@@ -21,6 +21,12 @@ const unsigned int kFontResource = 117;
 
 } // namespace
 
+void DestroyUnbound(HWND hWnd)
+{
+    if (hWnd && ::IsWindow(hWnd))
+        ::DestroyWindow(hWnd);
+}
+
 void ApplyPopupStyles(MWindow& wnd)
 {
     wnd.ModifyStyle(Internal::kSkinnedRemovedStyles, Internal::kSkinnedAddedStyles);

@@ -75,6 +75,69 @@ long Dispatch(W& wnd, const Picture& picture, HWND hWnd, WNDPROC pfnOld, unsigne
     return (long)::CallWindowProcW(pfnOld, hWnd, uMsg, wParam, lParam);
 }
 
+// The members that the three windows (unrelated classes, each from MWindow
+// only, with their own exported tables) answer alike, defined once here for
+// a class W with a Transient::Picture* m_pPicture: the message dispatch, the
+// creation styles and region, and the handlers that only answer.
+#define VESK_TRANSIENT_COMMON_MEMBERS(W)                                                                            \
+    long W::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)                                    \
+    {                                                                                                                \
+        return Transient::Dispatch(*this, *m_pPicture, m_hWnd, m_pfnOldWndProc, uMsg, wParam, lParam);              \
+    }                                                                                                                \
+    int W::PreTranslateMessage(MSG*) { return 0; }                                                                   \
+    int W::OnCreate(CREATESTRUCTW*)                                                                                  \
+    {                                                                                                                \
+        Transient::ApplyPopupStyles(*this);                                                                          \
+        return 1;                                                                                                    \
+    }                                                                                                                \
+    int W::OnSize(unsigned int uType, int, int)                                                                      \
+    {                                                                                                                \
+        Transient::OnSizeRegion(*this, uType);                                                                       \
+        return 0;                                                                                                    \
+    }                                                                                                                \
+    void W::SetupRegion(int nCorner) { Transient::SetupRegion(*this, nCorner); }                                     \
+    void W::SetBackMode(enumBackMode nMode, int nValue)                                                              \
+    {                                                                                                                \
+        m_nBackMode = nMode;                                                                                         \
+        m_nBackValue = nValue;                                                                                       \
+    }                                                                                                                \
+    int W::OnMouseHover(unsigned int, long) { return 0; }                                                            \
+    int W::OnMouseWheel(unsigned int, short, CPoint) { return 0; }                                                   \
+    int W::OnLButtonDblClk(unsigned int, CPoint) { return 0; }                                                       \
+    int W::OnRButtonDown(unsigned int, CPoint) { return 0; }                                                         \
+    int W::OnRButtonUp(unsigned int, CPoint) { return 0; }                                                           \
+    int W::OnRButtonDblClk(unsigned int, CPoint) { return 0; }                                                       \
+    int W::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }                                         \
+    int W::OnNcHitTest(CPoint) { return 0; }                                                                         \
+    int W::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }                                                                \
+    int W::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }                                                       \
+    int W::OnNcActivate(int) { return 1; }                                                                           \
+    int W::OnSetFocus(HWND) { return 1; }                                                                            \
+    int W::OnWindowPosChanging(WINDOWPOS*) { return 0; }                                                             \
+    int W::OnWindowPosChanged(WINDOWPOS*) { return 1; }                                                              \
+    int W::OnNcPaint() { return 0; }
+
+// The balloon's and the tips' own: the pointer is only looked at, and a
+// close request (CloseWindow or 1090) ends the window with WM_CLOSE.
+#define VESK_TRANSIENT_CLOSABLE_MEMBERS(W)                                                                          \
+    int W::OnMouseMove(unsigned int, CPoint) { return 0; }                                                           \
+    int W::OnMouseLeave(unsigned int, long) { return 0; }                                                            \
+    int W::OnLButtonDown(unsigned int, CPoint) { return 0; }                                                         \
+    int W::OnLButtonUp(unsigned int, CPoint) { return 0; }                                                           \
+    long W::OnUserCloseWindow(unsigned int wParam, long lParam)                                                      \
+    {                                                                                                                \
+        PostMessageW(WM_CLOSE, wParam, lParam);                                                                      \
+        return 1;                                                                                                    \
+    }                                                                                                                \
+    void W::CloseWindow() { PostMessageW(WM_CLOSE, 0, 0); }                                                          \
+    int W::OnClose() { return 1; }                                                                                   \
+    int W::PostNcDestroy() { return 0; }                                                                             \
+    int W::OnDestroy() { return 0; }
+
+// Destructors: the window is unbound first (none of its last messages
+// reaches a half-destroyed object), then destroyed.
+void DestroyUnbound(HWND hWnd);
+
 // OnCreate: no caption or sizing frame, clipped children and siblings, and
 // exactly the tool-window extended style (no taskbar button).
 void ApplyPopupStyles(MWindow& wnd);

@@ -289,6 +289,19 @@ std::string GdiObjectsStillAvailable()
     return failure;
 }
 
+// Counts of zero mean the system does not answer (Wine's GetGuiResources
+// is a stub); where it answers, no object may be left behind. Either way
+// every kind of GDI object can still be made.
+void ExpectNoObjectsLeft(const Figures& baseline, const Figures& after)
+{
+    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
+        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+    }
+    const std::string gdi = GdiObjectsStillAvailable();
+    EXPECT_TRUE(gdi.empty()) << gdi;
+}
+
 } // namespace
 
 TEST(Churn, TwoThousandDialogsLeaveNoTrace)
@@ -330,14 +343,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     EXPECT_LT(end - (end > baseline.privateBytes ? baseline.privateBytes : end), kAllowedGrowth)
         << "from " << Describe(baseline) << " to " << Describe(peak) << " (round " << nPeakRound << ")";
 
-    // Counts of zero mean the system does not answer (Wine's GetGuiResources
-    // is a stub); where it answers, no object may be left behind.
-    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
-        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
-        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
-    }
-    const std::string gdi = GdiObjectsStillAvailable();
-    EXPECT_TRUE(gdi.empty()) << gdi;
+    ExpectNoObjectsLeft(baseline, after);
     main.Close();
 }
 
@@ -374,12 +380,7 @@ TEST(Churn, LoadingAndTipsWindowsLeaveNoTrace)
     EXPECT_LT(after.privateBytes > baseline.privateBytes ? after.privateBytes - baseline.privateBytes : 0,
               kAllowedGrowth)
         << Describe(baseline) << " -> " << Describe(after);
-    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
-        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
-        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
-    }
-    const std::string gdi = GdiObjectsStillAvailable();
-    EXPECT_TRUE(gdi.empty()) << gdi;
+    ExpectNoObjectsLeft(baseline, after);
     main.Close();
 }
 

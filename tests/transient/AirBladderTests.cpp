@@ -2,9 +2,7 @@
 // balloon's own font, the pushed picture read back from its section, the
 // hide timer and focus loss, the owner key, a window made again after it
 // went, and an image button's hover balloon under real input.
-#include "TestSupport.h"
-
-#include "transient/TransientWindow.h"
+#include "TransientTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,22 +107,6 @@ std::string Str(const CRect& rc)
            std::to_string(rc.bottom) + ")";
 }
 
-// The picture un-premultiplied over mid grey, for a person to look at.
-void SavePicture(const Vesk::Transient::Picture& pic, const wchar_t* name)
-{
-    VeskTest::Pixels px;
-    px.width = pic.Width();
-    px.height = pic.Height();
-    for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < px.width; ++x) {
-            const uint32_t p = pic.Pixel(x, y);
-            const uint32_t a = p >> 24;
-            auto over = [&](int shift) { return (((p >> shift) & 0xFF) + (255 - a) * 0x80 / 255) & 0xFF; };
-            px.argb.push_back(0xFF000000u | over(16) << 16 | over(8) << 8 | over(0));
-        }
-    VeskTest::SavePng(px, VeskTest::ArtifactPath(name));
-}
-
 const POINT kAnchor = { 500, 300 };
 
 } // namespace
@@ -190,7 +172,7 @@ TEST(AirBladder, PaintsTheFramedPictureAndWhiteTextIntoItsLayeredWindow)
     const int w = pic.Width(), h = pic.Height();
     ASSERT_GT(w, 40);
     ASSERT_GT(h, 20);
-    SavePicture(pic, L"balloon_mode1.png");
+    VeskTest::SavePicture(pic, L"balloon_mode1.png", [](int, int) { return 0x808080u; });
 
     EXPECT_TRUE(GetWindowLongW(b.Balloon(), GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_EQ(pic.Pixel(w / 2, 1), 0xFF283040u);

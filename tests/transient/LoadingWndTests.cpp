@@ -2,9 +2,7 @@
 // back from the pushed section, the animation driven by its timer's ticks,
 // the close button with real mouse-leave tracking, its closing rules and
 // hostile files and values.
-#include "TestSupport.h"
-
-#include "transient/TransientWindow.h"
+#include "TransientTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -95,20 +93,10 @@ struct Loading {
     void Tick() { SendMessageW(Handle(), WM_TIMER, 100, 0); }
 };
 
+// Over a dark checker board, so that the translucent white shows.
 void SavePicture(const Vesk::Transient::Picture& pic, const wchar_t* name)
 {
-    VeskTest::Pixels px;
-    px.width = pic.Width();
-    px.height = pic.Height();
-    for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < px.width; ++x) {
-            const uint32_t p = pic.Pixel(x, y), a = p >> 24;
-            // Over a dark checker board, so the translucent white shows.
-            const uint32_t under = ((x / 8 + y / 8) % 2) ? 0x30 : 0x50;
-            auto over = [&](int shift) { return (((p >> shift) & 0xFF) + (255 - a) * under / 255) & 0xFF; };
-            px.argb.push_back(0xFF000000u | over(16) << 16 | over(8) << 8 | over(0));
-        }
-    VeskTest::SavePng(px, VeskTest::ArtifactPath(name));
+    VeskTest::SavePicture(pic, name, [](int x, int y) { return ((x / 8 + y / 8) % 2) ? 0x303030u : 0x505050u; });
 }
 
 } // namespace
