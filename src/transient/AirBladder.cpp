@@ -76,22 +76,13 @@ int MAirBladder::OnKillFocus(HWND)
 
 int MAirBladder::OnPaint()
 {
-    if (IsIconic() || !::IsWindow(m_hWnd))
-        return 0;
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    DrawBalloon();
-    ::EndPaint(m_hWnd, &ps);
+    Transient::PaintWindow(*this, [this] { DrawBalloon(); });
     return 0;
 }
 
 void MAirBladder::OnTimer(unsigned int uIDEvent)
 {
-    if (uIDEvent != Transient::kHideTimer)
-        return;
-    KillTimer(Transient::kHideTimer);
-    if (IsWindowVisible())
-        ShowWindow(SW_HIDE);
+    Transient::HideOnTimer(*this, uIDEvent);
 }
 
 int MAirBladder::LoadBKImage(CString strFile)

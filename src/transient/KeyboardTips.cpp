@@ -85,22 +85,13 @@ int CKeyboardTips::OnKillFocus(HWND)
 
 int CKeyboardTips::OnPaint()
 {
-    if (IsIconic() || !::IsWindow(m_hWnd))
-        return 0;
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    DrawTips();
-    ::EndPaint(m_hWnd, &ps);
+    Transient::PaintWindow(*this, [this] { DrawTips(); });
     return 0;
 }
 
 void CKeyboardTips::OnTimer(unsigned int uIDEvent)
 {
-    if (uIDEvent != Transient::kHideTimer)
-        return;
-    KillTimer(Transient::kHideTimer);
-    if (IsWindowVisible())
-        ShowWindow(SW_HIDE);
+    Transient::HideOnTimer(*this, uIDEvent);
 }
 
 int CKeyboardTips::LoadBKImage(CString strFile)

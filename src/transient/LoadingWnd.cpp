@@ -155,12 +155,7 @@ int LoadingWnd::OnKillFocus(HWND) { return 0; }
 
 int LoadingWnd::OnPaint()
 {
-    if (!::IsWindow(m_hWnd))
-        return 0;
-    PAINTSTRUCT ps;
-    ::BeginPaint(m_hWnd, &ps);
-    DrawWindow();
-    ::EndPaint(m_hWnd, &ps);
+    Transient::PaintWindow(*this, [this] { DrawWindow(); });
     return 0;
 }
 

@@ -27,6 +27,15 @@ void DestroyUnbound(HWND hWnd)
         ::DestroyWindow(hWnd);
 }
 
+void HideOnTimer(MWindow& wnd, unsigned int uIDEvent)
+{
+    if (uIDEvent != kHideTimer)
+        return;
+    wnd.KillTimer(kHideTimer);
+    if (wnd.IsWindowVisible())
+        wnd.ShowWindow(SW_HIDE);
+}
+
 void ApplyPopupStyles(MWindow& wnd)
 {
     wnd.ModifyStyle(Internal::kSkinnedRemovedStyles, Internal::kSkinnedAddedStyles);

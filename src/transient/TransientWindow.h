@@ -134,6 +134,24 @@ long Dispatch(W& wnd, const Picture& picture, HWND hWnd, WNDPROC pfnOld, unsigne
     int W::PostNcDestroy() { return 0; }                                                                             \
     int W::OnDestroy() { return 0; }
 
+// WM_PAINT: draw() between BeginPaint and EndPaint (which validate the
+// window), skipped while the window is minimised.
+template <class Draw>
+void PaintWindow(MWindow& wnd, Draw draw)
+{
+    const HWND hWnd = wnd.GetSafeHwnd();
+    if (!hWnd || !::IsWindow(hWnd) || wnd.IsIconic())
+        return;
+    PAINTSTRUCT ps;
+    ::BeginPaint(hWnd, &ps);
+    draw();
+    ::EndPaint(hWnd, &ps);
+}
+
+// The hide timer (kHideTimer) stops itself and hides the window; other
+// timers are left alone.
+void HideOnTimer(MWindow& wnd, unsigned int uIDEvent);
+
 // Destructors: the window is unbound first (none of its last messages
 // reaches a half-destroyed object), then destroyed.
 void DestroyUnbound(HWND hWnd);
