@@ -25,3 +25,6 @@
 #include "transient/AirBladder.h"
 #include "transient/LoadingWnd.h"
 #include "transient/KeyboardTips.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
