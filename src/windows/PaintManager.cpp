@@ -8,6 +8,7 @@
 
 #include "controls/ControlList.h"
 #include "controls/MControl.h"
+#include "core/Internal.h"
 #include "core/Lock.h"
 #include "windows/ControlFactory.h"
 
@@ -113,7 +114,7 @@ void PaintManager::Init(HWND hWnd, MWindow* pWindow)
         if (m_hPaintDC && m_hWnd)
             ReleaseDC(m_hWnd, m_hPaintDC);
         m_Picture.Release();
-        m_hWnd = hWnd;
+        Internal::StoreShared(m_hWnd, hWnd);
         m_hPaintDC = GetDC(hWnd);
     }
     m_pWindow = pWindow;
@@ -166,7 +167,7 @@ void PaintManager::DestroyData()
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
-    m_hWnd = nullptr;
+    Internal::StoreShared(m_hWnd, (HWND) nullptr);
     m_bMouseTracking = m_bLButtonDown = m_bCaptured = m_bDragArmed = 0;
 }
 
