@@ -6,6 +6,7 @@
 //
 //   vesk_sample.exe                      shows the window until it is closed
 //   vesk_sample.exe --screenshot FILE    shows it, saves a PNG of it and exits
+#include "MessageLoop.h"
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -97,8 +98,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         dialog.BringToTop();
 
         if (screenshot.empty()) {
-            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT).
-            Manager::MessageLoop();
+            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT),
+            // with the window's pre-translation: Tab and tooltips.
+            Sample::RunMessageLoop(dialog);
         } else {
             PumpFor(300);
             HWND hWnd = dialog.GetSafeHwnd();
