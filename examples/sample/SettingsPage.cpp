@@ -65,7 +65,7 @@ long ScrollView::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wP
 {
     // The bars (children 1 and 2) report a user's drag or page click as
     // code 8; the host hears of it too.
-    if ((uID == 1 || uID == 2) && uCode == 8)
+    if ((uID == 1 || uID == 2) && uCode == kCodePosition)
         ContentMoved();
     return MPanel::OnMessage(uID, uCode, wParam, lParam);
 }
@@ -302,7 +302,7 @@ int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, l
 {
     if (uID == kIdSleepDown || uID == kIdSleepUp) {
         // A click steps once; holding the button repeats the step.
-        if (uCode == 2 || uCode == 32)
+        if (uCode == kCodeClick || uCode == kCodeRepeat)
             StepSleep(uID == kIdSleepUp ? 1 : -1);
         return 1;
     }

@@ -111,16 +111,16 @@ bool CodeAllowed(Kind k, unsigned code)
     case kImageButton:
     case kTextButton:
     case kIconButton:
-        return code == 1 || code == 2;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kLongPress:
-        return code == 1 || code == 2 || code == 32;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat;
     case kCheck:
     case kRadio:
     case kSelect:
     case kTextCheck:
-        return code == 2 || code == 7;
+        return code == Vesk::kCodeClick || code == Vesk::kCodeKeyToggle;
     case kSwitch:
-        return code == 2;
+        return code == Vesk::kCodeClick;
     case kHelpButton:
     case kPanel:
         return false;
@@ -445,11 +445,11 @@ public:
     {
         Progress();
         ++m_result.reports;
-        if (uCode == 2)
+        if (uCode == Vesk::kCodeClick)
             ++m_result.clicks;
-        else if (uCode == 8)
+        else if (uCode == Vesk::kCodePosition)
             ++m_result.scrolls;
-        else if (uCode == 32)
+        else if (uCode == Vesk::kCodeRepeat)
             ++m_result.repeats;
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
@@ -732,11 +732,11 @@ public:
             what << KindName(kind) << " " << id << " sent code " << code << " while hidden";
             return Fail(what.str());
         }
-        if ((code == 1 || code == 2 || code == 32) && !p->IsEnabled()) {
+        if ((code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat) && !p->IsEnabled()) {
             what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
             return Fail(what.str());
         }
-        if (code == 32 && !m_PaintManager.m_bLButtonDown) {
+        if (code == Vesk::kCodeRepeat && !m_PaintManager.m_bLButtonDown) {
             what << "LongPressButton " << id << " repeated while the window holds no press";
             return Fail(what.str());
         }
@@ -749,15 +749,15 @@ public:
         case kTextCheck: check = static_cast<Vesk::TextCheckButton*>(p)->GetCheck(); break;
         default: break;
         }
-        if (code == 7 && lParam != check) {
+        if (code == Vesk::kCodeKeyToggle && lParam != check) {
             what << KindName(kind) << " " << id << " reported value " << lParam << " by key, it holds " << check;
             return Fail(what.str());
         }
-        if (kind == kSwitch && code == 2 && lParam != check) {
+        if (kind == kSwitch && code == Vesk::kCodeClick && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
         }
-        if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
+        if ((kind == kRadio || kind == kSelect) && code == Vesk::kCodeClick && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
             return Fail(what.str());
         }

@@ -168,7 +168,7 @@ protected:
         bool click = m_bDown && m_rcControl.PtInRect(pt);
         m_bDown = false;
         if (click && m_pParent)
-            m_pParent->OnBaseMessage(m_uID, 2, 0, 0);
+            m_pParent->OnBaseMessage(m_uID, Vesk::kCodeClick, 0, 0);
         return 1;
     }
 
@@ -247,7 +247,7 @@ TEST(DialogTest, AFactoryControlReportsAClickToOnMessage)
     Press(dialog.Handle(), 60, 60);
     ASSERT_EQ(1u, dialog.reports.size());
     EXPECT_EQ(42u, dialog.reports[0].id);
-    EXPECT_EQ(2u, dialog.reports[0].code);
+    EXPECT_EQ((unsigned)Vesk::kCodeClick, dialog.reports[0].code);
     EXPECT_EQ(0u, dialog.reports[0].wParam);
     EXPECT_EQ(0, dialog.reports[0].lParam);
     EXPECT_EQ(1, dialog.IsClass(L"MDialog"));
