@@ -402,17 +402,23 @@ void PaintManager::SetBackMode(enumBackMode nMode, int nValue)
     m_nBackValue = nValue;
 }
 
-void PaintManager::DrawControl(HDC& hdc, CRect rcPaint)
+template <class Visit>
+void PaintManager::VisitDrawOrder(Visit&& visit)
 {
-    // By index: a control's drawing cannot invalidate the walk.
     {
         ScopedLock lock(m_csArea);
         for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
-            m_vecAreaControls[i]->Draw(hdc, rcPaint);
+            visit(m_vecAreaControls[i]);
     }
     ScopedLock lock(m_csControls);
     for (size_t i = 0; i < m_vecControls.size(); ++i)
-        m_vecControls[i]->Draw(hdc, rcPaint);
+        visit(m_vecControls[i]);
+}
+
+void PaintManager::DrawControl(HDC& hdc, CRect rcPaint)
+{
+    // By index: a control's drawing cannot invalidate the walk.
+    VisitDrawOrder([&](MControl* pControl) { pControl->Draw(hdc, rcPaint); });
 }
 
 void PaintManager::DrawBackImage(Gdiplus::Graphics& graphics, CRect rcClient)
@@ -486,16 +492,8 @@ int PaintManager::OnPaint()
 CRect PaintManager::BackgroundArea(const CRect& rcDraw)
 {
     CRect rcFill = rcDraw;
-    if (rcDraw.IsRectEmpty())
-        return rcFill;
-    {
-        ScopedLock lock(m_csArea);
-        for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
-            m_vecAreaControls[i]->AddDrawnArea(rcDraw, rcFill);
-    }
-    ScopedLock lock(m_csControls);
-    for (size_t i = 0; i < m_vecControls.size(); ++i)
-        m_vecControls[i]->AddDrawnArea(rcDraw, rcFill);
+    if (!rcDraw.IsRectEmpty())
+        VisitDrawOrder([&](MControl* pControl) { pControl->AddDrawnArea(rcDraw, rcFill); });
     return rcFill;
 }
 
