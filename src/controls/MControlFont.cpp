@@ -1,5 +1,6 @@
 #include "controls/MControlFont.h"
 #include "core/Colour.h"
+#include "core/Diagnostics.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
 #include "core/Internal.h"
@@ -324,12 +325,16 @@ void MControlFont::DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pIma
 
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y)
 {
+    if (!m_pImage)
+        Internal::NoteNoImage(this);
     DrawFrameOf(graphics, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, x, y);
 }
 
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner)
 {
     const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!m_pImage)
+        Internal::NoteNoImage(this);
     if (!m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
@@ -340,7 +345,11 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
 {
     const int fw = m_nImageWidth, fh = m_nImageHeight;
-    if (!hdc || !m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+    if (!m_pImage) {
+        Internal::NoteNoImage(this);
+        return;
+    }
+    if (!hdc || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
         return;
@@ -350,17 +359,13 @@ void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCor
     DrawStripFrame(graphics, nFrame, rc, nCorner);
 }
 
-int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
-                                 int& nFrameHeight)
+namespace {
+
+// Takes a freshly loaded strip into pImage when it has at least one pixel per
+// frame; otherwise deletes it and leaves pImage and the sizes alone.
+int AdoptOwnedStrip(Gdiplus::Image* pLoaded, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                    int& nFrameHeight)
 {
-    if (!pszFileName || !*pszFileName)
-        return 0;
-    nCount = Internal::FrameCount(nCount);
-    CString strPath = Internal::GetSkinPath();
-    if (strPath.IsEmpty())
-        return 0;
-    strPath += pszFileName;
-    Gdiplus::Image* pLoaded = MRender::LoadImageFromFile(strPath);
     if (!pLoaded)
         return 0;
     const int nWidth = (int)pLoaded->GetWidth() / nCount;
@@ -374,6 +379,30 @@ int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus
     nFrameWidth = nWidth;
     nFrameHeight = nHeight;
     return 1;
+}
+
+} // namespace
+
+int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,
+                                 int& nFrameHeight)
+{
+    if (!pszFileName || !*pszFileName)
+        return 0;
+    CString strPath = Internal::GetSkinPath();
+    if (strPath.IsEmpty())
+        return 0;
+    strPath += pszFileName;
+    return AdoptOwnedStrip(MRender::LoadImageFromFile(strPath), Internal::FrameCount(nCount), pImage, nFrameWidth,
+                           nFrameHeight);
+}
+
+int MControlFont::LoadOwnedStrip(unsigned int uResID, const wchar_t* pszType, HMODULE hModule, int nCount,
+                                 Gdiplus::Image*& pImage, int& nFrameWidth, int& nFrameHeight)
+{
+    if (!pszType || !*pszType)
+        return 0;
+    return AdoptOwnedStrip(MRender::LoadImageFromIDResource(uResID, pszType, hModule), Internal::FrameCount(nCount), pImage,
+                           nFrameWidth, nFrameHeight);
 }
 
 Gdiplus::Image* MControlFont::CloneOwnedImage(Gdiplus::Image* pImage)

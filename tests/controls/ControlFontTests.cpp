@@ -349,6 +349,30 @@ TEST_F(AttachedFontTest, ResourceStripsComeFromTheHostModule)
     EXPECT_EQ(CSize(4, 72), control->GetImageSize());
 }
 
+TEST(ControlFontTest, OwnedStripsLoadFromResourcesAndKeepTheOldImageOnFailure)
+{
+    HMODULE library = GetModuleHandleW(L"vesk.dll");
+    ASSERT_NE(nullptr, library);
+    Gdiplus::Image* image = nullptr;
+    int fw = 0, fh = 0;
+    ASSERT_EQ(1, MControlFont::LoadOwnedStrip(102, L"PNG", library, 3, image, fw, fh));
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ(4, fw);
+    EXPECT_EQ(72, fh);
+
+    Gdiplus::Image* kept = image;
+    EXPECT_EQ(0, MControlFont::LoadOwnedStrip(54321, L"PNG", library, 3, image, fw, fh));
+    EXPECT_EQ(0, MControlFont::LoadOwnedStrip(102, nullptr, library, 3, image, fw, fh));
+    EXPECT_EQ(0, MControlFont::LoadOwnedStrip(111, L"TTF", library, 3, image, fw, fh)) << "a font is not an image";
+    EXPECT_EQ(kept, image);
+    EXPECT_EQ(4, fw);
+
+    // Counts below one take the image as one frame.
+    ASSERT_EQ(1, MControlFont::LoadOwnedStrip(102, L"PNG", library, 0, image, fw, fh));
+    EXPECT_EQ(12, fw);
+    delete image;
+}
+
 TEST_F(AttachedFontTest, TakingAStripRepaintsAVisibleControl)
 {
     SkinFile& strip = File(L"repaint.png");

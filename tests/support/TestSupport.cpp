@@ -2,6 +2,8 @@
 
 #include "core/Internal.h"
 
+#include "GifWriter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -249,6 +251,28 @@ bool SavePng(const Pixels& pixels, const std::wstring& path)
     Gdiplus::Bitmap bitmap(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(data.data()));
     return bitmap.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
+}
+
+Pixels LoadImagePixels(const std::wstring& path)
+{
+    Pixels out;
+    Gdiplus::Bitmap bitmap(path.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
+        return out;
+    Gdiplus::Rect rect(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
+    Gdiplus::BitmapData data = {};
+    if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return out;
+    out.width = rect.Width;
+    out.height = rect.Height;
+    out.argb.resize((size_t)rect.Width * rect.Height);
+    for (int y = 0; y < rect.Height; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + (ptrdiff_t)y * data.Stride);
+        std::copy(row, row + rect.Width, out.argb.begin() + (size_t)y * rect.Width);
+    }
+    bitmap.UnlockBits(&data);
+    return out;
 }
 
 std::wstring ArtifactPath(const std::wstring& fileName)
@@ -596,6 +620,17 @@ bool VeskTest::WriteStackedStrip(const std::wstring& path, int width, int frameH
         for (int x = 0; x < width; ++x)
             px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
     return SavePng(px, path);
+}
+
+bool VeskTest::WriteGifFrames(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours,
+                              int delayCs)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<VeskTools::GifFrame> frames;
+    for (uint32_t colour : colours)
+        frames.push_back({ std::vector<uint32_t>((size_t)width * height, colour | 0xFF000000), delayCs });
+    return VeskTools::WriteGif(path, width, height, frames);
 }
 
 void VeskTest::SendMove(HWND hWnd, int x, int y, WPARAM keys)
