@@ -122,6 +122,39 @@ need=(
   _ZN4Vesk7MScroll13SetScrollInfoEiiii
   _ZN4Vesk12CRadioButton15ResetGroupCheckEv
   _ZN4Vesk15LongPressButton14OnControlTimerEv
+  # the text input families: constructors, copies, destructors, vtables, methods
+  _ZN4Vesk5MEditC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk5MEditC1ERKS0_
+  _ZN4Vesk5MEditaSERKS0_
+  _ZN4Vesk5MEditD0Ev
+  _ZTVN4Vesk5MEditE
+  _ZN4Vesk5MEdit12SetIconImageEPKwi
+  _ZN4Vesk5MEdit13SetEditWindowEPNS_8CEditWndE
+  _ZN4Vesk5MEdit15GetControlTitleEv
+  _ZN4Vesk5MEdit8ShowEditEv
+  _ZN4Vesk10NumberEditC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk10NumberEditC1ERKS0_
+  _ZN4Vesk10NumberEditaSERKS0_
+  _ZN4Vesk10NumberEditD0Ev
+  _ZTVN4Vesk10NumberEditE
+  _ZN4Vesk10NumberEdit9OnMessageEjjjl
+  _ZN4Vesk10NumberEdit11SetEditFontEPKwiiii
+  _ZN4Vesk10NumberEdit13SetEditWindowEPNS_14CNumberEditWndE
+  _ZN4Vesk11NumberEdit2C2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk11NumberEdit2C1ERKS0_
+  _ZN4Vesk11NumberEdit2aSERKS0_
+  _ZN4Vesk11NumberEdit2D0Ev
+  _ZTVN4Vesk11NumberEdit2E
+  _ZN4Vesk11NumberEdit29OnMessageEjjjl
+  _ZN4Vesk11NumberEdit213SetEditWindowEPNS_15CNumberEditWnd2E
+  _ZN4Vesk11MSpinButtonC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11MSpinButtonC1ERKS0_
+  _ZN4Vesk11MSpinButtonaSERKS0_
+  _ZN4Vesk11MSpinButtonD0Ev
+  _ZTVN4Vesk11MSpinButtonE
+  _ZN4Vesk11MSpinButton9CalcValueEi
+  _ZN4Vesk11MSpinButton11SetCurValueEi
+  _ZN4Vesk11MSpinButton8SetRangeEii
   # the scroll view, the snapshot and the default look
   _ZN4Vesk11MScrollViewC2EPNS_7MObjectEjNS_5CRectEi
   _ZN4Vesk11MScrollViewC1ERKS0_
@@ -132,6 +165,45 @@ need=(
   _ZN4Vesk12PaintManager11PrintClientEP5HDC__
   _ZN4Vesk7MDialog12SaveSnapshotEPKw
   _ZN4Vesk7Manager14SetDefaultLookEi
+  # labels, areas, pictures (with both enumerations in their setters), the progress bar, status buttons
+  _ZN4Vesk5MTextC2EPNS_7MObjectEjNS_5CRectEPKwi
+  _ZN4Vesk5MTextaSERKS0_
+  _ZN4Vesk5MText15EnableMultiLineEi
+  _ZN4Vesk5CAreaC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk5CAreaaSERKS0_
+  _ZN4Vesk5CArea14SetTransparentEiim
+  _ZN4Vesk8MPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk8MPictureaSERKS0_
+  _ZN4Vesk8MPicture11SetShowModeENS_12enumShowModeEi
+  _ZN4Vesk11CPhotoFrameC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CPhotoFrameaSERKS0_
+  _ZN4Vesk14CSliderPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk14CSliderPictureaSERKS0_
+  _ZN4Vesk14CSliderPicture6SetRunEiNS_11SLIDER_MODEE
+  _ZN4Vesk11CGifPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CGifPictureaSERKS0_
+  _ZN4Vesk11CGifPicture11SetRunStateEii
+  _ZN4Vesk9MProgressC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk9MProgressaSERKS0_
+  _ZN4Vesk9MProgress6SetRunEii
+  _ZN4Vesk12CTimerButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk12CTimerButtonaSERKS0_
+  _ZN4Vesk12CTimerButton6SetRunEi
+  _ZN4Vesk13UpgradeButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk13UpgradeButtonaSERKS0_
+  _ZN4Vesk14DownloadButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk14DownloadButtonaSERKS0_
+  _ZN4Vesk14DownloadButton18SetDownloadProcessEi
+  _ZTVN4Vesk5MTextE
+  _ZTVN4Vesk5CAreaE
+  _ZTVN4Vesk8MPictureE
+  _ZTVN4Vesk11CPhotoFrameE
+  _ZTVN4Vesk14CSliderPictureE
+  _ZTVN4Vesk11CGifPictureE
+  _ZTVN4Vesk9MProgressE
+  _ZTVN4Vesk12CTimerButtonE
+  _ZTVN4Vesk13UpgradeButtonE
+  _ZTVN4Vesk14DownloadButtonE
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )

@@ -6,6 +6,7 @@
 #include "core/Internal.h"
 #include "windows/PaintManager.h"
 
+#include <climits>
 #include <cwchar>
 
 namespace Vesk {
@@ -208,12 +209,18 @@ void MControlFont::SetFontWidth(int nFontWidth)
 
 HFONT MControlFont::GetGDIFont()
 {
-    if (m_hGDIFont)
-        return m_hGDIFont;
+    if (!m_hGDIFont)
+        m_hGDIFont = Internal::CreateControlFont(m_strFontName, m_nFontWidth, m_nFontStyle);
+    return m_hGDIFont;
+}
+
+namespace Internal {
+
+HFONT CreateControlFont(const wchar_t* pszFace, int nSize, int nStyle)
+{
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     // The face keeps its terminating zero, however long the host's name.
-    const wchar_t* pszFace = m_strFontName;
     size_t nLength = pszFace ? wcslen(pszFace) : 0;
     if (nLength > LF_FACESIZE - 1)
         nLength = LF_FACESIZE - 1;
@@ -221,20 +228,22 @@ HFONT MControlFont::GetGDIFont()
         wmemcpy(lf.lfFaceName, pszFace, nLength);
     lf.lfFaceName[nLength] = L'\0';
     lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -m_nFontWidth;
-    if (m_nFontStyle & Gdiplus::FontStyleBold) {
+    // -INT_MIN does not exist: the largest size stands in for it.
+    lf.lfHeight = nSize == INT_MIN ? -INT_MAX : -nSize;
+    if (nStyle & Gdiplus::FontStyleBold) {
         // Heavier than the default face, within what GDI accepts.
         lf.lfWeight += FW_BOLD;
         if (lf.lfWeight > 1000)
             lf.lfWeight = 1000;
     }
-    if (m_nFontStyle & Gdiplus::FontStyleUnderline)
+    if (nStyle & Gdiplus::FontStyleUnderline)
         lf.lfUnderline = TRUE;
-    if (m_nFontStyle & Gdiplus::FontStyleItalic)
+    if (nStyle & Gdiplus::FontStyleItalic)
         lf.lfItalic = TRUE;
-    m_hGDIFont = ::CreateFontIndirectW(&lf);
-    return m_hGDIFont;
+    return ::CreateFontIndirectW(&lf);
 }
+
+} // namespace Internal
 
 void MControlFont::ClearGDIFont()
 {
@@ -344,19 +353,26 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
 
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
 {
-    const int fw = m_nImageWidth, fh = m_nImageHeight;
     if (!m_pImage) {
         Internal::NoteNoImage(this);
         return;
     }
-    if (!hdc || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+    DrawFrameOf(hdc, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, rc, nCorner);
+}
+
+void MControlFont::DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, int nFrame, const CRect& rc,
+                               int nCorner)
+{
+    if (!hdc || !pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
-    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+    if ((long long)(nFrame + 1) * fw > (long long)pImage->GetWidth())
         return;
-    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner))
+    if (nCorner < 0)
+        nCorner = 0;
+    if (Internal::DrawImageFrameGdi(hdc, pImage, rc, nFrame * fw, 0, fw, fh, nCorner))
         return;
     Gdiplus::Graphics graphics(hdc);
-    DrawStripFrame(graphics, nFrame, rc, nCorner);
+    MRender::DrawImageFrame(&graphics, pImage, rc, nFrame * fw, 0, fw, fh, nCorner);
 }
 
 namespace {

@@ -100,6 +100,11 @@ public:
     // a frame outside the image.
     static void DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int fw, int fh, int nFrame, int x,
                             int y);
+    // The same frame stretched into rc keeping nCorner-pixel corners
+    // unscaled, drawn into a device context: with GDI where the image is a
+    // bitmap (far cheaper), else with GDI+.
+    static void DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, int nFrame, const CRect& rc,
+                            int nCorner);
 
 protected:
     // The text colour as a GDI colour (alpha dropped).
@@ -148,5 +153,12 @@ private:
     void TakeImage(const ImgResInfo* pInfo, int nCount);
     void CopyFontProperties(const MControlFont& other);
 };
+
+namespace Internal {
+// The GDI font of the controls: the system GUI font's logical font with the
+// face (cut to fit), the height -size and the Gdiplus::FontStyle bits (bold
+// heavier, underline, italic). Owned by the caller.
+HFONT CreateControlFont(const wchar_t* pszFace, int nSize, int nStyle);
+} // namespace Internal
 
 } // namespace Vesk

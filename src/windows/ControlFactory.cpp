@@ -4,10 +4,17 @@
 #include "windows/ControlFactory.h"
 
 #include "buttons/PushButtons.h"
+#include "buttons/StatusButtons.h"
 #include "buttons/ToggleButtons.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "core/Lock.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"
+#include "display/Text.h"
 
 #include <cwchar>
 #include <vector>
@@ -33,13 +40,13 @@ const int kPanelOnly = Internal::kFactoryPanel;
 std::vector<FactoryEntry>& FactoryTable()
 {
     static std::vector<FactoryEntry> s_table = {
-        { L"CArea", nullptr, kBoth },
-        { L"MText", nullptr, kBoth },
-        { L"MPicture", nullptr, kBoth },
-        { L"CPhotoFrame", nullptr, kBoth },
-        { L"CSliderPicture", nullptr, kBoth },
-        { L"CGifPicture", nullptr, kBoth },
-        { L"MProgress", nullptr, kBoth },
+        { L"CArea", Factory::VisibleOne<CArea>, kBoth },
+        { L"MText", Factory::TitleVisible<MText>, kBoth },
+        { L"MPicture", Factory::VisibleSecond<MPicture>, kBoth },
+        { L"CPhotoFrame", Factory::VisibleSecond<CPhotoFrame>, kBoth },
+        { L"CSliderPicture", Factory::VisibleSecond<CSliderPicture>, kBoth },
+        { L"CGifPicture", Factory::VisibleSecond<CGifPicture>, kBoth },
+        { L"MProgress", Factory::VisibleSecond<MProgress>, kBoth },
         { L"MSlider", nullptr, kBoth },
         { L"LightSlider", nullptr, kBoth },
         { L"DPISlider", nullptr, kBoth },
@@ -51,13 +58,13 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
-        { L"MSpinButton", nullptr, kBoth },
+        { L"MSpinButton", Factory::VisibleSecond<MSpinButton>, kBoth },
         { L"CSpinButton", nullptr, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
-        { L"CTimerButton", nullptr, kBoth },
+        { L"CTimerButton", Factory::TitleVisibleSecond<CTimerButton>, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
-        { L"MEdit", nullptr, kBoth },
+        { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", nullptr, kBoth },
         { L"MEditEx", nullptr, kBoth },
         { L"MComboBox", nullptr, kBoth },
@@ -74,8 +81,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"TextCheckButton", Factory::TitleVisibleOne<TextCheckButton>, kManagerOnly },
         { L"CDeviceState", nullptr, kManagerOnly },
         { L"BatteryCtrl", nullptr, kManagerOnly },
-        { L"UpgradeButton", nullptr, kPanelOnly },
-        { L"DownloadButton", nullptr, kPanelOnly },
+        { L"UpgradeButton", Factory::TitleVisibleOne<UpgradeButton>, kPanelOnly },
+        { L"DownloadButton", Factory::TitleVisibleOne<DownloadButton>, kPanelOnly },
         { L"MacroList", nullptr, kPanelOnly },
         { L"CRecordList", nullptr, kPanelOnly },
         { L"DPIControl", nullptr, kPanelOnly },
@@ -87,8 +94,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MButton2", nullptr, kPanelOnly },
         { L"MButton3", nullptr, kPanelOnly },
         { L"PaletteBar", nullptr, kPanelOnly },
-        { L"NumberEdit", nullptr, kPanelOnly },
-        { L"NumberEdit2", nullptr, kPanelOnly },
+        { L"NumberEdit", Factory::Visible<NumberEdit>, kPanelOnly },
+        { L"NumberEdit2", Factory::Visible<NumberEdit2>, kPanelOnly },
         // Names of the library's own beyond the classic set.
         { L"MScrollView", Factory::Visible<MScrollView>, kBoth },
     };

@@ -90,7 +90,21 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kText,
+    kArea,
+    kPicture,
+    kPhoto,
+    kSlider,
+    kGif,
+    kProgress,
+    kTimer,
+    kUpgrade,
+    kDownload,
     kScrollView,
+    kEdit,
+    kNumberEdit,
+    kNumberEdit2,
+    kSpin,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -98,17 +112,23 @@ bool IsContainer(Kind k) { return k == kPanel || k == kScrollView; }
 
 const char* KindName(Kind k)
 {
-    static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
-                                         "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
-                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MScrollView" };
+    static const char* const names[] = { "MButton",        "CImageButton",  "LongPressButton", "CTextButton",
+                                         "CIconButton",    "CHelpButton",   "CCheckButton",    "CRadioButton",
+                                         "CSelectButton",  "CSwitchButton", "TextCheckButton", "MPanel",
+                                         "MText",          "CArea",         "MPicture",        "CPhotoFrame",
+                                         "CSliderPicture", "CGifPicture",   "MProgress",       "CTimerButton",
+                                         "UpgradeButton",  "DownloadButton", "MScrollView",    "MEdit",
+                                         "NumberEdit",     "NumberEdit2",   "MSpinButton" };
+    static_assert(sizeof(names) / sizeof(names[0]) == kSpin + 1, "a name for every kind");
     return names[k];
 }
 
 // The report codes each class may send (read from the sources): push buttons
 // press and click, long-press buttons also repeat, toggles click and key,
-// the switch only clicks (it has no keys), the help button and the panels
-// send nothing of their own, a scroll view reports its scrolling.
+// the switch only clicks (it has no keys), the help button, the panels, the
+// labels, areas, pictures and progress bars send nothing of their own, a
+// scroll view reports its scrolling; the photo frame and the status buttons
+// press and click (a timer button also clicks when its countdown ends).
 bool CodeAllowed(Kind k, unsigned code)
 {
     switch (k) {
@@ -116,6 +136,10 @@ bool CodeAllowed(Kind k, unsigned code)
     case kImageButton:
     case kTextButton:
     case kIconButton:
+    case kPhoto:
+    case kTimer:
+    case kUpgrade:
+    case kDownload:
         return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kLongPress:
         return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat;
@@ -128,17 +152,37 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == Vesk::kCodeClick;
     case kHelpButton:
     case kPanel:
+    case kText:
+    case kArea:
+    case kPicture:
+    case kSlider:
+    case kGif:
+    case kProgress:
         return false;
     case kScrollView:
         return code == Vesk::kCodePosition;
+    case kEdit:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTabOrIconPress || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart || code == Vesk::kCodeIconRelease;
+    case kNumberEdit:
+    case kNumberEdit2:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart;
+    case kSpin:
+        return code == Vesk::kCodeSpinChange;
     }
     return false;
+}
+
+bool IsField(Kind k)
+{
+    return k == kNumberEdit || k == kNumberEdit2 || k == kSpin;
 }
 
 enum Where { kDialog, kInA, kInB, kInC, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
+// The step buttons of the numeric edits report their presses under these ids.
+const unsigned kStepUp = 20, kStepDown = 21;
 
 struct Plan {
     unsigned id;
@@ -179,6 +223,12 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
+    { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
+    { 124, kGif, kDialog, CRect(580, 14, 608, 42), nullptr, true, 1, 1, nullptr },
+    { 125, kPicture, kDialog, CRect(604, 88, 636, 116), nullptr, true, 1, 1, nullptr },
+    { 126, kTimer, kDialog, CRect(440, 122, 540, 150), L"Pair", true, 1, 1, nullptr },  // over the hidden 123
+    { 127, kText, kDialog, CRect(612, 14, 640, 42), L"A label too long for its place", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -201,6 +251,21 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
+    { 250, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
+    { 251, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
+    { 255, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
+    { 230, kArea, kInA, CRect(20, 580, 320, 620), nullptr, true, 1, 1, nullptr },
+    { 231, kPhoto, kInA, CRect(20, 630, 76, 686), nullptr, true, 1, 1, nullptr },
+    { 232, kSlider, kInA, CRect(90, 630, 320, 662), nullptr, true, 1, 1, nullptr },
+    { 233, kProgress, kInA, CRect(90, 670, 320, 680), nullptr, true, 1, 1, nullptr },
+    { 234, kUpgrade, kInA, CRect(20, 700, 52, 732), nullptr, true, 1, 1, nullptr },
+    { 235, kDownload, kInA, CRect(60, 700, 220, 732), L"Download", true, 1, 1, nullptr },
+    { 236, kTimer, kInA, CRect(230, 700, 320, 732), L"Pair", false, 1, 1, nullptr },
+    { 237, kGif, kInA, CRect(20, 740, 32, 752), nullptr, false, 1, 1, nullptr },
+    { 238, kText, kInA, CRect(40, 740, 320, 790), L"A label of several lines: it wraps at words and is centred",
+      true, 1, 1, nullptr },
+    { 239, kPicture, kInA, CRect(20, 795, 80, 815), nullptr, false, 1, 1, nullptr },
+    { 240, kArea, kInA, CRect(90, 795, 240, 815), nullptr, false, 1, 0, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -211,6 +276,9 @@ const Plan kPlans[] = {
     { 226, kSelect, kInB, CRect(30, 412, 120, 440), L"P", true, 1, 1, L"t" },
     { 227, kTextButton, kInB, CRect(130, 412, 230, 440), L"Text", false, 1, 1, nullptr },
     { 228, kSwitch, kInB, CRect(240, 416, 276, 436), nullptr, true, 1, 1, nullptr },
+    { 241, kUpgrade, kInB, CRect(240, 450, 272, 482), nullptr, true, 1, 1, nullptr },
+    { 242, kTimer, kInB, CRect(30, 450, 130, 480), L"Count", true, 1, 0, nullptr },
+    { 243, kDownload, kInB, CRect(140, 450, 230, 480), L"Get", false, 1, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
     // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
@@ -222,6 +290,16 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 321, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
+    { 322, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
+    { 323, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
+    { 324, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
+    { 325, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
+    { 311, kDownload, kInC, CRect(550, 210, 690, 240), L"Firmware", true, 1, 1, nullptr },
+    { 312, kProgress, kInC, CRect(550, 250, 690, 260), nullptr, false, 1, 1, nullptr },
+    { 313, kSlider, kInC, CRect(550, 266, 690, 296), nullptr, false, 1, 1, nullptr },
+    { 314, kPhoto, kInC, CRect(500, 280, 540, 308), nullptr, false, 1, 1, nullptr },
+    { 315, kTimer, kInC, CRect(560, 170, 690, 202), L"Wait", true, 0, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
@@ -339,6 +417,9 @@ const unsigned kReplaceEvery = 2500;
 // arrive when the desktop's timing decides, so they are dropped.
 const LPARAM kStormMark = 0x53544F52;
 
+// Set while the storm's tick runs: the reports then come from a tick.
+bool g_bInTick = false;
+
 DWORD StormClock()
 {
     return (DWORD)g_clock;
@@ -386,10 +467,17 @@ public:
     // One tick of the timer-driven controls, as the multimedia timer's would run.
     void Tick()
     {
-        if (HWND hWnd = GetSafeHwnd())
+        // A report from the tick may delete this dialog: the flag lives
+        // outside it.
+        if (HWND hWnd = GetSafeHwnd()) {
+            g_bInTick = true;
             ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
+            g_bInTick = false;
+        }
     }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
+    Entry m_removing{ nullptr, nullptr };   // the control the host is removing
+    std::set<unsigned> m_armed;            // timer buttons counting down since the host's SetRun(1)
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
     std::string& m_failure;
@@ -452,6 +540,12 @@ public:
     {
         Progress();
         ++m_result.reports;
+        if (uCode == Vesk::kCodeEditStart)
+            ++m_result.edits;
+        else if (uCode == Vesk::kCodeTextChange)
+            ++m_result.typed;
+        else if (uCode == Vesk::kCodeSpinChange)
+            ++m_result.spins;
         if (uCode == Vesk::kCodeClick)
             ++m_result.clicks;
         else if (uCode == Vesk::kCodePosition)
@@ -461,6 +555,12 @@ public:
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
             return 0;
+        if (m_removing.p && uID == m_removing.plan->id) {
+            if (!CodeAllowed(m_removing.plan->kind, uCode))
+                Fail(std::string(KindName(m_removing.plan->kind)) + " " + std::to_string(uID) + " sent code " +
+                     std::to_string(uCode) + " as it was removed");
+            return 0;
+        }
         CheckReport(uID, uCode, wParam, lParam);
         if (!m_failure.empty())
             return 0;
@@ -515,7 +615,21 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        case kText: return new Vesk::MText(pParent, s.id, rect, t, s.visible);
+        case kArea: return new Vesk::CArea(pParent, s.id, rect, s.visible, s.enabled);
+        case kPicture: return new Vesk::MPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kPhoto: return new Vesk::CPhotoFrame(pParent, s.id, rect, s.visible, s.enabled);
+        case kSlider: return new Vesk::CSliderPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kGif: return new Vesk::CGifPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kProgress: return new Vesk::MProgress(pParent, s.id, rect, s.visible, s.enabled);
+        case kTimer: return new Vesk::CTimerButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kUpgrade: return new Vesk::UpgradeButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kDownload: return new Vesk::DownloadButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
+        case kEdit: return new Vesk::MEdit(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
+        case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
+        case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -613,6 +727,106 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kEdit: {
+            auto* e = static_cast<MEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_field.png", 4);
+            if (s.id == 131) {
+                e->EnablePassWord(1);
+                e->SetNumberOnly(1);
+                e->SetLimitText(6);
+            } else if (s.id == 321) {
+                e->SetIconImage(L"icon_reset.png", 4);
+                e->SetTitle(L"Default");
+            } else if (s.id == 325) {
+                e->SetReadOnly(1);
+            }
+            break;
+        }
+        case kNumberEdit:
+        case kNumberEdit2:
+            if (s.skin)
+                static_cast<MControlFont*>(p)->SetImage(L"edit_field.png", 4);
+            static_cast<MControlFont*>(p)->SetTitle(L"5");
+            p->SetEnabled(s.enabled);
+            break;
+        case kSpin: {
+            auto* spin = static_cast<MSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_field.png", 4);
+            spin->SetRange(1, 100);
+            spin->SetCurValue(50);
+            p->SetEnabled(s.enabled);
+            break;
+        }
+        case kText:
+            static_cast<MText*>(p)->EnableMultiLine(s.skin);
+            break;
+        case kArea:
+            if (s.skin) {
+                static_cast<CArea*>(p)->SetTransparent(0, 0, RGB(40, 44, 60));
+                static_cast<CArea*>(p)->SetFrame(1, Gdiplus::Color(0xFF3768FA), 0);
+            }
+            break;
+        case kPicture:
+            static_cast<MPicture*>(p)->SetImage(L"logo_main.png", 1);
+            static_cast<MPicture*>(p)->SetShowMode(s.skin ? SHOW_MODE_STRETCH : SHOW_MODE_TILE, 4);
+            break;
+        case kPhoto: {
+            auto* photo = static_cast<CPhotoFrame*>(p);
+            photo->SetPhotoFrame(L"logo_main.png", 1);
+            photo->SetShowMode(SHOW_MODE_STRETCH, 0);
+            if (s.skin)
+                photo->SetImage(L"img_photo_ring.png", 2);
+            break;
+        }
+        case kSlider: {
+            auto* slider = static_cast<CSliderPicture*>(p);
+            if (s.skin)
+                slider->SetImage(L"img_banner_saved.png", 1);
+            slider->SetShowMode(SHOW_MODE_STRETCH, 0);
+            p->AddMTimer();
+            slider->SetRun(1, (SLIDER_MODE)(s.id % 3 + 1));
+            break;
+        }
+        case kGif: {
+            auto* gif = static_cast<CGifPicture*>(p);
+            gif->SetImage(L"anim_connect.gif", 0);
+            gif->SetMouseMoveActive(s.id % 2 == 0);
+            p->AddMTimer();
+            gif->SetRunState(1, 0);
+            break;
+        }
+        case kProgress: {
+            auto* bar = static_cast<MProgress*>(p);
+            if (s.skin) {
+                bar->SetBackGroundImage(CString(L"img_progress_bk.png"));
+                bar->SetForeGroundImage(CString(L"img_progress_fg.png"));
+            } else {
+                bar->SetImage(L"img_progress.png", 2);
+            }
+            bar->EnableShowText(1);
+            bar->SetRunTimer(1);
+            p->AddMTimer();
+            bar->SetRun(1, 0);
+            break;
+        }
+        case kTimer:
+            if (s.skin)
+                static_cast<CTimerButton*>(p)->SetImage(L"btn_push.png", 4);
+            p->AddMTimer();
+            Arm(s.id, static_cast<CTimerButton*>(p), 1);
+            break;
+        case kUpgrade:
+            if (s.skin)
+                static_cast<UpgradeButton*>(p)->SetImage(L"btn_upgrade.png", 4);
+            static_cast<UpgradeButton*>(p)->SetUpgradeStatus(s.id % 2);
+            break;
+        case kDownload:
+            if (s.skin)
+                static_cast<DownloadButton*>(p)->SetImage(L"btn_download.png", 4);
+            static_cast<DownloadButton*>(p)->SetDownloadProcess(s.id % 2 ? 42 : 0);
+            break;
         case kTextButton:
         case kPanel:
         case kScrollView:
@@ -620,6 +834,21 @@ public:
         }
         p->UpdateControl(1);
     }
+
+    // A timer button's countdown: SetRun(bRun) by the host. A countdown that
+    // really started may end in one click report from a tick; any click ends it.
+    void Arm(unsigned id, Vesk::CTimerButton* p, int bRun)
+    {
+        const int bEnabled = p->IsEnabled();
+        p->SetRun(bRun);
+        if (!bEnabled)
+            return;
+        if (bRun)
+            m_armed.insert(id);
+        else
+            m_armed.erase(id);
+    }
+
 
     void Layout(CRect rc)
     {
@@ -638,6 +867,7 @@ public:
     void Forget(const Plan& s)
     {
         m_controls.erase(s.id);
+        m_armed.erase(s.id);
         if (IsContainer(s.kind))
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
@@ -668,10 +898,14 @@ public:
             return false;
         }
         Forget(s);
+        // A focused control loses the focus as it is removed: an edit then
+        // ends its edit and reports it, from a control the host has let go.
+        m_removing = Entry{ p, &s };
         if (s.where == kDialog)
             m_PaintManager.RemoveControl(p);
         else
             static_cast<MControl*>(pParent)->RemoveControl(p);
+        m_removing = Entry{ nullptr, nullptr };
         ++m_result.recreated;
         Build(s, bSameIndex ? nAt : -1);
         return true;
@@ -726,6 +960,24 @@ public:
             }
             return;
         }
+        if (id == kStepUp || id == kStepDown) {
+            // A numeric edit's step button passes its press on; its parent
+            // must be a live numeric edit that is shown and enabled.
+            if (code != 1) {
+                what << "step button " << id << " sent code " << code;
+                return Fail(what.str());
+            }
+            bool bHeld = false;
+            for (const auto& e : m_controls)
+                if ((e.second.plan->kind == kNumberEdit || e.second.plan->kind == kNumberEdit2) &&
+                    Shown(e.second.p) && e.second.p->IsEnabled())
+                    bHeld = true;
+            if (!bHeld) {
+                what << "step button " << id << " pressed with no numeric edit shown and enabled";
+                return Fail(what.str());
+            }
+            return;
+        }
         auto it = m_controls.find(id);
         if (it == m_controls.end()) {
             what << "report (code " << code << ") from id " << id << ", which names no control";
@@ -741,7 +993,18 @@ public:
             what << KindName(kind) << " " << id << " sent code " << code << " while hidden";
             return Fail(what.str());
         }
-        if ((code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat) && !p->IsEnabled()) {
+        // A countdown ends with its click whether or not the button is enabled.
+        const bool bExpiry = kind == kTimer && code == Vesk::kCodeClick && g_bInTick;
+        if (kind == kTimer && code == Vesk::kCodeClick) {
+            if (bExpiry && !m_armed.count(id)) {
+                what << "CTimerButton " << id << " clicked from a tick with no countdown running";
+                return Fail(what.str());
+            }
+            if (bExpiry)
+                ++m_result.expiries;
+            m_armed.erase(id);
+        }
+        if ((code == Vesk::kCodePress || (code == Vesk::kCodeClick && !bExpiry) || code == Vesk::kCodeRepeat) && !p->IsEnabled()) {
             what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
             return Fail(what.str());
         }
@@ -855,6 +1118,12 @@ public:
         for (const auto& e : m_controls)
             live.insert(e.second.p);
         std::set<MControl*> bars;
+        // The step buttons (and bars) of the fields, which take the focus
+        // with a press.
+        for (const auto& e : m_controls)
+            if (IsField(e.second.plan->kind))
+                for (MControl* c : *e.second.p->GetControls())
+                    bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
             if (MPanel* p = Panel(pid)) {
                 if (p->GetScrollVertical())
@@ -898,6 +1167,14 @@ private:
 };
 
 // ---- the generator -------------------------------------------------------------
+
+// The dialog itself, a child of it (an edit laid over a control), or a
+// window it owns (the same edit in a layered dialog).
+bool IsDialogWindow(HWND hDialog, HWND hWnd)
+{
+    return hWnd && (hWnd == hDialog || GetParent(hWnd) == hDialog || GetWindow(hWnd, GW_OWNER) == hDialog);
+}
+
 
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -967,8 +1244,10 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 950)
+        else if (r < 935)
             Toggle();
+        else if (r < 950)
+            TypeBurst();
         else if (r < 960) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
@@ -994,6 +1273,7 @@ private:
         long lParam;  // client coordinates for the wheel too (see Deliver)
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
+        bool toFocus = false; // to the window with the keyboard when it is one of the dialog's own
     };
 
     void Hash(uint32_t v)
@@ -1007,6 +1287,7 @@ private:
         Hash(item.wParam);
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
+        Hash(item.toFocus ? 1 : 0);
         long lParam = item.lParam;
         if (item.msg == WM_MOUSEWHEEL) {
             // The wheel carries screen coordinates. Converted here, so that
@@ -1015,17 +1296,24 @@ private:
             ClientToScreen(m_hWnd, &pt);
             lParam = (long)MAKELPARAM(pt.x, pt.y);
         }
+        // Keys and characters typed into an open edit go to its window.
+        HWND hTarget = m_hWnd;
+        if (item.toFocus)
+            if (HWND hFocus = GetFocus(); hFocus && IsDialogWindow(m_hWnd, hFocus))
+                hTarget = hFocus;
         if (item.post) {
             ++m_result.posted;
-            PostMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            PostMessageW(hTarget, item.msg, item.wParam, lParam);
         } else {
-            SendMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
     }
 
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
-    static bool Clickable(const Plan& s) { return !IsContainer(s.kind) && s.kind != kHelpButton; }
+    // What clicks at all: every family that reports a click.
+    // A spin box clicks through its step buttons.
+    static bool Clickable(const Plan& s) { return CodeAllowed(s.kind, 2) || s.kind == kSpin; }
 
     CPoint Target(bool bClick = false)
     {
@@ -1037,6 +1325,9 @@ private:
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
             CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            // A spin box's step buttons lie along its right end.
+            if (s.kind == kSpin && m_rng.Percent(60))
+                rc.left = std::max(rc.left, rc.right - 18);
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
@@ -1159,8 +1450,9 @@ private:
 
     void Key()
     {
-        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP,
-                                     VK_DOWN,  'A',      'S',      'Z',    VK_RETURN, VK_ESCAPE };
+        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB,  VK_TAB,   VK_LEFT,    VK_RIGHT,
+                                     VK_UP,    VK_DOWN,  'A',      'S',     'Z',      VK_RETURN,  VK_ESCAPE,
+                                     '5',      '0',      VK_BACK,  VK_ADD,  VK_SUBTRACT, VK_NUMPAD7, VK_DELETE };
         const WORD vk = keys[m_rng.Below(sizeof(keys) / sizeof(keys[0]))];
         // Modifiers through the thread's key state, which is where the paint
         // manager reads them.
@@ -1175,18 +1467,33 @@ private:
         const UINT scan = MapVirtualKeyW(vk, 0);
         const long lDown = (long)(1 | (scan << 16));
         const long lUp = (long)(1 | (scan << 16) | (1u << 30) | (1u << 31));
-        const unsigned r = m_rng.Below(10);
+        const unsigned r = m_rng.Below(12);
+        const bool bFocus = m_rng.Percent(40);
         if (r < 6) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
-            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
+            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else if (r < 8) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
         } else if (r < 9) {
-            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else {
-            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B };
-            Deliver(Item{ WM_CHAR, chars[m_rng.Below(5)], lDown, m_rng.Percent(40) });
+            // Characters, mostly into an open edit: text, digits, Backspace.
+            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B, L'7', L'2', L'x', L'&', 0x08, 0x16 };
+            Deliver(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], lDown, m_rng.Percent(40),
+                          false, m_rng.Percent(80) });
         }
+    }
+
+    // A few characters in a row, as typed into an open edit (or, without
+    // one, into the dialog).
+    void TypeBurst()
+    {
+        static const wchar_t chars[] = { L'4', L'2', L'9', L'b', L'Q', L' ', 0x08, L'0', L'1' };
+        const int n = m_rng.Range(2, 7);
+        const bool bPost = m_rng.Percent(30);
+        for (int i = 0; i < n; ++i)
+            m_queue.push_back(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], 1, bPost, false,
+                                    true });
     }
 
     // Activation, focus and capture, told to the window or done for real.
@@ -1250,6 +1557,24 @@ private:
             case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
             case kPanel:
             case kScrollView: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            case kTimer: m_pDialog->Arm(s.id, static_cast<Vesk::CTimerButton*>(p), v); break;
+            case kSlider:
+                p->SetVisible(1);
+                static_cast<Vesk::CSliderPicture*>(p)->SetRun(1, (Vesk::SLIDER_MODE)(r % 4));
+                break;
+            case kGif: static_cast<Vesk::CGifPicture*>(p)->SetRunState(v, (int)r % 9 - 1); break;
+            case kProgress:
+                if (v)
+                    static_cast<Vesk::MProgress*>(p)->SetRun(1, 0);
+                else
+                    static_cast<Vesk::MProgress*>(p)->SetProgress((int)r);
+                break;
+            case kUpgrade: static_cast<Vesk::UpgradeButton*>(p)->SetUpgradeStatus(v); break;
+            case kDownload: static_cast<Vesk::DownloadButton*>(p)->SetDownloadProcess(v ? (int)r : 0); break;
+            case kArea: static_cast<Vesk::CArea*>(p)->SetTransparent(v ? 0 : 80, v ? 0 : 40, RGB(r, 40, 60)); break;
+            case kPicture: static_cast<Vesk::MPicture*>(p)->SetShowMode((Vesk::enumShowMode)(r % 7), (int)r); break;
+            case kPhoto: static_cast<Vesk::CPhotoFrame*>(p)->SetShowMode((Vesk::enumShowMode)(r % 6), (int)r); break;
+            case kText: static_cast<Vesk::MText*>(p)->SetTitle(v ? L"Changed" : L"A longer label than before"); break;
             default: p->SetVisible(!p->IsVisible()); break;
             }
         }
@@ -1284,7 +1609,7 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
-        if (pDialog && msg.hwnd == pDialog->GetSafeHwnd() && pDialog->PreTranslateMessage(&msg))
+        if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1482,8 +1807,9 @@ Result Run(const Options& options)
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
-          << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report), " << result.replaced
+          << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
+          << " typed, " << result.spins << " spins, " << result.expiries << " countdowns), " << result.recreated
+          << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
