@@ -229,7 +229,7 @@ TEST_F(EditTest, ReadOnlyAndDisabledEditsNeverShowTheNativeEdit)
     ClickAt(CPoint(60, 96));
     disabled->SetControlFocus(1);
     EXPECT_EQ(nullptr, Overlay());
-    EXPECT_EQ(0, dlg.Count(kID, 30));
+    EXPECT_EQ(0, dlg.Count(kID, Vesk::kCodeEditStart));
     EXPECT_TRUE(dlg.Codes(8).empty());
     EXPECT_EQ(3, disabled->State());
 }

@@ -127,7 +127,7 @@ TEST_F(SpinBoxTest, AClickLetsTheFieldTakeDigitsArrowsAndBackspace)
             values.push_back(spin->GetCurValue());
         }
         EXPECT_EQ(c.values, values);
-        EXPECT_EQ(c.reports, dlg.Count(kID, 28));
+        EXPECT_EQ(c.reports, dlg.Count(kID, Vesk::kCodeSpinChange));
     }
 }
 
