@@ -33,3 +33,4 @@
 #include "display/Text.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
+#include "lists/ListBox.h"

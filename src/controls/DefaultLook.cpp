@@ -8,6 +8,7 @@
 #include "buttons/ToggleButtons.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
+#include "lists/ListBox.h"
 
 namespace Vesk {
 namespace Internal {
@@ -42,6 +43,8 @@ const LookEntry kLooks[] = {
     { Is<DownloadButton>, L"btn_download.png", 4 },
     { Is<CPhotoFrame>, L"img_photo_ring.png", 2 },
     { Is<MProgress>, L"img_progress.png", 2 },
+    // The field an edited row shows behind its edit (frame 1).
+    { Is<MListBox>, L"list_edit.png", 2 },
     // Pictures show the host's own images: no default fits.
     { Is<MPicture>, nullptr, 0 },
     { Is<CSliderPicture>, nullptr, 0 },

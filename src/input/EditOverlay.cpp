@@ -263,7 +263,7 @@ long EditOverlay::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long l
         // The overlay stays shown: the owner ends the edit when it loses the
         // focus of its window.
         const long lResult = PassOn(uMsg, wParam, lParam);
-        m_bFocusLostPending = m_pOwner != nullptr;
+        m_bFocusLostPending = m_pOwner != nullptr && ReportsFocusLoss();
         ReportPending();
         return lResult;
     }

@@ -113,6 +113,9 @@ protected:
     virtual COLORREF TextColour() const = 0;
     // 0: typed characters and the editing keys do nothing.
     virtual int TakesChars() const { return 1; }
+    // Whether the edit losing the keyboard is reported (code 29). Owners that
+    // report 29 only for a committed change (the list rows) say no.
+    virtual bool ReportsFocusLoss() const { return true; }
     // Clears the owner's slot if it still holds this overlay.
     virtual void LeaveOwner() = 0;
 
@@ -213,14 +216,15 @@ inline void ReportInOrder(MControl& control, std::initializer_list<unsigned int>
 namespace EditSession {
 
 // Starts the edit, or gives the keyboard back to one that is open: the
-// overlay in the slot moved to spec.rcText, or a new one made from spec;
-// then limit, text, shown, caret at the end, focus; the focus flag set and
-// code 30 reported last. Nothing for a hidden control. Without a window
-// (none could be made) the control keeps drawing its title and nothing is
-// reported. False when the host deleted the owner meanwhile: the caller
-// touches nothing of it.
-template <class Overlay, class Owner>
-bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec)
+// overlay in the slot moved to spec.rcText, or a new one (made by make())
+// made from spec; then limit, text, shown, caret at the end, focus; the
+// focus flag set and uStartCode reported last (0: none). Nothing for a
+// hidden control. Without a window (none could be made) the control keeps
+// drawing its title and nothing is reported. False when the host deleted
+// the owner meanwhile: the caller touches nothing of it.
+template <class Overlay, class Owner, class Make>
+bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec, Make make,
+               unsigned int uStartCode)
 {
     // A hidden control (or one in a hidden panel) does not edit: its edit
     // would lie over whatever the window shows there.
@@ -241,7 +245,7 @@ bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& 
     if (pOverlay) {
         pOverlay->MoveTo(spec.rcText);
     } else {
-        pOverlay = new (std::nothrow) Overlay(&owner);
+        pOverlay = make();
         if (!pOverlay)
             return true;
         pSlot = pOverlay;
@@ -262,8 +266,17 @@ bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& 
     if (pSlot != pOverlay)
         return true;
     bFocused = 1;
-    owner.SendMessageW(kCodeEditStart);
+    if (uStartCode)
+        owner.SendMessageW(uStartCode);
     return guard.Alive();
+}
+
+// StartWith for the overlays made from their owner alone, reporting code 30.
+template <class Overlay, class Owner>
+bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec)
+{
+    return StartWith(owner, pSlot, bFocused, spec, [&owner] { return new (std::nothrow) Overlay(&owner); },
+                     kCodeEditStart);
 }
 
 enum EndResult { kNotOpen, kEnded, kEndedQuietly, kOwnerGone };

@@ -11,6 +11,7 @@
 #include "input/Edit.h"
 #include "input/NumberEdit.h"
 #include "input/SpinBox.h"
+#include "lists/ListBox.h"
 #include "core/Lock.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
@@ -70,8 +71,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MComboBox", nullptr, kBoth },
         { L"MTabCtrl", nullptr, kBoth },
         { L"MTabLayout", nullptr, kBoth },
-        { L"MListBox", nullptr, kBoth },
-        { L"DListBox", nullptr, kBoth },
+        { L"MListBox", Factory::Visible<MListBox>, kBoth },
+        { L"DListBox", Factory::Visible<DListBox>, kBoth },
         { L"MPalette", nullptr, kBoth },
         { L"CColorPalette", nullptr, kBoth },
         { L"CColorSelect", nullptr, kBoth },
