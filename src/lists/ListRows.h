@@ -27,6 +27,7 @@
 #include "core/Lock.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
+#include "input/FieldMath.h"
 #include "lists/ListBox.h"
 #include "lists/ListEdit.h"
 #include "lists/RowCore.h"
@@ -46,6 +47,8 @@ struct ListRows {
     // A row text longer than this is measured by its start: the drag
     // picture is at most kMaxDragWidth wide anyway.
     static const int kMeasuredChars = 512;
+    // The most of the first drawn row above the view that the strip holds.
+    static const int kMaxHidden = 1024;
 
     // ---- life ---------------------------------------------------------------
 
@@ -290,12 +293,14 @@ struct ListRows {
                        nContent > INT_MAX ? INT_MAX : (int)nContent);
     }
 
-    // After an insertion or a deletion.
+    // After an insertion or a deletion. A list filled row by row asks for
+    // its repaint once: while its picture is stale, the window already has
+    // the request (each one costs the window an invalidation).
     static void RowsChanged(List& l)
     {
         FitBar(l);
         Relayout(l);
-        if (l.m_bVisible)
+        if (l.m_bVisible && l.GetUpdate())
             l.UpdateControl(1);
         Report(l, FollowEdit(l), 0);
     }
@@ -427,30 +432,32 @@ struct ListRows {
         const bool bMoved = range.nFirst != before.nFirst || range.nLast != before.nLast ||
                             range.nFirstOffset != before.nFirstOffset;
         Store(l, range);
+        // The strip starts at the first row's top, hidden part and all (a
+        // row taller than kMaxHidden starts above the strip instead).
+        const int nHidden = l.m_nFirstOffset < kMaxHidden ? l.m_nFirstOffset : kMaxHidden;
         if (!l.GetUpdate() || bMoved || !l.m_hMemDC) {
             // Only what is shown: the rows from the first one's hidden top
             // down to the view's bottom.
-            const int nStrip = h + l.m_nFirstOffset;
+            const int nStrip = h + nHidden;
             l.UpdateMemDC(hdc, w, nStrip);
             if (!l.m_hMemDC) {
                 l.m_bUpdate = 0;  // no picture this time: the next paint tries again
                 return;
             }
             ::PatBlt(l.m_hMemDC, 0, 0, w, nStrip, WHITENESS);
-            ::BitBlt(l.m_hMemDC, 0, l.m_nFirstOffset, w, h, hdc, rcRows.left, rcRows.top, SRCCOPY);
+            ::BitBlt(l.m_hMemDC, 0, nHidden, w, h, hdc, rcRows.left, rcRows.top, SRCCOPY);
             const long long H = RowCore::RowHeight(l.m_nItemHeight);
             for (int r = range.nFirst; !range.Empty() && r <= range.nLast; ++r) {
                 ListItem* pItem = l.m_vecItems[(size_t)r];
-                const long long top = (long long)(r - range.nFirst) * H;
+                const long long top = (long long)(r - range.nFirst) * H - (l.m_nFirstOffset - nHidden);
                 if (top >= nStrip)
                     break;
-                const long long bottom = top + H;
-                pItem->rcItem = CRect(0, (int)top, w, bottom > INT_MAX ? INT_MAX : (int)bottom);
+                pItem->rcItem = CRect(0, ClampToInt(top), w, ClampToInt(top + H));
                 drawRow(l.m_hMemDC, r, *pItem, pItem->rcItem);
             }
             finish();
         }
-        ::BitBlt(hdc, rcRows.left, rcRows.top, w, h, l.m_hMemDC, 0, l.m_nFirstOffset, SRCCOPY);
+        ::BitBlt(hdc, rcRows.left, rcRows.top, w, h, l.m_hMemDC, 0, nHidden, SRCCOPY);
     }
 
     // The drag picture: the hot row as drawn, from the left edge as wide as

@@ -1,5 +1,6 @@
 // The drop target, and the paint manager's delivery of dropped pictures.
 #include "windows/PaintManager.h"
+#include "controls/DispatchGuard.h"
 
 #include "core/Internal.h"
 #include "core/NoThrow.h"
@@ -473,10 +474,19 @@ bool PaintManager::OnDrop(FORMATETC* pFmtEtc, STGMEDIUM& medium, DWORD*)
     if (!HasWindow())
         return true;
 
-    // The drag loop swallowed the button release; the window still wants it.
+    // The drag loop swallowed the moves and the button release; the window
+    // still wants them: the control under the drop becomes the hover control
+    // (the drag's start ended the press and the hover) and gets the release
+    // there, so that a list selects the row a row was dropped on.
     POINT pt = { 0, 0 };
     if (GetCursorPos(&pt))
         ScreenToClient(m_hWnd, &pt);
+    {
+        DispatchGuard alive(*this);
+        HoverAt(0, pt);
+        if (!alive.Alive() || !HasWindow())
+            return true;
+    }
     ::SendMessageW(m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
     if (!HasWindow())
         return true;
