@@ -135,7 +135,7 @@ CRect DListBox::GetTextRect()
 int DListBox::PtInRect(CPoint pt) { return Rows::PtIn(*this, pt); }
 void DListBox::SetControlRect(CRect rect) { Rows::SetRect(*this, rect); }
 int DListBox::SetControlFocus(int bFocus) { return Rows::Focus(*this, bFocus); }
-HBITMAP DListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this); }
+HBITMAP DListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this, true); }
 
 long DListBox::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {

@@ -111,7 +111,7 @@ CRect MListBox::GetTextRect()
 int MListBox::PtInRect(CPoint pt) { return Rows::PtIn(*this, pt); }
 void MListBox::SetControlRect(CRect rect) { Rows::SetRect(*this, rect); }
 int MListBox::SetControlFocus(int bFocus) { return Rows::Focus(*this, bFocus); }
-HBITMAP MListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this); }
+HBITMAP MListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this, false); }
 
 long MListBox::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {

@@ -460,10 +460,12 @@ struct ListRows {
         ::BitBlt(hdc, rcRows.left, rcRows.top, w, h, l.m_hMemDC, 0, nHidden, SRCCOPY);
     }
 
-    // The drag picture: the hot row as drawn, from the left edge as wide as
-    // its icon column, its text and 10 pixels (at most 300); the row becomes
-    // the selection. Null while disabled or over no row.
-    static HBITMAP DropBitmap(List& l)
+    // The drag picture: the hot row as drawn, as wide as its icon column,
+    // its text and 10 pixels (at most 300), from the row's left edge, or
+    // about its middle for rows that centre their text (else the text
+    // would be cut away); the row becomes the selection. Null while
+    // disabled or over no row.
+    static HBITMAP DropBitmap(List& l, bool bCentred)
     {
         if (!l.m_bEnabled || !l.m_pManager)
             return nullptr;
@@ -484,8 +486,11 @@ struct ListRows {
         long long nWidth = (long long)l.m_nIconColumnWidth + TextWidth(l, strText) + 10;
         if (nWidth > kMaxDragWidth)
             nWidth = kMaxDragWidth;
-        if (nWidth < rcShown.Width())
+        if (nWidth < rcShown.Width()) {
+            if (bCentred)
+                rcShown.left += (int)((rcShown.Width() - nWidth) / 2);
             rcShown.right = rcShown.left + (int)(nWidth < 0 ? 0 : nWidth);
+        }
         if (rcShown.IsRectEmpty())
             return nullptr;
         rcShown.OffsetRect(-l.m_rcControl.left, -l.m_rcControl.top);
