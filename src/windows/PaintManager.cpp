@@ -7,6 +7,7 @@
 #include "controls/MControl.h"
 #include "core/Lock.h"
 #include "core/Manager.h"
+#include "windows/Accessibility.h"
 #include "windows/ControlFactory.h"
 #include "windows/MWindow.h"
 
@@ -102,6 +103,7 @@ PaintManager::~PaintManager()
     ReleasePaintBitmap();
     delete m_pBKImage;
     m_pBKImage = nullptr;
+    Accessibility::ForgetWindow(*this);
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -137,6 +139,8 @@ void PaintManager::DestroyData()
     if (!m_bInit)
         return;
     m_bInit = 0;
+    // Screen readers let go of the window before its controls go.
+    Accessibility::WindowGone(*this);
     delete m_pBKImage;
     m_pBKImage = nullptr;
     m_nBKWidth = m_nBKHeight = 0;
@@ -253,9 +257,12 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     }
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return pControl;
 }
 
@@ -277,10 +284,13 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         return 0;
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    if (!ListContains(list, pControl))
-        list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        if (!ListContains(list, pControl))
+            list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return 1;
 }
 
@@ -370,6 +380,7 @@ void PaintManager::ForgetControl(MControl* pControl)
     }
     if (m_pFocusControl == pControl)
         m_pFocusControl = nullptr;
+    Accessibility::ForgetControl(*this, pControl);
     if ((void*)m_pCaretObject == (void*)pControl)
         m_pCaretObject = nullptr;
     KillTimer(pControl);
@@ -553,6 +564,7 @@ int PaintManager::OnPaint()
 
     const CRect rcDraw = m_bLayered ? rcClient : rcDirty;
     DrawControl(hMemDC, rcDraw);
+    Accessibility::DrawFocusCue(*this, hMemDC, rcDraw);
     DrawCaret(hMemDC, rcDraw);
     GdiFlush();
 
@@ -611,6 +623,7 @@ int PaintManager::OnPaint()
     if (hBorrowedDC)
         ReleaseDC(m_hWnd, hBorrowedDC);
     EndPaint(m_hWnd, &ps);
+    Accessibility::Painted(*this);
     if (m_nPaintPause > 0)
         Sleep((DWORD)m_nPaintPause);
     return 1;

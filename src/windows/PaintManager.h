@@ -240,6 +240,29 @@ public:
     // timers. Controls call it when they are deleted.
     void ForgetControl(MControl* pControl);
 
+    // ---- accessibility ------------------------------------------------
+    // Screen readers see every shown control of the window through UI
+    // Automation; these tell them what the library cannot know. A name
+    // (image-only buttons, controls of the host's own classes) is read in
+    // place of the title; a description is read as help; a role gives a
+    // control of the host's own class its UI Automation control type
+    // (UIA_ButtonControlTypeId = 50000 and the others; 0 leaves the
+    // library's choice, -1 marks a decoration that screen readers pass
+    // over). Null or empty text removes a name or description. Kept until
+    // the control is deleted; ignored for a control of another window.
+    void SetAccessibleName(MControl* pControl, const wchar_t* pszName);
+    void SetAccessibleDescription(MControl* pControl, const wchar_t* pszDescription);
+    void SetAccessibleRole(MControl* pControl, int nControlType);
+    // The window as screen readers see it, one element a line, indented by
+    // depth: type, name, value, states and rectangle (client coordinates).
+    // Empty without a window.
+    CString DescribeAccessibleTree();
+    // The focus cue: a 1-px rectangle just inside the focus control, shown
+    // once the user moves the focus with the keyboard and hidden by a mouse
+    // press, following the window's UI state. On by default.
+    void SetFocusCue(int bShow);
+    void SetFocusCueColor(COLORREF clr);
+
     // ---- drag pictures ------------------------------------------------
     // A new 32-bit bitmap of rect (relative to the control) showing the
     // control and its children as they are drawn in the window; null for a

@@ -14,6 +14,7 @@
 #include "controls/MControl.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "windows/Accessibility.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -154,6 +155,9 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
             RunMTimerTick();
         return 1;
     }
+    long lAccessible = 0;
+    if (Accessibility::OnWindowMessage(*this, uMsg, wParam, lParam, lAccessible))
+        return lAccessible;
 
     {
         ScopedLock lock(m_csControls);
@@ -249,6 +253,7 @@ int PaintManager::PreTranslateMessage(MSG* pMsg)
     if ((uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) && pMsg->wParam == VK_TAB) {
         const unsigned int code = ModifierCode();
         if (code == 0 || code == 16) {
+            Accessibility::KeyboardNavigation(*this);
             MControl* pNext = code == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
             if (pNext != m_pFocusControl) {
                 SetFocusControl(pNext);
@@ -369,6 +374,7 @@ void PaintManager::SetFocusControl(MControl* pControl)
         pOld->SetControlFocus(0);
     if (pControl && m_pFocusControl == pControl)
         pControl->SetControlFocus(1);
+    Accessibility::FocusMoved(*this);
 }
 
 MControl* PaintManager::GetNextFocusableControl() { return FindFocusable(true); }
@@ -842,6 +848,7 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     DropFocusUnlessHover(*this);
 
@@ -880,6 +887,7 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     DropFocusUnlessHover(*this);
     MControl* pHover = m_pHoverControl;
@@ -967,8 +975,11 @@ int PaintManager::OnMouseLeave()
 
 // ---- keys and activation ----------------------------------------------------
 
-int PaintManager::OnKeyDown(unsigned int nChar, long)
+int PaintManager::OnKeyDown(unsigned int nChar, long lParam)
 {
+    // Space and Enter on a tab-stop push button with the focus.
+    if (Accessibility::KeyDown(*this, nChar, lParam))
+        return 1;
     const unsigned int code = ModifierCode();
     if (m_pHoverControl && m_pHoverControl->OnKeyDown(nChar, 1, code))
         return 1;
@@ -982,7 +993,10 @@ int PaintManager::OnKeyDown(unsigned int nChar, long)
     return 1;
 }
 
-int PaintManager::OnKeyUp(unsigned int, long) { return 0; }
+int PaintManager::OnKeyUp(unsigned int nChar, long lParam)
+{
+    return Accessibility::KeyUp(*this, nChar, lParam) ? 1 : 0;
+}
 
 void PaintManager::CancelPress()
 {
