@@ -73,16 +73,19 @@ bool IsChecked(MControl& control)
 // keyboard: the host hears the key's report (7, with the new value).
 HRESULT PressSpace(MControl& control)
 {
-    DispatchGuard guard(control);
-    if (PaintManager* pm = control.GetManager()) {
-        if (pm->GetFocusControl() != &control)
-            pm->SetFocusControl(&control);
-        // A control that already had the focus from a click may not have
-        // armed its space bar.
-        if (guard.Alive() && pm->GetFocusControl() == &control)
-            control.SetControlFocus(1);
-    }
-    if (guard.Alive())
+    PaintManager* pm = control.GetManager();
+    if (!pm)
+        return Uia::kElementNotAvailable;
+    // A focus handler may delete the control; the window then forgets it as
+    // its focus control, which is what is checked after each step.
+    if (pm->GetFocusControl() != &control)
+        pm->SetFocusControl(&control);
+    if (pm->GetFocusControl() != &control)
+        return S_OK;
+    // A control that already had the focus from a click may not have armed
+    // its space bar.
+    control.SetControlFocus(1);
+    if (pm->GetFocusControl() == &control)
         control.OnKeyDown(VK_SPACE, 1, 0);
     return S_OK;
 }
@@ -193,9 +196,9 @@ HRESULT PanelScroll(MControl& control, Uia::ScrollAmount horizontal, Uia::Scroll
     if ((horizontal != Uia::ScrollAmount_NoAmount && !PanelBar(panel, false)) ||
         (vertical != Uia::ScrollAmount_NoAmount && !PanelBar(panel, true)))
         return Uia::kInvalidOperation;
-    DispatchGuard guard(panel);
+    PaintManager* pm = panel.GetManager();
     const HRESULT hr = ScrollOneWay(panel, false, horizontal);
-    if (FAILED(hr) || !guard.Alive())
+    if (FAILED(hr) || !pm || !InWindow(*pm, &panel))
         return hr;
     return ScrollOneWay(panel, true, vertical);
 }
@@ -208,10 +211,13 @@ HRESULT PanelSetPercent(MControl& control, double dHorizontal, double dVertical)
     for (int i = 0; i < 2; ++i)
         if (dPercents[i] != Uia::kNoScroll && !pBars[i])
             return Uia::kInvalidOperation;
-    DispatchGuard guard(panel);
-    for (int i = 0; i < 2 && guard.Alive(); ++i) {
+    PaintManager* pm = panel.GetManager();
+    for (int i = 0; i < 2; ++i) {
         if (dPercents[i] == Uia::kNoScroll)
             continue;
+        // The first move's report may have deleted the panel.
+        if (i > 0 && (!pm || !InWindow(*pm, &panel)))
+            break;
         AccessibleView::Bar info;
         AccessibleView::ReadBar(*pBars[i], info);
         DragBarTo(*pBars[i], dPercents[i] * info.nRange / 100.0, false);

@@ -7,6 +7,8 @@
 #include "core/Types.h"
 #include "windows/UiaPlatform.h"
 
+#include <type_traits>
+
 namespace Vesk {
 
 class MControl;
@@ -165,7 +167,12 @@ template <class T>
 constexpr Kind Of(const wchar_t* pszClassName, int nControlType)
 {
     return Kind{ pszClassName,
-                 [](const MControl& control) { return dynamic_cast<const T*>(&control) != nullptr; },
+                 [](const MControl& control) {
+                     if constexpr (std::is_same<T, MControl>::value)
+                         return true;
+                     else
+                         return dynamic_cast<const T*>(&control) != nullptr;
+                 },
                  nControlType,
                  NameFrom::Title,
                  nullptr,
