@@ -112,6 +112,20 @@ void SampleDialog::InitUI(CRect rcClient)
     m_pEventLine = static_cast<Label*>(add(new Label(this, kIdEventLine, none, L"Reports of the controls appear here",
                                                      L"Open Sans", 12, Palette::kTextDim)));
 
+    // What screen readers are told beyond the titles: names for the
+    // controls that show only a picture, and the roles of the sample's own
+    // classes (the library knows its own).
+    PaintManager& pm = m_PaintManager;
+    pm.SetAccessibleRole(m_pBackdrop, ACCESSIBLE_ROLE_DECORATION);
+    pm.SetAccessibleRole(m_pLogo, ACCESSIBLE_ROLE_IMAGE);
+    pm.SetAccessibleName(m_pLogo, L"Vesk");
+    pm.SetAccessibleName(m_pMinimize, L"Minimize");
+    pm.SetAccessibleName(m_pClose, L"Close");
+    for (Label* pLabel : { m_pDeviceName, m_pStatus, m_pPageTitle, m_pPageHint, m_pEventLine })
+        pm.SetAccessibleRole(pLabel, ACCESSIBLE_ROLE_TEXT);
+    for (PageTab* pTab : m_vecTabs)
+        pm.SetAccessibleRole(pTab, ACCESSIBLE_ROLE_TAB_ITEM);
+
     Layout(rcClient);
     const CRect rcPanel(kMargin, kPanelTop, rcClient.Width() - kMargin, rcClient.Height() - kMargin);
     m_settings.Create(this, &m_PaintManager,

@@ -101,6 +101,9 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
     // The view needs its paint manager before it makes children: its
     // factory hands the manager on to every control it creates.
     pManager->AddControl(m_pView, 1);
+    pManager->SetAccessibleName(m_pView, L"Settings");
+    // Labels are the sample's own class: screen readers read them as text.
+    auto text = [pManager](Label* pLabel) { pManager->SetAccessibleRole(pLabel, ACCESSIBLE_ROLE_TEXT); };
 
     // Two columns, then a row across the whole view.
     const int top = rcView.top;
@@ -114,6 +117,7 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
         // gets the paint manager, as the factory would do.
         m_pView->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
+        text(pLabel);
         y += kLabelHeight + kRowGap;
     };
     auto create = [&](const wchar_t* pszClass, unsigned int uID, CRect rc, const wchar_t* pszTitle) {
@@ -195,6 +199,7 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
                                   13, Palette::kTextSecondary);
         m_pView->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
+        text(pLabel);
         auto* pHelp = static_cast<CHelpButton*>(
             create(L"CHelpButton", s.uHelp, CRect(left + 164, y + 2, left + 180, y + 18), s.pszHelp));
         pHelp->SetImage(L"btn_help.png", 1);
@@ -203,6 +208,8 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
                                                nullptr));
         pSwitch->SetImage(L"switch_on.png", L"switch_off.png", 4);
         pSwitch->SetCheck(s.bOn);
+        // A switch shows no title: it is named after the label beside it.
+        pManager->SetAccessibleName(pSwitch, s.pszTitle);
         y += 20 + kRowGap;
     }
     y += kSectionGap - kRowGap;
@@ -216,12 +223,14 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
             create(L"LongPressButton", i == 0 ? kIdSleepDown : kIdSleepUp, CRect(x, y, x + 28, y + 28), L""));
         p->SetImage(steppers[i], 4);
         p->AddMTimer();
+        pManager->SetAccessibleName(p, i == 0 ? L"Shorter sleep timer" : L"Longer sleep timer");
     }
     m_pSleepValue = new Label(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
                               L"Open Sans Semibold", 14, Palette::kTextPrimary);
     m_pSleepValue->SetAlignment(DT_CENTER);
     m_pView->GetControls()->push_back(m_pSleepValue);
     m_pSleepValue->SetManager(pManager);
+    text(m_pSleepValue);
     StepSleep(0);
     y += 28 + kSectionGap;
 
@@ -267,6 +276,7 @@ ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect
                                  Palette::kTextSecondary);
     m_pView->GetControls()->push_back(pVersions);
     pVersions->SetManager(pManager);
+    text(pVersions);
     auto* pApply = static_cast<MButton*>(
         create(L"MButton", kIdApply, CRect(rcView.right - 150, y, rcView.right - 30, y + 32), L"Apply"));
     pApply->SetImage(L"btn_primary.png", 4);
