@@ -4,6 +4,7 @@
 #include "core/MRender.h"
 #include "core/MTimer.h"
 #include "windows/DropTarget.h"
+#include "windows/KeptPicture.h"
 #include "windows/MShadow.h"
 #include "transient/AirBladderTypes.h"
 
@@ -20,7 +21,7 @@ class MAirBladder;
 // The control types a host gives controls of its own classes
 // (PaintManager::SetAccessibleRole): UI Automation's control type ids, named
 // here because not every toolchain's headers name them.
-enum enumAccessibleRole {
+enum enumAccessibleRole : int {
     ACCESSIBLE_ROLE_DECORATION = -1,  // screen readers pass over it
     ACCESSIBLE_ROLE_DEFAULT = 0,      // the library's choice for the class
     ACCESSIBLE_ROLE_BUTTON = 50000,
@@ -45,8 +46,9 @@ enum enumAccessibleRole {
     ACCESSIBLE_ROLE_PANE = 50033,
 };
 
-// How the window's background image is drawn.
-enum enumBackMode {
+// How the window's background image is drawn. 32 bits wide whatever the
+// compiler's enum settings: it crosses the DLL boundary.
+enum enumBackMode : int {
     BACK_MODE_NORMAL = 0,  // unscaled at the client origin
     BACK_MODE_FRAME = 1,   // nine-piece stretch over the client area
 };
@@ -132,6 +134,9 @@ public:
     void ClearAreaControls();
     void ClearAllControls();
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // Calls pfnVisit for every control of m_vecControls under the list's
+    // lock, by index (a visit may repaint); 1.
+    int VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext);
     // A control the host added itself (for example through GetControls)
     // still needs the paint manager: this appends it to list 0 or 1 and
     // attaches it; 0 for a null control or another list.
@@ -204,6 +209,10 @@ public:
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
     int ShowAirBladder(int nShow, int nKey);
+    int HasAirBladder() const { return m_pAirBladder ? 1 : 0; }
+    // The key of whoever last showed the balloon.
+    int GetAirBladderOwner() const { return m_nAirBladderOwner; }
+    void SetAirBladderOwner(int nKey) { m_nAirBladderOwner = nKey; }
 
     // ---- images and fonts ---------------------------------------------
     // The window's cached image of a skins-folder file, loaded on the first
@@ -236,6 +245,8 @@ public:
     HWND SetCapture();
     int ReleaseCapture();
     int IsCaptured() const { return m_bCaptured; }
+    // The left button went down on a control and has not come up.
+    int IsLButtonDown() const { return m_bLButtonDown; }
 
     // Control timers: native timers of the window, one per control and key.
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
@@ -351,18 +362,12 @@ private:
     // an ARGB colour when it has alpha.
     HBITMAP GenerateBitmap(MControl* pControl, CRect rect, unsigned long dwColor);
     HBITMAP RenderControl(MControl* pControl, CRect rcDraw, CPoint ptFrom, CSize size);
-    // The off-screen picture of the window is kept between paints: it is
-    // made again only when the client size changes, and released with the
-    // window's data. False when no picture could be made.
-    bool PreparePaintBitmap(HDC hdcWindow, int w, int h);
-    void ReleasePaintBitmap();
-    // Paints the background into rcFill of the off-screen picture, as a
-    // fresh picture with the whole background drawn would show it there.
-    void FillBackground(const CRect& rcFill, int w, int h);
-    // The background image drawn once into a picture of the client's size,
-    // again only when the image, its mode or the size change.
-    bool PrepareBackImage(int w, int h);
-    void ReleaseBackImage();
+    // The steps of a paint: where the background goes, the message box
+    // over everything, and the picture to the window.
+    Internal::Background BackgroundOf() const;
+    CRect BackgroundArea(const CRect& rcDraw);
+    void DrawMessage(HDC hdc);
+    void Present(HDC hWndDC, const CRect& rcDirty);
 
 public:
     // The window's state. Public: the windows and control families built on
@@ -436,25 +441,7 @@ private:
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
-    // A 32-bit DIB section (rows bottom-up) selected into a memory DC of its own.
-    struct Section {
-        HDC hDC = nullptr;
-        HBITMAP hBitmap = nullptr;
-        HGDIOBJ hOld = nullptr;
-        BYTE* pBits = nullptr;
-        SIZE size = { 0, 0 };
-        bool Fits(int w, int h) const { return hDC && size.cx == w && size.cy == h; }
-        // A fresh section of w x h compatible with hdc; false (and empty) when none could be made.
-        bool Make(HDC hdc, int w, int h);
-        void Release();
-    };
-    Section m_Paint;                // the kept off-screen picture
-    Section m_Back;                 // the rendered background image
-    const Gdiplus::Image* m_pBackImageDrawn = nullptr;  // what the rendered background shows
-    int m_nBackDrawnMode = -1;
-    int m_nBackDrawnValue = 0;
-    int m_nBackDrawnWidth = 0;
-    int m_nBackDrawnHeight = 0;
+    Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };
 
 #if defined(_MSC_VER)
@@ -462,11 +449,12 @@ private:
 #endif
 
 namespace Internal {
-// Lets tests and later control families add a class name to the factory.
-// The creator receives the factory's arguments after the parent.
+// Lets a test add a class name to the factory (not for hosts: families join
+// through the table of ControlFactory.cpp). The creator receives the
+// factory's arguments after the parent.
 using ControlCreator = MControl* (*)(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
                                     int bVisible, int nSecond);
-VESK_API void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate);
+VESK_API void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate);
 } // namespace Internal
 
 } // namespace Vesk

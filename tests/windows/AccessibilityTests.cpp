@@ -251,8 +251,9 @@ TEST(AccessibilityTree, EveryControlOnceInDrawingOrderThroughThePlatform)
                              child.Flag(U::kIsEnabledProperty) });
             EXPECT_EQ(child.Text(U::kFrameworkIdProperty), L"Vesk");
             const size_t i = seen.size() - 1;
-            if (i < sizeof(kSettingsTree) / sizeof(kSettingsTree[0]))
+            if (i < sizeof(kSettingsTree) / sizeof(kSettingsTree[0])) {
                 EXPECT_EQ(child.Text(U::kNameProperty), kSettingsTree[i].pszName) << "row " << i;
+            }
             walk(child, nDepth + 1);
         }
     };
@@ -495,8 +496,9 @@ TEST(AccessibilityPatterns, ReportLikeTheMouseOrTheSpaceBar)
         ASSERT_TRUE(e);
         EXPECT_EQ(c.pattern(e), S_OK);
         EXPECT_EQ(Trail(dlg, 2), person);
-        if (auto* pRadio = dynamic_cast<CRadioButton*>(pPattern))
+        if (dynamic_cast<CRadioButton*>(pPattern)) {
             EXPECT_EQ(static_cast<CRadioButton*>(pPerson)->GetCheck(), 0) << "the group was not reset";
+        }
 
         const size_t nBefore = dlg.reports.size();
         Element disabled = Element::Of(dlg.Manager(), pDisabled);
@@ -720,7 +722,11 @@ TEST(AccessibilityLifetime, BadArgumentsGetNeutralAnswers)
 void PressTab(ReportDialog& dlg, bool bShift = false)
 {
     VeskTest::HeldKeys keys = bShift ? VeskTest::HeldKeys{ VK_SHIFT } : VeskTest::HeldKeys{};
-    MSG msg = { dlg.Handle(), WM_KEYDOWN, VK_TAB, 1 };
+    MSG msg = {};
+    msg.hwnd = dlg.Handle();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    msg.lParam = 1;
     dlg.PreTranslateMessage(&msg);
     VeskTest::PumpUntilIdle();
 }
@@ -852,10 +858,11 @@ TEST(AccessibilityKeyboard, FocusAlsoReachesOlderClients)
     long nChildren = -1;
     pAccessible->get_accChildCount(&nChildren);
     pAccessible->Release();
-    if (!VeskTest::RunningOnWine())
+    // Wine 8's oleacc answers with its default client object, which does not
+    // reach UI Automation providers.
+    if (!VeskTest::RunningOnWine()) {
         EXPECT_EQ(nChildren, 1) << "the platform serves older clients from the same tree";
-    // (Wine 8's oleacc answers with its default client object, which does
-    // not reach UI Automation providers.)
+    }
     dlg.Close();
 }
 
