@@ -2,6 +2,7 @@
 // painted and destroyed, must leave the process as it found it. A leak of
 // memory, GDI or USER objects grows with the rounds; a small one per dialog
 // becomes megabytes, or an exhausted handle table, long before the end.
+#include "StormElements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -210,8 +211,10 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     return nMade;
 }
 
-// A dialog's whole life: open, fill, paint, close, delete.
-bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string& failure)
+// A dialog's whole life: open, fill, paint, close, delete. A screen reader
+// takes hold of elements of it, and keeps them (and those of earlier
+// rounds) while the dialog goes.
+bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::Elements& held, std::string& failure)
 {
     auto* pDlg = new ChurnDialog;
     if (!pDlg->Open()) {
@@ -222,7 +225,10 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
     const int nMade = Fill(*pDlg, skin, nRound);
     ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Drain();
-    bool bOk = true;
+    held.Hold(pDlg->Manager(), nullptr);
+    held.Hold(pDlg->Manager(), pDlg->GetControl(100 + nRound % 40));
+    held.Hold(pDlg->Manager(), pDlg->GetControl(310 + nRound % 7));
+    bool bOk = held.Ask(6, failure);
     if (nMade != 50) {
         failure = "made " + std::to_string(nMade) + " controls instead of 50";
         bOk = false;
@@ -285,6 +291,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     // A host's main window stays while its dialogs come and go.
     ChurnDialog main;
     ASSERT_TRUE(main.Open());
+    VeskStorm::Elements held;
 
     const ULONGLONG start = GetTickCount64();
     Figures baseline, peak;
@@ -292,7 +299,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     for (int round = 0; round < kRounds; ++round) {
         std::string failure;
         const bool bCheck = round == 0 || round % 250 == 0 || round == kRounds - 1;
-        ASSERT_TRUE(OneRound(skin, round, bCheck, failure)) << "round " << round << ": " << failure << "; "
+        ASSERT_TRUE(OneRound(skin, round, bCheck, held, failure)) << "round " << round << ": " << failure << "; "
                                                             << Describe(Measure());
         if (round + 1 == kWarmUp)
             peak = baseline = Measure();
@@ -325,6 +332,11 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     }
     const std::string gdi = GdiObjectsStillAvailable();
     EXPECT_TRUE(gdi.empty()) << gdi;
+    // The elements outlived their dialogs; letting them go returns every
+    // object the provider made.
+    std::string unbalanced;
+    EXPECT_TRUE(held.Release(unbalanced)) << unbalanced;
+    EXPECT_GT(held.Gone(), 0u) << "no element ever outlived its dialog";
     main.Close();
 }
 

@@ -10,12 +10,14 @@
 // storm's own layout table and the window size it asked for, never from what
 // the controls did, so a seed replays the same messages.
 #include "Storm.h"
+#include "StormElements.h"
 
 #include "Vesk.h"
 #include "core/Internal.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -362,6 +364,9 @@ public:
     // The last phase: the next report closes the window from inside itself,
     // as a host's close button does.
     bool m_closeOnReport = false;
+    // A screen reader's user moves a bar or scrolls a panel: the bar reports
+    // as under a drag, without a press.
+    bool m_bScreenReaderActing = false;
 
     MPanel* Panel(unsigned id)
     {
@@ -675,7 +680,7 @@ public:
                      << bar->GetScrollMaxRange();
                 return Fail(what.str());
             }
-            if (!m_PaintManager.m_bLButtonDown) {
+            if (!m_PaintManager.m_bLButtonDown && !m_bScreenReaderActing) {
                 what << "bar " << id << " reported a move while the window holds no press";
                 return Fail(what.str());
             }
@@ -868,8 +873,8 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result)
-        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result)
+    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result, Elements& elements)
+        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result), m_elements(elements)
     {
     }
 
@@ -917,6 +922,8 @@ public:
             m_dialog.ScrollHome(n);
         } else if (r < 975)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
+        else if (r < 990)
+            ScreenReader();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
     }
@@ -1196,11 +1203,33 @@ private:
         }
     }
 
+    // A screen reader takes hold of an element (of a control that exists
+    // now, or of the window), or its user acts on one it holds.
+    void ScreenReader()
+    {
+        const unsigned r = m_rng.Below(100);
+        Hash(0x55000000u | r);
+        if (r < 50) {
+            Vesk::MControl* pControl = nullptr;
+            if (r >= 5 && !m_dialog.m_controls.empty()) {
+                auto it = m_dialog.m_controls.begin();
+                std::advance(it, (long)m_rng.Below((unsigned)m_dialog.m_controls.size()));
+                pControl = it->second.p;
+            }
+            m_elements.Hold(m_dialog.Manager(), pControl);
+        } else {
+            m_dialog.m_bScreenReaderActing = true;
+            m_elements.Act(m_rng.Below(64), (double)m_rng.Below(101) / 100.0);
+            m_dialog.m_bScreenReaderActing = false;
+        }
+    }
+
     Random m_rng;
     HWND m_hWnd;
     HWND m_hHelper;
     StormDialog& m_dialog;
     Result& m_result;
+    Elements& m_elements;
     std::vector<Item> m_queue;
     CPoint m_last;
     int m_cx = kStartWidth;
@@ -1255,6 +1284,8 @@ Result Run(const Options& options)
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
+        // Released after the window: they outlive it, as a client's do.
+        Elements elements;
         StormDialog dialog(options.seed, result);
         dialog.Manager().SetPaintPause(0);
         HWND hWnd = dialog.Create(nullptr, L"Vesk storm", WS_POPUP, 0,
@@ -1275,7 +1306,7 @@ Result Run(const Options& options)
             Pump(dialog, 1000);
             dialog.CheckState();
 
-            Generator generator(options.seed, hWnd, hHelper, dialog, result);
+            Generator generator(options.seed, hWnd, hHelper, dialog, result, elements);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -1308,6 +1339,9 @@ Result Run(const Options& options)
                     Pump(dialog, 64, i % 16 == 15);
                 const ULONGLONG t2 = Now();
                 dialog.CheckState();
+                std::string unanswered;
+                if (!elements.Ask(2, unanswered))
+                    dialog.Fail(unanswered);
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
@@ -1370,12 +1404,21 @@ Result Run(const Options& options)
         if (hHelper)
             DestroyWindow(hHelper);
         Pump(dialog, 2000);
+        // Every held element outlived its window: each says so, and
+        // letting them go gives the provider back every object.
+        std::string unbalanced;
+        if (!elements.Ask(64, unbalanced) || !elements.Release(unbalanced)) {
+            result.ok = false;
+            if (result.failure.empty())
+                result.failure = unbalanced;
+        }
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
           << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
           << result.deletedSenders << " senders in their own report)"
-          << (result.closedFromReport ? ", closed from a report" : "");
+          << (result.closedFromReport ? ", closed from a report" : "") << "; screen reader: " << elements.Asked()
+          << " elements asked, " << elements.Gone() << " answers of gone elements";
         say(s.str());
     }
 
