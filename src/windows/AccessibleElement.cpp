@@ -224,10 +224,24 @@ const HostInfo* HostInfoOf(WindowState& state, const MControl& control)
     return it == state.hostInfo.end() ? nullptr : &it->second;
 }
 
+// Text as a screen reader reads it: titles are often padded with spaces
+// to make room for an icon.
+CString Trimmed(CString str)
+{
+    str.Trim();
+    return str;
+}
+
 CString TitleOf(MControl& control)
 {
     MControlFont* pFont = dynamic_cast<MControlFont*>(&control);
-    return pFont ? pFont->GetControlTitle() : CString();
+    return pFont ? Trimmed(pFont->GetControlTitle()) : CString();
+}
+
+CString TooltipOf(MControl& control)
+{
+    const wchar_t* pszTooltip = control.GetTooltip();
+    return pszTooltip ? Trimmed(CString(pszTooltip)) : CString();
 }
 
 CString NameOf(WindowState& state, MControl& control, const Kind& kind)
@@ -240,9 +254,9 @@ CString NameOf(WindowState& state, MControl& control, const Kind& kind)
         if (!strTitle.IsEmpty())
             return strTitle;
     }
-    const wchar_t* pszTooltip = control.GetTooltip();
-    if (pszTooltip && *pszTooltip)
-        return CString(pszTooltip);
+    const CString strTooltip = TooltipOf(control);
+    if (!strTooltip.IsEmpty())
+        return strTooltip;
     return kind.pszFixedName ? CString(kind.pszFixedName) : CString();
 }
 
@@ -254,11 +268,10 @@ CString HelpOf(WindowState& state, MControl& control, const Kind& kind)
     if (kind.bTitleIsHelp)
         return TitleOf(control);
     // The tooltip, unless it already serves as the name.
-    const wchar_t* pszTooltip = control.GetTooltip();
-    if (!pszTooltip || !*pszTooltip)
+    const CString strTooltip = TooltipOf(control);
+    if (strTooltip.IsEmpty() || NameOf(state, control, kind) == strTooltip)
         return CString();
-    const CString strName = NameOf(state, control, kind);
-    return strName == CString(pszTooltip) ? CString() : CString(pszTooltip);
+    return strTooltip;
 }
 
 int TypeOf(WindowState& state, MControl& control, const Kind& kind)

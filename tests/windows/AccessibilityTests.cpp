@@ -313,6 +313,70 @@ TEST(AccessibilityTree, StatesAndClassNamesOfTheControls)
     s.dlg.Close();
 }
 
+// A control of the host's own class.
+class HostControl : public MControlFont {
+public:
+    using MControlFont::MControlFont;
+
+protected:
+    void DrawControl(HDC&, CRect) override {}
+};
+
+TEST(AccessibilityTree, NamesComeFromTheHostTheTitleOrTheTooltip)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 60));
+    PaintManager& pm = dlg.Manager();
+    const struct {
+        const wchar_t* pszClass;
+        const wchar_t* pszTitle;
+        const wchar_t* pszTooltip;
+        const wchar_t* pszHostName;
+        const wchar_t* pszHostDescription;
+        const wchar_t* pszName;
+        const wchar_t* pszHelp;
+    } cases[] = {
+        { L"MButton", L"Apply", nullptr, nullptr, nullptr, L"Apply", L"" },
+        { L"MButton", L"   Reset  ", nullptr, nullptr, nullptr, L"Reset", L"" },
+        { L"MButton", L"Apply", L"Writes the page", nullptr, nullptr, L"Apply", L"Writes the page" },
+        { L"CImageButton", L"", L"Close", nullptr, nullptr, L"Close", L"" },
+        { L"CImageButton", L"Title", nullptr, L"Minimize", L"Hides the window", L"Minimize", L"Hides the window" },
+        { L"CHelpButton", L"Sleeps after five minutes", nullptr, nullptr, nullptr, L"Help",
+          L"Sleeps after five minutes" },
+        { L"CSwitchButton", nullptr, nullptr, L"Battery saver", nullptr, L"Battery saver", L"" },
+    };
+    unsigned int uID = 1;
+    for (const auto& c : cases) {
+        MControl* p = dlg.CreateControl(c.pszClass, uID++, CRect(10, 10, 60, 40), c.pszTitle, 1, 1);
+        ASSERT_TRUE(p);
+        if (c.pszTooltip)
+            p->SetTooltip(c.pszTooltip);
+        if (c.pszHostName)
+            pm.SetAccessibleName(p, c.pszHostName);
+        if (c.pszHostDescription)
+            pm.SetAccessibleDescription(p, c.pszHostDescription);
+        Element e = Element::Of(pm, p);
+        EXPECT_EQ(e.Text(U::kNameProperty), c.pszName) << uID - 1;
+        EXPECT_EQ(e.Text(U::kHelpTextProperty), c.pszHelp) << uID - 1;
+        EXPECT_EQ(e.Text(U::kAutomationIdProperty), std::to_wstring(uID - 1));
+    }
+    // Roles give the host's own classes their types, or keep a decoration
+    // out of the screen reader's way.
+    MControl* pText = dlg.Add(new HostControl(&dlg, 40, CRect(0, 0, 10, 10), L"Label"));
+    MControl* pBackdrop = dlg.Add(new HostControl(&dlg, 41, CRect(0, 0, 10, 10)));
+    pm.SetAccessibleRole(pText, ACCESSIBLE_ROLE_TEXT);
+    pm.SetAccessibleRole(pBackdrop, ACCESSIBLE_ROLE_DECORATION);
+    VARIANT v;
+    Element text = Element::Of(pm, pText), backdrop = Element::Of(pm, pBackdrop);
+    text.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kTextControl);
+    EXPECT_EQ(text.Text(U::kNameProperty), L"Label");
+    EXPECT_EQ(text.Flag(U::kIsControlElementProperty), 1);
+    EXPECT_EQ(backdrop.Flag(U::kIsControlElementProperty), 0);
+    EXPECT_EQ(backdrop.Flag(U::kIsContentElementProperty), 0);
+    dlg.Close();
+}
+
 TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
 {
     SettingsDialog s;
