@@ -4,6 +4,8 @@
 #   ./build.sh test    install what is missing, build, run every test
 #   ./build.sh demo    install what is missing, build, run the sample host
 #                      (with no DISPLAY: saves build/sample.png and prints it)
+#   ./build.sh tree    build the sample host and print the tree screen
+#                      readers see of its window
 #   ./build.sh build   build only
 #   ./build.sh bench [ARGS...]
 #                      build and run the benchmark program (vesk_bench.exe,
@@ -53,6 +55,11 @@ case "$command" in
       echo "$shot"
     fi
     ;;
+  tree)
+    configure
+    cmake --build "$build" --target vesk_sample
+    cmake/wine-session.sh run "$build/wine-demo" "$build/bin/vesk_sample.exe" --accessibility-tree
+    ;;
   bench)
     configure
     cmake --build "$build" --target vesk_bench
@@ -60,7 +67,7 @@ case "$command" in
     cmake/wine-session.sh run "$build/wine-bench" "$build/bin/vesk_bench.exe" "$@"
     ;;
   *)
-    echo "usage: ./build.sh test|demo|build|bench [ARGS...]" >&2
+    echo "usage: ./build.sh test|demo|tree|build|bench [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -266,6 +266,7 @@ void Disconnect(WindowState& state)
     state.bStructureKnown = false;
     state.pKeyPressed = nullptr;
     state.rcCue = CRect();
+    state.bKeyboardCues = false;
 }
 
 } // namespace
@@ -415,10 +416,9 @@ namespace {
 
 Accessible::HostInfo* HostInfoFor(PaintManager& pm, MControl* pControl)
 {
-    if (!pControl)
-        return nullptr;
-    // Only controls this window forgets when they go may be remembered.
-    if (pControl->GetManager() && pControl->GetManager() != &pm)
+    // Only a control that tells this window when it goes may be remembered:
+    // any other could leave its name to a later control at its address.
+    if (!pControl || pControl->GetManager() != &pm)
         return nullptr;
     return &Accessible::ObtainWindow(pm).hostInfo[pControl];
 }

@@ -288,7 +288,8 @@ public:
     // control of the host's own class its type, or marks a decoration that
     // screen readers pass over. Null or empty text removes a name or
     // description. Kept until the control is deleted; ignored for a control
-    // of another window.
+    // that has not been given this paint manager (SetManager, AddControl or
+    // a factory).
     void SetAccessibleName(MControl* pControl, const wchar_t* pszName);
     void SetAccessibleDescription(MControl* pControl, const wchar_t* pszDescription);
     void SetAccessibleRole(MControl* pControl, int nControlType);
