@@ -75,10 +75,11 @@ public:
     IRawElementProviderSimple* Simple() const { return m_pSimple; }
     IRawElementProviderFragment* Fragment() const { return m_pFragment; }
 
+    // An empty element (nothing found) answers nothing.
     HRESULT Property(int nId, VARIANT& v) const
     {
         VariantInit(&v);
-        return m_pSimple->GetPropertyValue(nId, &v);
+        return m_pSimple ? m_pSimple->GetPropertyValue(nId, &v) : E_POINTER;
     }
     std::wstring Text(int nId) const
     {
@@ -411,11 +412,28 @@ TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
     // The bar itself stays where it is.
     EXPECT_EQ(ToClient(hWnd, bar.Bounds()), CRect(185, 40, 190, 160));
 
-    // The rectangle is where the pointer reaches the control.
+    // The rectangle is where the pointer reaches the control, and where
+    // the root finds it.
     s.dlg.reports.clear();
     const CPoint centre((rcAfter.left + rcAfter.right) / 2, (rcAfter.top + rcAfter.bottom) / 2);
     VeskTest::SendClick(hWnd, centre.x, centre.y);
     EXPECT_EQ(s.dlg.Codes(kCalibrate), (std::vector<unsigned>{ 1, 2 }));
+    IRawElementProviderFragmentRoot* pRoot = nullptr;
+    Element::Of(s.Manager(), nullptr).Simple()->QueryInterface(IID_IRawElementProviderFragmentRoot, (void**)&pRoot);
+    ASSERT_TRUE(pRoot);
+    auto at = [&](CPoint pt) {
+        POINT ptScreen = pt;
+        ClientToScreen(hWnd, &ptScreen);
+        IRawElementProviderFragment* pHit = nullptr;
+        pRoot->ElementProviderFromPoint(ptScreen.x + 0.5, ptScreen.y + 0.5, &pHit);
+        return Element(pHit).Text(U::kAutomationIdProperty);
+    };
+    EXPECT_EQ(at(centre), L"29");
+    EXPECT_EQ(at(CPoint(15, 100)), L"20") << "the panel, between its children";
+    EXPECT_EQ(at(CPoint(187, 100)), L"1") << "the bar";
+    EXPECT_EQ(at(CPoint(100, 60)), L"20") << "a child scrolled out of the panel is not there";
+    EXPECT_EQ(at(CPoint(5, 5)), L"") << "the window itself";
+    pRoot->Release();
 
     // Platform clients read the same through UiaGetPropertyValue.
     NodeRef root = NodeRef::FromWindow(hWnd);
@@ -848,6 +866,20 @@ TEST(AccessibilityKeyboard, TabMovesAVisibleCueAndSpaceAndEnterClick)
     EXPECT_EQ(CuePixels(px, rcA, rgbCue), Ring(rcA));
     EXPECT_EQ(CuePixels(px, rcB, rgbCue), 0) << "the old cue is gone";
     EXPECT_GE(events.Count(U::kAutomationFocusChangedEvent, 1), 1);
+
+    // The root knows the focus; a client can move it.
+    Element root = Element::Of(dlg.Manager(), nullptr);
+    IRawElementProviderFragmentRoot* pRoot = nullptr;
+    root.Simple()->QueryInterface(IID_IRawElementProviderFragmentRoot, (void**)&pRoot);
+    ASSERT_TRUE(pRoot);
+    IRawElementProviderFragment* pFocus = nullptr;
+    EXPECT_EQ(pRoot->GetFocus(&pFocus), S_OK);
+    EXPECT_EQ(Element(pFocus).Text(U::kAutomationIdProperty), L"1");
+    pRoot->Release();
+    EXPECT_EQ(Element::Of(dlg.Manager(), pA).Flag(U::kHasKeyboardFocusProperty), 1);
+    EXPECT_EQ(Element::Of(dlg.Manager(), pC).Fragment()->SetFocus(), S_OK);
+    EXPECT_EQ(dlg.Manager().GetFocusControl(), pC);
+    dlg.Manager().SetFocusControl(pA);
 
     // Space presses on the way down and clicks on the way up; Enter clicks.
     dlg.reports.clear();
