@@ -460,23 +460,35 @@ void TakeSnapshot(WindowState& state, Element& element, Snapshot& snap)
 
 // ---- the element's methods ------------------------------------------------------
 
-HRESULT Element::GetPatternProvider(PATTERNID patternId, IUnknown** pRetVal)
+namespace {
+
+// A call that answers an element or a pattern: find(state) gives it, with a
+// new reference of the interface's type, or null.
+template <class Interface, class Find>
+HRESULT CallForObject(Element& element, Interface** pRetVal, Find find)
 {
     if (!pRetVal)
         return E_POINTER;
     *pRetVal = nullptr;
     Result result;
-    const HRESULT hr = Call(
-        [this, patternId](WindowState&, Result& r) {
-            r.pUnknown = MakePattern(*this, patternId);
+    const HRESULT hr = element.Call(
+        [find](WindowState& state, Result& r) {
+            r.pUnknown = find(state);
             return S_OK;
         },
         result);
     if (SUCCEEDED(hr)) {
-        *pRetVal = result.pUnknown;
+        *pRetVal = static_cast<Interface*>(result.pUnknown);
         result.pUnknown = nullptr;
     }
     return hr;
+}
+
+} // namespace
+
+HRESULT Element::GetPatternProvider(PATTERNID patternId, IUnknown** pRetVal)
+{
+    return CallForObject(*this, pRetVal, [this, patternId](WindowState&) { return MakePattern(*this, patternId); });
 }
 
 HRESULT Element::GetPropertyValue(PROPERTYID propertyId, VARIANT* pRetVal)
@@ -513,19 +525,15 @@ HRESULT Element::get_HostRawElementProvider(IRawElementProviderSimple** pRetVal)
 
 HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragment** pRetVal)
 {
-    if (!pRetVal)
-        return E_POINTER;
-    *pRetVal = nullptr;
-    Result result;
-    const HRESULT hr = Call(
-        [this, direction](WindowState& state, Result& r) {
+    return CallForObject(*this, pRetVal,
+        [this, direction](WindowState& state) -> IUnknown* {
             PaintManager& pm = *state.pManager;
             std::vector<MControl*> list;
             MControl* pTarget = nullptr;
             bool bRoot = false;
             if (direction == NavigateDirection_FirstChild || direction == NavigateDirection_LastChild) {
                 if (!IsRoot() && !IsShown(pm, *Control()))
-                    return S_OK;
+                    return nullptr;
                 ChildrenOf(pm, IsRoot() ? nullptr : Control(), list, true);
                 if (!list.empty())
                     pTarget = direction == NavigateDirection_FirstChild ? list.front() : list.back();
@@ -533,7 +541,7 @@ HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragme
                 bool bFound = true;
                 MControl* pOwner = OwnerOf(pm, *Control(), &bFound);
                 if (!bFound)
-                    return S_OK;
+                    return nullptr;
                 if (direction == NavigateDirection_Parent) {
                     pTarget = pOwner;
                     bRoot = !pOwner;
@@ -549,16 +557,10 @@ HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragme
                         }
                 }
             }
-            if (pTarget || bRoot)
-                r.pUnknown = Answer<IRawElementProviderFragment>(ElementOf(state, pTarget));
-            return S_OK;
-        },
-        result);
-    if (SUCCEEDED(hr)) {
-        *pRetVal = static_cast<IRawElementProviderFragment*>(result.pUnknown);
-        result.pUnknown = nullptr;
-    }
-    return hr;
+            if (!pTarget && !bRoot)
+                return nullptr;
+            return Answer<IRawElementProviderFragment>(ElementOf(state, pTarget));
+        });
 }
 
 HRESULT Element::GetRuntimeId(SAFEARRAY** pRetVal)
@@ -633,31 +635,14 @@ HRESULT Element::SetFocus()
 
 HRESULT Element::get_FragmentRoot(IRawElementProviderFragmentRoot** pRetVal)
 {
-    if (!pRetVal)
-        return E_POINTER;
-    *pRetVal = nullptr;
-    Result result;
-    const HRESULT hr = Call(
-        [](WindowState& state, Result& r) {
-            r.pUnknown = Answer<IRawElementProviderFragmentRoot>(RootOf(state));
-            return S_OK;
-        },
-        result);
-    if (SUCCEEDED(hr)) {
-        *pRetVal = static_cast<IRawElementProviderFragmentRoot*>(result.pUnknown);
-        result.pUnknown = nullptr;
-    }
-    return hr;
+    return CallForObject(*this, pRetVal,
+                         [](WindowState& state) { return Answer<IRawElementProviderFragmentRoot>(RootOf(state)); });
 }
 
 HRESULT Element::ElementProviderFromPoint(double x, double y, IRawElementProviderFragment** pRetVal)
 {
-    if (!pRetVal)
-        return E_POINTER;
-    *pRetVal = nullptr;
-    Result result;
-    const HRESULT hr = Call(
-        [x, y](WindowState& state, Result& r) {
+    return CallForObject(*this, pRetVal,
+        [x, y](WindowState& state) -> IUnknown* {
             PaintManager& pm = *state.pManager;
             POINT pt = { (LONG)std::floor(x), (LONG)std::floor(y) };
             ::ScreenToClient(pm.GetPaintWnd(), &pt);
@@ -679,38 +664,19 @@ HRESULT Element::ElementProviderFromPoint(double x, double y, IRawElementProvide
                     break;
                 pHit = pOwner = pDeeper;
             }
-            if (pHit)
-                r.pUnknown = Answer<IRawElementProviderFragment>(ElementOf(state, pHit));
-            return S_OK;
-        },
-        result);
-    if (SUCCEEDED(hr)) {
-        *pRetVal = static_cast<IRawElementProviderFragment*>(result.pUnknown);
-        result.pUnknown = nullptr;
-    }
-    return hr;
+            return pHit ? Answer<IRawElementProviderFragment>(ElementOf(state, pHit)) : nullptr;
+        });
 }
 
 HRESULT Element::GetFocus(IRawElementProviderFragment** pRetVal)
 {
-    if (!pRetVal)
-        return E_POINTER;
-    *pRetVal = nullptr;
-    Result result;
-    const HRESULT hr = Call(
-        [](WindowState& state, Result& r) {
-            PaintManager& pm = *state.pManager;
-            MControl* pFocus = pm.GetFocusControl();
-            if (pFocus && IsShown(pm, *pFocus))
-                r.pUnknown = Answer<IRawElementProviderFragment>(ElementOf(state, pFocus));
-            return S_OK;
-        },
-        result);
-    if (SUCCEEDED(hr)) {
-        *pRetVal = static_cast<IRawElementProviderFragment*>(result.pUnknown);
-        result.pUnknown = nullptr;
-    }
-    return hr;
+    return CallForObject(*this, pRetVal, [](WindowState& state) -> IUnknown* {
+        PaintManager& pm = *state.pManager;
+        MControl* pFocus = pm.GetFocusControl();
+        if (!pFocus || !IsShown(pm, *pFocus))
+            return nullptr;
+        return Answer<IRawElementProviderFragment>(ElementOf(state, pFocus));
+    });
 }
 
 } // namespace Accessible

@@ -87,10 +87,7 @@ struct Result {
     IUnknown* pUnknown = nullptr;  // an interface pointer of the type the call answers
     SAFEARRAY* pArray = nullptr;
     UiaRect rect = {};
-    double dValue = 0;
-    double dNumbers[5] = {};
-    BOOL bFlag = FALSE;
-    int nValue = 0;
+    double dValue = 0;             // a number: state, flag or value
 
     Result() { VariantInit(&var); }
     ~Result()
@@ -118,9 +115,6 @@ struct Result {
         other.pArray = nullptr;
         rect = other.rect;
         dValue = other.dValue;
-        std::copy(other.dNumbers, other.dNumbers + 5, dNumbers);
-        bFlag = other.bFlag;
-        nValue = other.nValue;
     }
 };
 

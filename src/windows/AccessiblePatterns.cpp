@@ -12,8 +12,6 @@ namespace Accessible {
 
 namespace {
 
-// ---- patterns -------------------------------------------------------------------
-
 // A pattern object: one interface, answered for one element.
 template <class Interface>
 class Pattern : public Interface {
@@ -50,15 +48,45 @@ public:
     }
 
 protected:
-    // The control, checked before an action (shown, enabled); the error
-    // otherwise.
-    static HRESULT Actor(WindowState& state, Element& element, MControl*& pControl)
+    // An action on the window's thread: act(row, control) once the control
+    // is checked (shown, enabled), the refusal otherwise.
+    template <class Act>
+    static Work Action(Element* pElement, Act act)
     {
-        pControl = element.Control();
-        return pControl ? CanAct(*state.pManager, *pControl) : Uia::kElementNotAvailable;
+        return [pElement, act](WindowState& state, Result&) {
+            MControl* pControl = pElement->Control();
+            const HRESULT hr = pControl ? CanAct(*state.pManager, *pControl) : Uia::kElementNotAvailable;
+            return FAILED(hr) ? hr : act(pElement->GetKind(), *pControl);
+        };
     }
-    // Runs a query on the window's thread.
-    HRESULT Ask(const Work& work, Result& result) { return m_pElement->Call(work, result); }
+    template <class Act>
+    HRESULT Perform(Act act)
+    {
+        Result unused;
+        return m_pElement->Call(Action(m_pElement, act), unused);
+    }
+
+    // A number the row's adapter reads on the window's thread (a state, a
+    // flag, a value: each fits a double exactly), stored into *pRetVal;
+    // *pRetVal holds fallback when the element cannot answer.
+    template <class T, class Read>
+    HRESULT Query(T* pRetVal, T fallback, Read read)
+    {
+        if (!pRetVal)
+            return E_POINTER;
+        *pRetVal = fallback;
+        Element* pElement = m_pElement;
+        Result result;
+        const HRESULT hr = pElement->Call(
+            [pElement, read](WindowState&, Result& r) {
+                r.dValue = (double)read(pElement->GetKind(), *pElement->Control());
+                return S_OK;
+            },
+            result);
+        if (SUCCEEDED(hr))
+            *pRetVal = (T)result.dValue;
+        return hr;
+    }
 
     Element* m_pElement;
 
@@ -75,21 +103,11 @@ public:
         // Checked now, run later: an invoke returns at once (the host may
         // open a modal window from the click), and runs from the window's
         // queue as the mouse's click would.
-        Element* pElement = m_pElement;
-        Result unused;
-        const HRESULT hr = Ask(
-            [pElement](WindowState& state, Result&) {
-                MControl* pControl;
-                return Actor(state, *pElement, pControl);
-            },
-            unused);
+        const HRESULT hr = Perform([](const Kind&, MControl&) { return S_OK; });
         if (FAILED(hr))
             return hr;
-        return pElement->Post([pElement](WindowState& state, Result&) {
-            MControl* pControl;
-            const HRESULT hrAct = Actor(state, *pElement, pControl);
-            return FAILED(hrAct) ? hrAct : pElement->GetKind().pInvoke->pfnInvoke(*pControl);
-        });
+        return m_pElement->Post(
+            Action(m_pElement, [](const Kind& kind, MControl& control) { return kind.pInvoke->pfnInvoke(control); }));
     }
 };
 
@@ -98,32 +116,12 @@ public:
     explicit TogglePattern(Element* p) : Pattern(p, Uia::kIID_Toggle) {}
     HRESULT STDMETHODCALLTYPE Toggle() override
     {
-        Element* pElement = m_pElement;
-        Result unused;
-        return Ask(
-            [pElement](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                return FAILED(hr) ? hr : pElement->GetKind().pToggle->pfnToggle(*pControl);
-            },
-            unused);
+        return Perform([](const Kind& kind, MControl& control) { return kind.pToggle->pfnToggle(control); });
     }
     HRESULT STDMETHODCALLTYPE get_ToggleState(Uia::ToggleState* pRetVal) override
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = Uia::ToggleState_Off;
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement](WindowState&, Result& r) {
-                r.nValue = pElement->GetKind().pToggle->pfnState(*pElement->Control());
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr))
-            *pRetVal = (Uia::ToggleState)result.nValue;
-        return hr;
+        return Query(pRetVal, Uia::ToggleState_Off,
+                     [](const Kind& kind, MControl& control) { return kind.pToggle->pfnState(control); });
     }
 };
 
@@ -132,30 +130,18 @@ public:
     explicit SelectionItemPattern(Element* p) : Pattern(p, Uia::kIID_SelectionItem) {}
     HRESULT STDMETHODCALLTYPE Select() override
     {
-        Element* pElement = m_pElement;
-        Result unused;
-        return Ask(
-            [pElement](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                return FAILED(hr) ? hr : pElement->GetKind().pSelectionItem->pfnSelect(*pControl);
-            },
-            unused);
+        return Perform(
+            [](const Kind& kind, MControl& control) { return kind.pSelectionItem->pfnSelect(control); });
     }
     // One of a group is selected at a time: adding is selecting what is
     // selected already, removing is refused for the selected one.
-    HRESULT STDMETHODCALLTYPE AddToSelection() override { return Expect(true); }
-    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return Expect(false); }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return Expect(TRUE); }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return Expect(FALSE); }
     HRESULT STDMETHODCALLTYPE get_IsSelected(BOOL* pRetVal) override
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = FALSE;
-        Result result;
-        const HRESULT hr = Read(result);
-        if (SUCCEEDED(hr))
-            *pRetVal = result.bFlag;
-        return hr;
+        return Query(pRetVal, FALSE, [](const Kind& kind, MControl& control) {
+            return kind.pSelectionItem->pfnIsSelected(control) ? TRUE : FALSE;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_SelectionContainer(IRawElementProviderSimple** pRetVal) override
     {
@@ -167,23 +153,13 @@ public:
     }
 
 private:
-    HRESULT Read(Result& result)
+    HRESULT Expect(BOOL bSelected)
     {
-        Element* pElement = m_pElement;
-        return Ask(
-            [pElement](WindowState&, Result& r) {
-                r.bFlag = pElement->GetKind().pSelectionItem->pfnIsSelected(*pElement->Control()) ? TRUE : FALSE;
-                return S_OK;
-            },
-            result);
-    }
-    HRESULT Expect(bool bSelected)
-    {
-        Result result;
-        const HRESULT hr = Read(result);
+        BOOL bNow = FALSE;
+        const HRESULT hr = get_IsSelected(&bNow);
         if (FAILED(hr))
             return hr;
-        return (result.bFlag != FALSE) == bSelected ? S_OK : Uia::kInvalidOperation;
+        return bNow == bSelected ? S_OK : Uia::kInvalidOperation;
     }
 };
 
@@ -192,36 +168,24 @@ public:
     explicit RangeValuePattern(Element* p) : Pattern(p, Uia::kIID_RangeValue) {}
     HRESULT STDMETHODCALLTYPE SetValue(double dValue) override
     {
-        Element* pElement = m_pElement;
-        Result unused;
-        return Ask(
-            [pElement, dValue](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                if (FAILED(hr))
-                    return hr;
-                const RangeValueAdapter& range = *pElement->GetKind().pRangeValue;
-                RangeInfo info;
-                range.pfnRange(*pControl, info);
-                if (info.bReadOnly)
-                    return Uia::kElementNotEnabled;
-                if (!(dValue >= info.dMinimum && dValue <= info.dMaximum))
-                    return E_INVALIDARG;
-                return range.pfnSetValue(*pControl, dValue);
-            },
-            unused);
+        return Perform([dValue](const Kind& kind, MControl& control) {
+            RangeInfo info;
+            kind.pRangeValue->pfnRange(control, info);
+            if (info.bReadOnly)
+                return Uia::kElementNotEnabled;
+            if (!(dValue >= info.dMinimum && dValue <= info.dMaximum))
+                return (HRESULT)E_INVALIDARG;
+            return kind.pRangeValue->pfnSetValue(control, dValue);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Value(double* p) override { return Get(p, &RangeInfo::dValue); }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* pRetVal) override
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = TRUE;
-        RangeInfo info;
-        const HRESULT hr = Read(info);
-        if (SUCCEEDED(hr))
-            *pRetVal = info.bReadOnly ? TRUE : FALSE;
-        return hr;
+        return Query(pRetVal, TRUE, [](const Kind& kind, MControl& control) {
+            RangeInfo info;
+            kind.pRangeValue->pfnRange(control, info);
+            return info.bReadOnly ? TRUE : FALSE;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Maximum(double* p) override { return Get(p, &RangeInfo::dMaximum); }
     HRESULT STDMETHODCALLTYPE get_Minimum(double* p) override { return Get(p, &RangeInfo::dMinimum); }
@@ -229,40 +193,13 @@ public:
     HRESULT STDMETHODCALLTYPE get_SmallChange(double* p) override { return Get(p, &RangeInfo::dSmallChange); }
 
 private:
-    HRESULT Read(RangeInfo& info)
-    {
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement](WindowState&, Result& r) {
-                RangeInfo i;
-                pElement->GetKind().pRangeValue->pfnRange(*pElement->Control(), i);
-                const double d[5] = { i.dValue, i.dMinimum, i.dMaximum, i.dSmallChange, i.dLargeChange };
-                std::copy(d, d + 5, r.dNumbers);
-                r.bFlag = i.bReadOnly ? TRUE : FALSE;
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr)) {
-            info.dValue = result.dNumbers[0];
-            info.dMinimum = result.dNumbers[1];
-            info.dMaximum = result.dNumbers[2];
-            info.dSmallChange = result.dNumbers[3];
-            info.dLargeChange = result.dNumbers[4];
-            info.bReadOnly = result.bFlag != FALSE;
-        }
-        return hr;
-    }
     HRESULT Get(double* pRetVal, double RangeInfo::*pField)
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = 0;
-        RangeInfo info;
-        const HRESULT hr = Read(info);
-        if (SUCCEEDED(hr))
-            *pRetVal = info.*pField;
-        return hr;
+        return Query(pRetVal, 0.0, [pField](const Kind& kind, MControl& control) {
+            RangeInfo info;
+            kind.pRangeValue->pfnRange(control, info);
+            return info.*pField;
+        });
     }
 };
 
@@ -273,8 +210,8 @@ public:
     {
         if (!Valid(horizontal) || !Valid(vertical))
             return E_INVALIDARG;
-        return Act([horizontal, vertical](const ScrollAdapter& scroll, MControl& control) {
-            return scroll.pfnScroll(control, horizontal, vertical);
+        return Perform([horizontal, vertical](const Kind& kind, MControl& control) {
+            return kind.pScroll->pfnScroll(control, horizontal, vertical);
         });
     }
     HRESULT STDMETHODCALLTYPE SetScrollPercent(double dHorizontal, double dVertical) override
@@ -282,8 +219,8 @@ public:
         for (double d : { dHorizontal, dVertical })
             if (d != Uia::kNoScroll && !(d >= 0 && d <= 100))
                 return E_INVALIDARG;
-        return Act([dHorizontal, dVertical](const ScrollAdapter& scroll, MControl& control) {
-            return scroll.pfnSetPercent(control, dHorizontal, dVertical);
+        return Perform([dHorizontal, dVertical](const Kind& kind, MControl& control) {
+            return kind.pScroll->pfnSetPercent(control, dHorizontal, dVertical);
         });
     }
     HRESULT STDMETHODCALLTYPE get_HorizontalScrollPercent(double* p) override
@@ -304,11 +241,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_HorizontallyScrollable(BOOL* p) override
     {
-        return GetFlag(p, [](const ScrollInfo& i) { return i.bHorizontal; });
+        return Get(p, [](const ScrollInfo& i) { return i.bHorizontal ? TRUE : FALSE; });
     }
     HRESULT STDMETHODCALLTYPE get_VerticallyScrollable(BOOL* p) override
     {
-        return GetFlag(p, [](const ScrollInfo& i) { return i.bVertical; });
+        return Get(p, [](const ScrollInfo& i) { return i.bVertical ? TRUE : FALSE; });
     }
 
 private:
@@ -316,57 +253,14 @@ private:
     {
         return amount >= Uia::ScrollAmount_LargeDecrement && amount <= Uia::ScrollAmount_SmallIncrement;
     }
-    HRESULT Act(const std::function<HRESULT(const ScrollAdapter&, MControl&)>& action)
+    template <class T, class Field>
+    HRESULT Get(T* pRetVal, Field field)
     {
-        Element* pElement = m_pElement;
-        Result unused;
-        return Ask(
-            [pElement, action](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                return FAILED(hr) ? hr : action(*pElement->GetKind().pScroll, *pControl);
-            },
-            unused);
-    }
-    template <class Field>
-    HRESULT Get(double* pRetVal, Field field)
-    {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = 0;
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement, field](WindowState&, Result& r) {
-                ScrollInfo info;
-                pElement->GetKind().pScroll->pfnInfo(*pElement->Control(), info);
-                r.dValue = field(info);
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr))
-            *pRetVal = result.dValue;
-        return hr;
-    }
-    template <class Field>
-    HRESULT GetFlag(BOOL* pRetVal, Field field)
-    {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = FALSE;
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement, field](WindowState&, Result& r) {
-                ScrollInfo info;
-                pElement->GetKind().pScroll->pfnInfo(*pElement->Control(), info);
-                r.bFlag = field(info) ? TRUE : FALSE;
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr))
-            *pRetVal = result.bFlag;
-        return hr;
+        return Query(pRetVal, T(), [field](const Kind& kind, MControl& control) {
+            ScrollInfo info;
+            kind.pScroll->pfnInfo(control, info);
+            return field(info);
+        });
     }
 };
 
@@ -377,21 +271,12 @@ public:
     {
         if (!pszValue)
             return E_INVALIDARG;
-        Element* pElement = m_pElement;
         const CString strValue(pszValue);
-        Result unused;
-        return Ask(
-            [pElement, strValue](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                if (FAILED(hr))
-                    return hr;
-                const ValueAdapter& value = *pElement->GetKind().pValue;
-                if (value.pfnReadOnly(*pControl))
-                    return Uia::kElementNotEnabled;
-                return value.pfnSetValue(*pControl, strValue);
-            },
-            unused);
+        return Perform([strValue](const Kind& kind, MControl& control) {
+            if (kind.pValue->pfnReadOnly(control))
+                return Uia::kElementNotEnabled;
+            return kind.pValue->pfnSetValue(control, strValue);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_Value(BSTR* pRetVal) override
     {
@@ -400,7 +285,7 @@ public:
         *pRetVal = nullptr;
         Element* pElement = m_pElement;
         Result result;
-        const HRESULT hr = Ask(
+        const HRESULT hr = pElement->Call(
             [pElement](WindowState&, Result& r) {
                 const CString strValue = pElement->GetKind().pValue->pfnValue(*pElement->Control());
                 r.var.bstrVal = ::SysAllocString(strValue);
@@ -416,63 +301,40 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* pRetVal) override
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = TRUE;
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement](WindowState&, Result& r) {
-                r.bFlag = pElement->GetKind().pValue->pfnReadOnly(*pElement->Control()) ? TRUE : FALSE;
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr))
-            *pRetVal = result.bFlag;
-        return hr;
+        return Query(pRetVal, TRUE, [](const Kind& kind, MControl& control) {
+            return kind.pValue->pfnReadOnly(control) ? TRUE : FALSE;
+        });
     }
 };
 
 class ExpandCollapsePattern final : public Pattern<Uia::IExpandCollapseProvider> {
 public:
     explicit ExpandCollapsePattern(Element* p) : Pattern(p, Uia::kIID_ExpandCollapse) {}
-    HRESULT STDMETHODCALLTYPE Expand() override { return Act(true); }
-    HRESULT STDMETHODCALLTYPE Collapse() override { return Act(false); }
+    HRESULT STDMETHODCALLTYPE Expand() override
+    {
+        return Perform([](const Kind& kind, MControl& control) { return kind.pExpandCollapse->pfnExpand(control); });
+    }
+    HRESULT STDMETHODCALLTYPE Collapse() override
+    {
+        return Perform(
+            [](const Kind& kind, MControl& control) { return kind.pExpandCollapse->pfnCollapse(control); });
+    }
     HRESULT STDMETHODCALLTYPE get_ExpandCollapseState(Uia::ExpandCollapseState* pRetVal) override
     {
-        if (!pRetVal)
-            return E_POINTER;
-        *pRetVal = Uia::ExpandCollapseState_LeafNode;
-        Element* pElement = m_pElement;
-        Result result;
-        const HRESULT hr = Ask(
-            [pElement](WindowState&, Result& r) {
-                r.nValue = pElement->GetKind().pExpandCollapse->pfnState(*pElement->Control());
-                return S_OK;
-            },
-            result);
-        if (SUCCEEDED(hr))
-            *pRetVal = (Uia::ExpandCollapseState)result.nValue;
-        return hr;
-    }
-
-private:
-    HRESULT Act(bool bExpand)
-    {
-        Element* pElement = m_pElement;
-        Result unused;
-        return Ask(
-            [pElement, bExpand](WindowState& state, Result&) {
-                MControl* pControl;
-                const HRESULT hr = Actor(state, *pElement, pControl);
-                if (FAILED(hr))
-                    return hr;
-                const ExpandCollapseAdapter& adapter = *pElement->GetKind().pExpandCollapse;
-                return (bExpand ? adapter.pfnExpand : adapter.pfnCollapse)(*pControl);
-            },
-            unused);
+        return Query(pRetVal, Uia::ExpandCollapseState_LeafNode,
+                     [](const Kind& kind, MControl& control) { return kind.pExpandCollapse->pfnState(control); });
     }
 };
+
+// A new pattern object as its interface; null when the row has no adapter
+// for it (or memory ran out).
+template <class Object, class Interface, class Adapter>
+IUnknown* Make(Element& element, const Adapter* pAdapter)
+{
+    if (!pAdapter)
+        return nullptr;
+    return static_cast<Interface*>(new (std::nothrow) Object(&element));
+}
 
 } // namespace
 
@@ -483,29 +345,23 @@ IUnknown* MakePattern(Element& element, int nPatternId)
     const Kind& kind = element.GetKind();
     switch (nPatternId) {
     case Uia::kInvokePattern:
-        return kind.pInvoke ? static_cast<Uia::IInvokeProvider*>(new (std::nothrow) InvokePattern(&element)) : nullptr;
+        return Make<InvokePattern, Uia::IInvokeProvider>(element, kind.pInvoke);
     case Uia::kTogglePattern:
-        return kind.pToggle ? static_cast<Uia::IToggleProvider*>(new (std::nothrow) TogglePattern(&element)) : nullptr;
+        return Make<TogglePattern, Uia::IToggleProvider>(element, kind.pToggle);
     case Uia::kSelectionItemPattern:
-        return kind.pSelectionItem
-                   ? static_cast<Uia::ISelectionItemProvider*>(new (std::nothrow) SelectionItemPattern(&element))
-                   : nullptr;
+        return Make<SelectionItemPattern, Uia::ISelectionItemProvider>(element, kind.pSelectionItem);
     case Uia::kRangeValuePattern:
-        return kind.pRangeValue
-                   ? static_cast<Uia::IRangeValueProvider*>(new (std::nothrow) RangeValuePattern(&element))
-                   : nullptr;
+        return Make<RangeValuePattern, Uia::IRangeValueProvider>(element, kind.pRangeValue);
     case Uia::kScrollPattern: {
+        // Only while the content is larger than the control.
         ScrollInfo info;
-        if (!kind.pScroll || !kind.pScroll->pfnInfo(*element.Control(), info))
-            return nullptr;
-        return static_cast<Uia::IScrollProvider*>(new (std::nothrow) ScrollPattern(&element));
+        const bool bScrolls = kind.pScroll && kind.pScroll->pfnInfo(*element.Control(), info);
+        return Make<ScrollPattern, Uia::IScrollProvider>(element, bScrolls ? kind.pScroll : nullptr);
     }
     case Uia::kValuePattern:
-        return kind.pValue ? static_cast<Uia::IValueProvider*>(new (std::nothrow) ValuePattern(&element)) : nullptr;
+        return Make<ValuePattern, Uia::IValueProvider>(element, kind.pValue);
     case Uia::kExpandCollapsePattern:
-        return kind.pExpandCollapse
-                   ? static_cast<Uia::IExpandCollapseProvider*>(new (std::nothrow) ExpandCollapsePattern(&element))
-                   : nullptr;
+        return Make<ExpandCollapsePattern, Uia::IExpandCollapseProvider>(element, kind.pExpandCollapse);
     default:
         return nullptr;
     }

@@ -100,63 +100,24 @@ struct Kind {
 
     constexpr Kind Named(const wchar_t* pszName) const
     {
-        Kind k = *this;
-        k.nameFrom = NameFrom::Fixed;
-        k.pszFixedName = pszName;
-        return k;
+        return With(&Kind::nameFrom, NameFrom::Fixed).With(&Kind::pszFixedName, pszName);
     }
-    constexpr Kind TitleIsHelp() const
+    constexpr Kind TitleIsHelp() const { return With(&Kind::bTitleIsHelp, true); }
+    constexpr Kind KeyboardClick() const { return With(&Kind::bKeyboardClick, true); }
+    constexpr Kind Invoke(const InvokeAdapter* p) const { return With(&Kind::pInvoke, p); }
+    constexpr Kind Toggle(const ToggleAdapter* p) const { return With(&Kind::pToggle, p); }
+    constexpr Kind SelectionItem(const SelectionItemAdapter* p) const { return With(&Kind::pSelectionItem, p); }
+    constexpr Kind RangeValue(const RangeValueAdapter* p) const { return With(&Kind::pRangeValue, p); }
+    constexpr Kind Scroll(const ScrollAdapter* p) const { return With(&Kind::pScroll, p); }
+    constexpr Kind Value(const ValueAdapter* p) const { return With(&Kind::pValue, p); }
+    constexpr Kind ExpandCollapse(const ExpandCollapseAdapter* p) const { return With(&Kind::pExpandCollapse, p); }
+
+    // A copy of the row with one field changed.
+    template <class T>
+    constexpr Kind With(T Kind::*pField, T value) const
     {
         Kind k = *this;
-        k.bTitleIsHelp = true;
-        return k;
-    }
-    constexpr Kind KeyboardClick() const
-    {
-        Kind k = *this;
-        k.bKeyboardClick = true;
-        return k;
-    }
-    constexpr Kind Invoke(const InvokeAdapter* p) const
-    {
-        Kind k = *this;
-        k.pInvoke = p;
-        return k;
-    }
-    constexpr Kind Toggle(const ToggleAdapter* p) const
-    {
-        Kind k = *this;
-        k.pToggle = p;
-        return k;
-    }
-    constexpr Kind SelectionItem(const SelectionItemAdapter* p) const
-    {
-        Kind k = *this;
-        k.pSelectionItem = p;
-        return k;
-    }
-    constexpr Kind RangeValue(const RangeValueAdapter* p) const
-    {
-        Kind k = *this;
-        k.pRangeValue = p;
-        return k;
-    }
-    constexpr Kind Scroll(const ScrollAdapter* p) const
-    {
-        Kind k = *this;
-        k.pScroll = p;
-        return k;
-    }
-    constexpr Kind Value(const ValueAdapter* p) const
-    {
-        Kind k = *this;
-        k.pValue = p;
-        return k;
-    }
-    constexpr Kind ExpandCollapse(const ExpandCollapseAdapter* p) const
-    {
-        Kind k = *this;
-        k.pExpandCollapse = p;
+        k.*pField = value;
         return k;
     }
 };
