@@ -301,8 +301,9 @@ bool OnWindowMessage(PaintManager& pm, unsigned int uMsg, unsigned int wParam, l
         Element* pRoot = RootOf(state);
         if (!pRoot)
             return false;
-        state.bHandedOut = true;
         lResult = (long)api.ReturnRawElementProvider(pm.GetPaintWnd(), wParam, lParam, pRoot);
+        if (lResult != 0)
+            state.bHandedOut = true;
         return lResult != 0;
     }
     if (uMsg == PrivateMessage()) {

@@ -214,22 +214,23 @@ struct Row {
     const wchar_t* pszName;
     const wchar_t* pszId;
     int bEnabled;
+    int nToggle;  // toggle state, or selected for radio buttons; -1 for neither
 };
 
 const Row kSettingsTree[] = {
-    { 1, U::kButtonControl, L"Close", L"10", 1 },
-    { 1, U::kButtonControl, L"Apply", L"11", 1 },
-    { 1, U::kPaneControl, L"", L"20", 1 },
-    { 2, U::kScrollBarControl, L"Vertical", L"1", 1 },
-    { 2, U::kRadioButtonControl, L"Profile 1", L"21", 1 },
-    { 2, U::kRadioButtonControl, L"Profile 2", L"22", 1 },
-    { 2, U::kRadioButtonControl, L"125 Hz", L"23", 1 },
-    { 2, U::kRadioButtonControl, L"500 Hz", L"24", 1 },
-    { 2, U::kCheckBoxControl, L"Angle snapping", L"25", 1 },
-    { 2, U::kCheckBoxControl, L"Ripple control", L"26", 0 },
-    { 2, U::kButtonControl, L"Sleep when idle", L"27", 1 },
-    { 2, U::kImageControl, L"Help", L"28", 1 },
-    { 2, U::kButtonControl, L"Calibrate", L"29", 1 },
+    { 1, U::kButtonControl, L"Close", L"10", 1, -1 },
+    { 1, U::kButtonControl, L"Apply", L"11", 1, -1 },
+    { 1, U::kPaneControl, L"", L"20", 1, -1 },
+    { 2, U::kScrollBarControl, L"Vertical", L"1", 1, -1 },
+    { 2, U::kRadioButtonControl, L"Profile 1", L"21", 1, 1 },
+    { 2, U::kRadioButtonControl, L"Profile 2", L"22", 1, 0 },
+    { 2, U::kRadioButtonControl, L"125 Hz", L"23", 1, 0 },
+    { 2, U::kRadioButtonControl, L"500 Hz", L"24", 1, 1 },
+    { 2, U::kCheckBoxControl, L"Angle snapping", L"25", 1, 1 },
+    { 2, U::kCheckBoxControl, L"Ripple control", L"26", 0, 0 },
+    { 2, U::kButtonControl, L"Sleep when idle", L"27", 1, 0 },
+    { 2, U::kImageControl, L"Help", L"28", 1, -1 },
+    { 2, U::kButtonControl, L"Calibrate", L"29", 1, -1 },
 };
 
 // ---- the tree --------------------------------------------------------------------
@@ -248,8 +249,10 @@ TEST(AccessibilityTree, EveryControlOnceInDrawingOrderThroughThePlatform)
         for (NodeRef child = node.Go(NavigateDirection_FirstChild); child;
              child = child.Go(NavigateDirection_NextSibling)) {
             ids.push_back(child.Text(U::kAutomationIdProperty));
-            seen.push_back({ nDepth, child.Number(U::kControlTypeProperty), nullptr, nullptr,
-                             child.Flag(U::kIsEnabledProperty) });
+            const int nType = child.Number(U::kControlTypeProperty);
+            seen.push_back({ nDepth, nType, nullptr, nullptr, child.Flag(U::kIsEnabledProperty),
+                             nType == U::kRadioButtonControl ? child.Flag(U::kSelectionItemIsSelectedProperty)
+                                                             : child.Number(U::kToggleToggleStateProperty) });
             EXPECT_EQ(child.Text(U::kFrameworkIdProperty), L"Vesk");
             const size_t i = seen.size() - 1;
             if (i < sizeof(kSettingsTree) / sizeof(kSettingsTree[0])) {
@@ -267,6 +270,12 @@ TEST(AccessibilityTree, EveryControlOnceInDrawingOrderThroughThePlatform)
         EXPECT_EQ(seen[i].nDepth, want.nDepth) << want.pszName;
         EXPECT_EQ(seen[i].nType, want.nType) << want.pszName;
         EXPECT_EQ(seen[i].bEnabled, want.bEnabled) << want.pszName;
+        // Wine 8 reads the states of patterns only through their pattern
+        // providers, which it does not implement; the provider's own
+        // answers are checked in StatesAndClassNamesOfTheControls.
+        if (!VeskTest::RunningOnWine()) {
+            EXPECT_EQ(seen[i].nToggle, want.nToggle) << want.pszName;
+        }
     }
     s.dlg.Close();
 }
