@@ -121,6 +121,9 @@ void SampleDialog::InitUI(CRect rcClient)
     pm.SetAccessibleName(m_pLogo, L"Vesk");
     pm.SetAccessibleName(m_pMinimize, L"Minimize");
     pm.SetAccessibleName(m_pClose, L"Close");
+    // Tab reaches the caption buttons, and Space or Enter clicks them.
+    m_pMinimize->SetTabStop(1);
+    m_pClose->SetTabStop(1);
     for (Label* pLabel : { m_pDeviceName, m_pStatus, m_pPageTitle, m_pPageHint, m_pEventLine })
         pm.SetAccessibleRole(pLabel, ACCESSIBLE_ROLE_TEXT);
     for (PageTab* pTab : m_vecTabs)

@@ -442,6 +442,13 @@ void PaintManager::SetAccessibleDescription(MControl* pControl, const wchar_t* p
 
 void PaintManager::SetAccessibleRole(MControl* pControl, int nControlType)
 {
+    // UI Automation's control types run from 50000 (button) to 50040 (app
+    // bar); a number outside them would tell clients of a type they cannot
+    // know, and is ignored.
+    const bool bKnown = nControlType == ACCESSIBLE_ROLE_DECORATION || nControlType == ACCESSIBLE_ROLE_DEFAULT ||
+                        (nControlType >= 50000 && nControlType <= 50040);
+    if (!bKnown)
+        return;
     if (Accessible::HostInfo* pInfo = HostInfoFor(*this, pControl))
         pInfo->nRole = nControlType;
 }

@@ -384,6 +384,10 @@ TEST(AccessibilityTree, NamesComeFromTheHostTheTitleOrTheTooltip)
     EXPECT_EQ(text.Flag(U::kIsControlElementProperty), 1);
     EXPECT_EQ(backdrop.Flag(U::kIsControlElementProperty), 0);
     EXPECT_EQ(backdrop.Flag(U::kIsContentElementProperty), 0);
+    // A type no client could know is ignored.
+    pm.SetAccessibleRole(pText, 12345);
+    text.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kTextControl);
     dlg.Close();
 }
 
@@ -927,6 +931,25 @@ TEST(AccessibilityKeyboard, TabMovesAVisibleCueAndSpaceAndEnterClick)
     PressTab(dlg, true);
     px = VeskTest::CaptureClient(dlg.Handle());
     EXPECT_EQ(CuePixels(px, rcA, rgbCue), 0);
+    dlg.Close();
+}
+
+TEST(AccessibilityKeyboard, DefaultCueStandsOutOnTheDefaultSkin)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(240, 60));
+    SetFocus(dlg.Handle());
+    const CRect rc(20, 14, 140, 46);
+    auto* pButton = static_cast<MButton*>(dlg.CreateControl(L"MButton", 1, rc, L"Apply", 1, 1));
+    auto* pPrimary = static_cast<MButton*>(dlg.CreateControl(L"MButton", 2, CRect(150, 14, 230, 46), L"OK", 1, 1));
+    pButton->SetImage(L"btn_push.png", 4);
+    pPrimary->SetImage(L"btn_primary.png", 4);
+    pButton->SetTabStop(1);
+    PressTab(dlg);
+    ASSERT_EQ(dlg.Manager().GetFocusControl(), pButton);
+    const Pixels px = VeskTest::CaptureClient(dlg.Handle());
+    VeskTest::SavePng(px, VeskTest::ArtifactPath(L"accessibility_default_cue.png"));
+    EXPECT_EQ(CuePixels(px, rc, VeskTest::RgbOf(RGB(255, 196, 0))), Ring(rc));
     dlg.Close();
 }
 
