@@ -19,5 +19,6 @@
 #include "controls/MControlFont.h"
 #include "controls/MScroll.h"
 #include "controls/MPanel.h"
+#include "controls/MScrollView.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"

@@ -15,7 +15,6 @@
 #include <shellapi.h>
 
 #include <string>
-#include <vector>
 
 using namespace Vesk;
 
@@ -23,35 +22,6 @@ namespace {
 
 const int kWidth = 960;
 const int kHeight = 600;
-
-// Copies the window's client pixels (as shown on screen) into a PNG.
-bool SaveWindowPng(HWND hWnd, const std::wstring& path)
-{
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    HDC hdcWnd = GetDC(hWnd);
-    HDC hdcMem = CreateCompatibleDC(hdcWnd);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcWnd, rc.right, rc.bottom);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, rc.right, rc.bottom, hdcWnd, 0, 0, SRCCOPY);
-    SelectObject(hdcMem, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap shot(hbm, nullptr);
-        UINT count = 0, size = 0;
-        Gdiplus::GetImageEncodersSize(&count, &size);
-        std::vector<BYTE> buffer(size);
-        auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-        if (size && Gdiplus::GetImageEncoders(count, size, codecs) == Gdiplus::Ok)
-            for (UINT i = 0; i < count; ++i)
-                if (wcscmp(codecs[i].MimeType, L"image/png") == 0)
-                    saved = shot.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-    }
-    DeleteObject(hbm);
-    DeleteDC(hdcMem);
-    ReleaseDC(hWnd, hdcWnd);
-    return saved;
-}
 
 // Text for a person: to a console as wide characters, to a file or pipe as
 // UTF-8.
@@ -147,12 +117,12 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             Manager::MessageLoop();
         } else {
             PumpFor(300);
-            HWND hWnd = dialog.GetSafeHwnd();
-            RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            UpdateWindow(hWnd);
-            PumpFor(100);
-            if (!screenshot.empty() && !SaveWindowPng(hWnd, screenshot))
-                rc = 2;
+            if (!screenshot.empty()) {
+                // The library renders the window's picture itself: no screen
+                // capture, so nothing in front of the window can spoil it.
+                if (!dialog.SaveSnapshot(screenshot.c_str()))
+                    rc = 2;
+            }
             if (bTree && !WriteText(treeFile, dialog.DescribeAccessibleTree()))
                 rc = 3;
             dialog.DestroyWindow();

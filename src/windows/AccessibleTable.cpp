@@ -21,6 +21,7 @@
 #include "controls/DispatchGuard.h"
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
+#include "controls/MScrollView.h"
 #include "windows/AccessibleTree.h"
 #include "windows/PaintManager.h"
 
@@ -265,6 +266,8 @@ const Kind kKinds[] = {
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),
     Of<CScrollHorizontal>(L"CScrollHorizontal", Uia::kScrollBarControl).Named(L"Horizontal").RangeValue(&kBarRange),
+    // A scroll view moves its content with its bars: scrolling it is moving them.
+    Of<MScrollView>(L"MScrollView", Uia::kPaneControl).Scroll(&kPanelScroll),
     Of<MPanel>(L"MPanel", Uia::kPaneControl).Scroll(&kPanelScroll),
 
     // Controls of the host's own classes: the host names them and may give

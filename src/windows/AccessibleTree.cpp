@@ -31,6 +31,12 @@ bool AccessibleView::HasChild(MControl& control, const MControl* pChild)
     return ListContains(control.m_vecAreaControls, pChild);
 }
 
+bool AccessibleView::HasAreaChild(MControl& control, const MControl* pChild)
+{
+    ScopedLock lock(control.m_csArea);
+    return ListContains(control.m_vecAreaControls, pChild);
+}
+
 bool AccessibleView::ReadBar(MScroll& bar, Bar& info)
 {
     info.bVertical = dynamic_cast<CScrollVertical*>(&bar) != nullptr;
@@ -93,10 +99,11 @@ bool FindOwner(MControl& owner, const MControl* pControl, MControl*& pFound)
 }
 
 // A control's own scroll bars (ids 1 and 2) stay where they are when it
-// scrolls its content, as they do for the mouse.
-bool ScrollsWithContent(const MControl& child)
+// scrolls its content, as they do for the mouse, and so do its area
+// children, which are drawn beneath it as they are.
+bool ScrollsWithContent(MControl& owner, const MControl& child)
 {
-    return child.GetControlID() != 1 && child.GetControlID() != 2;
+    return child.GetControlID() != 1 && child.GetControlID() != 2 && !AccessibleView::HasAreaChild(owner, &child);
 }
 
 } // namespace
@@ -179,7 +186,7 @@ Placement PlacementOf(PaintManager& pm, MControl& control)
     const Placement above = PlacementOf(pm, *pOwner);
     place.rcClip = above.rcClip;
     CPoint offset(0, 0);
-    if (ScrollsWithContent(control) && pOwner->OnMousePointChange(offset)) {
+    if (ScrollsWithContent(*pOwner, control) && pOwner->OnMousePointChange(offset)) {
         place.rcWindow.OffsetRect(-offset.x, -offset.y);
         place.rcClip.IntersectRect(place.rcClip, above.rcWindow);
     }

@@ -20,6 +20,8 @@ public:
     // Area children, then children (drawing order), each list under its lock.
     static void Children(MControl& control, std::vector<MControl*>& out);
     static bool HasChild(MControl& control, const MControl* pChild);
+    // One of the control's area children (drawn beneath it, never scrolled).
+    static bool HasAreaChild(MControl& control, const MControl* pChild);
 
     // A scroll bar's position arithmetic: the thumb travels nTravel pixels
     // from nTrackStart while the position runs 0 ... nRange.
