@@ -185,9 +185,14 @@ Placement PlacementOf(PaintManager& pm, MControl& control)
     }
     const Placement above = PlacementOf(pm, *pOwner);
     place.rcClip = above.rcClip;
-    CPoint offset(0, 0);
-    if (ScrollsWithContent(*pOwner, control) && pOwner->OnMousePointChange(offset)) {
-        place.rcWindow.OffsetRect(-offset.x, -offset.y);
+    // The owner turns a point of its own inside into one of its content;
+    // the difference is its scroll offset. (A point outside it may be sent
+    // anywhere, so that nothing of the content is hit there.)
+    const CRect rcOwner = pOwner->GetRect();
+    const CPoint ptInside(rcOwner.left + rcOwner.Width() / 2, rcOwner.top + rcOwner.Height() / 2);
+    CPoint ptContent = ptInside;
+    if (!rcOwner.IsRectEmpty() && ScrollsWithContent(*pOwner, control) && pOwner->OnMousePointChange(ptContent)) {
+        place.rcWindow.OffsetRect(ptInside.x - ptContent.x, ptInside.y - ptContent.y);
         place.rcClip.IntersectRect(place.rcClip, above.rcWindow);
     }
     return place;

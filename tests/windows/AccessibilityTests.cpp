@@ -8,6 +8,7 @@
 #include "buttons/ToggleButtons.h"
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
+#include "controls/MScrollView.h"
 #include "windows/Accessibility.h"
 #include "windows/UiaPlatform.h"
 #include "TestSupport.h"
@@ -173,7 +174,8 @@ struct SettingsDialog {
     ReportDialog dlg;
     MPanel* pPanel = nullptr;
 
-    bool Open()
+    // bScrollView: the library's scroll view in place of the plain panel.
+    bool Open(bool bScrollView = false)
     {
         if (!dlg.Open(320, 240))
             return false;
@@ -181,7 +183,8 @@ struct SettingsDialog {
         MControl* pClose = dlg.CreateControl(L"CImageButton", kClose, CRect(280, 8, 308, 36), L"", 1, 1);
         pm.SetAccessibleName(pClose, L"Close");
         dlg.CreateControl(L"MButton", kApply, CRect(200, 200, 300, 230), L"Apply", 1, 1);
-        pPanel = dlg.Add(new MPanel(&dlg, kPanel, CRect(10, 40, 190, 160)));
+        const CRect rcPanel(10, 40, 190, 160);
+        pPanel = dlg.Add(bScrollView ? new MScrollView(&dlg, kPanel, rcPanel) : new MPanel(&dlg, kPanel, rcPanel));
         auto make = [&](const wchar_t* pszClass, unsigned int uID, int y, const wchar_t* pszTitle) {
             return pPanel->CreateControl(pszClass, uID, CRect(20, 50 + y, 180, 70 + y), pszTitle, 1, 1);
         };
@@ -391,10 +394,13 @@ TEST(AccessibilityTree, NamesComeFromTheHostTheTitleOrTheTooltip)
     dlg.Close();
 }
 
-TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
+void CheckScrolledChildren(bool bScrollView)
 {
     SettingsDialog s;
-    ASSERT_TRUE(s.Open());
+    ASSERT_TRUE(s.Open(bScrollView));
+    // An area child stays where it is, beneath the content.
+    MControl* pBackdrop = s.pPanel->CreateArea(L"MButton", 50, CRect(12, 42, 40, 60), L"", 1, 1);
+    ASSERT_TRUE(pBackdrop);
     HWND hWnd = s.Handle();
     Element calibrate = s.Of(kCalibrate), profile = s.Of(kProfile1), bar = s.Of(1), panel = s.Of(kPanel);
     ASSERT_TRUE(calibrate && profile && bar && panel);
@@ -406,6 +412,7 @@ TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
 
     const CRect rcBefore = ToClient(hWnd, calibrate.Bounds());
     EXPECT_EQ(rcBefore, CRect(20, 350, 180, 370));
+    Element backdrop = Element::Of(s.Manager(), pBackdrop);
     EXPECT_EQ(calibrate.Flag(U::kIsOffscreenProperty), 1);
     EXPECT_EQ(profile.Flag(U::kIsOffscreenProperty), 0);
 
@@ -422,8 +429,9 @@ TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
     EXPECT_EQ(rcAfter, CRect(20, 140, 180, 160));
     EXPECT_EQ(calibrate.Flag(U::kIsOffscreenProperty), 0);
     EXPECT_EQ(profile.Flag(U::kIsOffscreenProperty), 1);
-    // The bar itself stays where it is.
+    // The bar itself stays where it is, and so does the area child.
     EXPECT_EQ(ToClient(hWnd, bar.Bounds()), CRect(185, 40, 190, 160));
+    EXPECT_EQ(ToClient(hWnd, backdrop.Bounds()), CRect(12, 42, 40, 60));
 
     // The rectangle is where the pointer reaches the control, and where
     // the root finds it.
@@ -457,6 +465,16 @@ TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
     pScroll->Release();
     pRange->Release();
     s.dlg.Close();
+}
+
+TEST(AccessibilityTree, ScrolledPanelChildrenMoveWithTheBarAndLeaveTheScreen)
+{
+    CheckScrolledChildren(false);
+}
+
+TEST(AccessibilityTree, ScrollViewChildrenMoveWithTheBarAndLeaveTheScreen)
+{
+    CheckScrolledChildren(true);
 }
 
 TEST(AccessibilityTree, DumpShowsTypeNameValueStateAndRectangle)
