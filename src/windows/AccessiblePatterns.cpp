@@ -4,6 +4,7 @@
 #include "windows/AccessibleElement.h"
 
 #include "controls/MControl.h"
+#include "windows/ComObject.h"
 
 #include <new>
 
@@ -28,15 +29,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
-        if (!ppv)
-            return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, m_iid)) {
-            *ppv = static_cast<Interface*>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return AnswerInterface<Interface>(this, riid, m_iid, ppv);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return (ULONG)InterlockedIncrement(&m_nRefs); }
     ULONG STDMETHODCALLTYPE Release() override
