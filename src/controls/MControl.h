@@ -274,6 +274,8 @@ protected:
 
 private:
     friend class DispatchGuard;
+    friend void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
+    friend void ForgetManager(MControl* pControl, PaintManager* pManager);
     // Screen readers are told of the area children too.
     friend class AccessibleView;
     // Set while a handler of this control runs that may report to the host:
