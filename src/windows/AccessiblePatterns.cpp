@@ -268,6 +268,8 @@ public:
         return Perform([strValue](const Kind& kind, MControl& control) {
             if (kind.pValue->pfnReadOnly(control))
                 return Uia::kElementNotEnabled;
+            if (!kind.pValue->pfnSetValue)
+                return Uia::kInvalidOperation;
             return kind.pValue->pfnSetValue(control, strValue);
         });
     }

@@ -22,6 +22,9 @@
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
 #include "controls/MScrollView.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "windows/AccessibleTree.h"
 #include "windows/PaintManager.h"
 
@@ -226,6 +229,40 @@ HRESULT PanelSetPercent(MControl& control, double dHorizontal, double dVertical)
     return S_OK;
 }
 
+// ---- text fields ------------------------------------------------------------------
+
+// A text field's title is its text: it is the value, never the name, and it
+// is read without ending an edit in progress (GetControlTitle would).
+CString EditValue(MControl& control)
+{
+    MEdit& edit = static_cast<MEdit&>(control);
+    // A password is not read out.
+    return edit.IsPassWordMode() ? CString() : edit.GetEditText();
+}
+
+bool EditReadOnly(MControl& control)
+{
+    return static_cast<MEdit&>(control).IsReadOnly() != 0;
+}
+
+template <class Field>
+CString FieldValue(MControl& control)
+{
+    return static_cast<Field&>(control).GetEditText();
+}
+
+CString SpinValue(MControl& control)
+{
+    CString str;
+    str.Format(L"%d", static_cast<MSpinButton&>(control).GetCurValue());
+    return str;
+}
+
+bool Typed(MControl&)
+{
+    return false;
+}
+
 // ---- adapters -----------------------------------------------------------------
 
 const InvokeAdapter kClickInvoke = { ClickAtCentre };
@@ -242,6 +279,14 @@ const SelectionItemAdapter kSelectSelect = { IsChecked<CSelectButton>, ClickAtCe
 const RangeValueAdapter kBarRange = { BarRange, BarSetValue };
 
 const ScrollAdapter kPanelScroll = { PanelScrollInfo, PanelScroll, PanelSetPercent };
+
+// The text is changed by typing into the field (its native edit takes the
+// keyboard once the field has the focus); setting it through the pattern is
+// not offered yet.
+const ValueAdapter kEditValue = { EditValue, EditReadOnly, nullptr };
+const ValueAdapter kNumberValue = { FieldValue<NumberEdit>, Typed, nullptr };
+const ValueAdapter kNumber2Value = { FieldValue<NumberEdit2>, Typed, nullptr };
+const ValueAdapter kSpinValue = { SpinValue, Typed, nullptr };
 
 // ---- the table ------------------------------------------------------------------
 
@@ -262,6 +307,13 @@ const Kind kKinds[] = {
     Of<CSwitchButton>(L"CSwitchButton", Uia::kButtonControl).Toggle(&kSwitchToggle),
     Of<CRadioButton>(L"CRadioButton", Uia::kRadioButtonControl).SelectionItem(&kRadioSelect),
     Of<CSelectButton>(L"CSelectButton", Uia::kRadioButtonControl).SelectionItem(&kSelectSelect),
+
+    // Text fields: named by the host or their tooltip, their text the value.
+    // The numeric fields and the spin box are panels: before the panel's row.
+    Of<MEdit>(L"MEdit", Uia::kEditControl).Named(nullptr).Value(&kEditValue),
+    Of<NumberEdit>(L"NumberEdit", Uia::kEditControl).Named(nullptr).Value(&kNumberValue),
+    Of<NumberEdit2>(L"NumberEdit2", Uia::kEditControl).Named(nullptr).Value(&kNumber2Value),
+    Of<MSpinButton>(L"MSpinButton", Uia::kSpinnerControl).Named(nullptr).Value(&kSpinValue),
 
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),

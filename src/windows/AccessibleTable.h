@@ -61,6 +61,7 @@ struct ScrollAdapter {
 struct ValueAdapter {
     CString (*pfnValue)(MControl& control);
     bool (*pfnReadOnly)(MControl& control);
+    // Null: the value changes only by typing; the pattern refuses to set it.
     HRESULT (*pfnSetValue)(MControl& control, const wchar_t* pszValue);
 };
 

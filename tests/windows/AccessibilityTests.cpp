@@ -9,6 +9,8 @@
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
 #include "controls/MScrollView.h"
+#include "input/Edit.h"
+#include "input/SpinBox.h"
 #include "windows/Accessibility.h"
 #include "windows/UiaPlatform.h"
 #include "TestSupport.h"
@@ -391,6 +393,52 @@ TEST(AccessibilityTree, NamesComeFromTheHostTheTitleOrTheTooltip)
     pm.SetAccessibleRole(pText, 12345);
     text.Property(U::kControlTypeProperty, v);
     EXPECT_EQ(v.lVal, U::kTextControl);
+    dlg.Close();
+}
+
+TEST(AccessibilityTree, TextFieldsTellTheirTextWithoutEndingAnEdit)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 120));
+    SetFocus(dlg.Handle());
+    PaintManager& pm = dlg.Manager();
+    auto* pEdit = static_cast<MEdit*>(dlg.CreateControl(L"MEdit", 1, CRect(10, 10, 150, 36), L"", 1, 1));
+    ASSERT_TRUE(pEdit);
+    pEdit->SetTitle(L"Vesk M1");
+    pm.SetAccessibleName(pEdit, L"Device name");
+    auto* pSpin = dlg.Add(new MSpinButton(&dlg, 2, CRect(10, 50, 90, 76)));
+    pSpin->SetCurValue(7);
+    VeskTest::PumpUntilIdle();
+
+    // The user is typing: a screen reader reads the field, and the edit
+    // goes on.
+    pm.SetFocusControl(pEdit);
+    VeskTest::PumpUntilIdle();
+    ASSERT_TRUE(pEdit->IsEditFocused());
+    dlg.reports.clear();
+    Element edit = Element::Of(pm, pEdit), spin = Element::Of(pm, pSpin);
+    VARIANT v;
+    edit.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kEditControl);
+    EXPECT_EQ(edit.Text(U::kNameProperty), L"Device name");
+    EXPECT_EQ(edit.Text(U::kValueValueProperty), L"Vesk M1");
+    auto* pValue = edit.Pattern<U::IValueProvider>(U::kValuePattern);
+    ASSERT_TRUE(pValue);
+    BSTR bstr = nullptr;
+    EXPECT_EQ(pValue->get_Value(&bstr), S_OK);
+    EXPECT_EQ(std::wstring(bstr ? bstr : L""), L"Vesk M1");
+    SysFreeString(bstr);
+    EXPECT_EQ(pValue->SetValue(L"typed"), U::kInvalidOperation) << "text arrives by typing";
+    pValue->Release();
+    EXPECT_TRUE(pEdit->IsEditFocused());
+    EXPECT_TRUE(dlg.Codes(1).empty()) << "reading the field ended the edit";
+
+    spin.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kSpinnerControl);
+    EXPECT_EQ(spin.Text(U::kValueValueProperty), L"7");
+    // A password is not read out.
+    pEdit->EnablePassWord(1);
+    EXPECT_EQ(edit.Text(U::kValueValueProperty), L"");
     dlg.Close();
 }
 
