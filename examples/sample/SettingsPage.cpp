@@ -44,6 +44,15 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
                                     L"Open Sans", 12, Palette::kTextSecondary);
         m_pBand->GetControls()->push_back(pCaption);
         pCaption->SetManager(pManager);
+        pManager->SetAccessibleRole(pCaption, ACCESSIBLE_ROLE_TEXT);
+        // Screen readers name each field after its caption, and its step
+        // buttons (the numeric edits' 20 and 21, the spin box's 30 and 31)
+        // after what they do.
+        auto name = [&](MControl* pField) { pManager->SetAccessibleName(pField, f.pszCaption); };
+        auto steps = [&](MControl* pField, unsigned int uUp, unsigned int uDown) {
+            pManager->SetAccessibleName(pField->GetControl(uUp), L"More");
+            pManager->SetAccessibleName(pField->GetControl(uDown), L"Less");
+        };
         const CRect rc(x, fieldTop, x + f.nWidth, fieldTop + kFieldHeight);
         x += f.nWidth + kFieldGap;
         if (f.uID == kIdProfileName || f.uID == kIdPairingCode) {
@@ -70,6 +79,7 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
                 pEdit->SetLimitText(6);
                 pEdit->SetTitle(L"482913");
             }
+            name(pEdit);
             continue;
         }
         if (f.uID == kIdDebounce) {
@@ -79,6 +89,8 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
             pSpin->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
             pSpin->SetRange(1, 100);
             pSpin->SetCurValue(8);
+            name(pSpin);
+            steps(pSpin, 30, 31);
             continue;
         }
         // The numeric edits: the panel's factory makes them.
@@ -88,6 +100,8 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
         pNumber->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
         pNumber->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
         pNumber->SetTitle(f.uID == kIdSleepField ? L"5" : L"2");
+        name(pNumber);
+        steps(pNumber, 20, 21);
         if (auto* pSleep = dynamic_cast<NumberEdit*>(pNumber))
             pSleep->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
         if (auto* pLift = dynamic_cast<NumberEdit2*>(pNumber))
@@ -99,6 +113,7 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
 {
     m_pBand = new MPanel(pDialog, kIdBand, CRect(rcPage.left, rcPage.top, rcPage.right, rcPage.top + kBandHeight), 1);
     pManager->AddControl(m_pBand, 1);
+    pManager->SetAccessibleName(m_pBand, L"Profile");
     CreateBand(pManager, m_pBand->GetRect());
 
     const CRect rcView(rcPage.left, rcPage.top + kBandHeight + 12, rcPage.right, rcPage.bottom);
