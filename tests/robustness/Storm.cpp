@@ -1039,7 +1039,7 @@ HWND MakeHelper()
 class Generator {
 public:
     Generator(uint32_t seed, HWND hHelper, Result& result, Elements& elements)
-        : m_rng(seed), m_hHelper(hHelper), m_result(result), m_elements(elements)
+        : m_rng(seed), m_reader(seed ^ 0x5EADE12u), m_hHelper(hHelper), m_result(result), m_elements(elements)
     {
     }
 
@@ -1099,10 +1099,35 @@ public:
             m_pDialog->ScrollHome(n);
         } else if (r < 975)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
-        else if (r < 990)
-            ScreenReader();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
+    }
+
+    // Now and then, between two messages: a screen reader takes hold of an
+    // element (of a control that exists now, or of the window), or its user
+    // acts on one it holds, which may be of a dialog deleted long ago. Its
+    // choices come from a stream of their own, so the input messages a seed
+    // gives stay the same.
+    void ScreenReader()
+    {
+        const unsigned r = m_reader.Below(800);
+        if (r >= 100)
+            return;
+        if (r < 50) {
+            Vesk::MControl* pControl = nullptr;
+            if (r >= 5 && !m_pDialog->m_controls.empty()) {
+                auto it = m_pDialog->m_controls.begin();
+                std::advance(it, (long)m_reader.Below((unsigned)m_pDialog->m_controls.size()));
+                pControl = it->second.p;
+            }
+            m_elements.Hold(m_pDialog->Manager(), pControl);
+        } else {
+            // The report of the action may delete the dialog: nothing of it
+            // is touched afterwards.
+            g_bScreenReaderActing = true;
+            m_elements.Act(m_reader.Below(64), (double)m_reader.Below(101) / 100.0);
+            g_bScreenReaderActing = false;
+        }
     }
 
     void Finish()
@@ -1404,31 +1429,8 @@ private:
         }
     }
 
-    // A screen reader takes hold of an element (of a control that exists
-    // now, or of the window), or its user acts on one it holds, which may
-    // be of a dialog deleted long ago.
-    void ScreenReader()
-    {
-        const unsigned r = m_rng.Below(100);
-        Hash(0x55000000u | r);
-        if (r < 50) {
-            Vesk::MControl* pControl = nullptr;
-            if (r >= 5 && !m_pDialog->m_controls.empty()) {
-                auto it = m_pDialog->m_controls.begin();
-                std::advance(it, (long)m_rng.Below((unsigned)m_pDialog->m_controls.size()));
-                pControl = it->second.p;
-            }
-            m_elements.Hold(m_pDialog->Manager(), pControl);
-        } else {
-            // The report of the action may delete the dialog: nothing of it
-            // is touched afterwards.
-            g_bScreenReaderActing = true;
-            m_elements.Act(m_rng.Below(64), (double)m_rng.Below(101) / 100.0);
-            g_bScreenReaderActing = false;
-        }
-    }
-
     Random m_rng;
+    Random m_reader;
     HWND m_hWnd = nullptr;
     HWND m_hHelper;
     StormDialog* m_pDialog = nullptr;
@@ -1557,6 +1559,9 @@ Result Run(const Options& options)
                 const ULONGLONG t0 = Now();
                 InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                 generator.Step();
+                if (!failure.empty() || !replace())
+                    break;
+                generator.ScreenReader();
                 if (!failure.empty() || !replace())
                     break;
                 pDialog->Tick();
