@@ -40,11 +40,10 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
     int x = rcBand.left;
     unsigned int nLabel = kIdBandLabelFirst;
     for (const Field& f : fields) {
-        Label* pCaption = new Label(m_pBand, nLabel++, CRect(x, top, x + f.nWidth, top + kCaptionHeight), f.pszCaption,
-                                    L"Open Sans", 12, Palette::kTextSecondary);
+        MText* pCaption = NewLabel(m_pBand, nLabel++, CRect(x, top, x + f.nWidth, top + kCaptionHeight),
+                                   f.pszCaption, L"Open Sans", 12, Palette::kTextSecondary);
         m_pBand->GetControls()->push_back(pCaption);
         pCaption->SetManager(pManager);
-        pManager->SetAccessibleRole(pCaption, ACCESSIBLE_ROLE_TEXT);
         // Screen readers name each field after its caption, and its step
         // buttons (the numeric edits' 20 and 21, the spin box's 30 and 31)
         // after what they do.
@@ -122,8 +121,6 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     // factory hands the manager on to every control it creates.
     pManager->AddControl(m_pView, 1);
     pManager->SetAccessibleName(m_pView, L"Settings");
-    // Labels are the sample's own class: screen readers read them as text.
-    auto text = [pManager](Label* pLabel) { pManager->SetAccessibleRole(pLabel, ACCESSIBLE_ROLE_TEXT); };
 
     // Two columns, then a row across the whole view.
     const int top = rcView.top;
@@ -131,13 +128,12 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     int y = top;
     unsigned int nLabel = kIdLabelFirst;
     auto section = [&](const wchar_t* pszTitle) {
-        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 400, y + kLabelHeight), pszTitle,
-                                  L"Open Sans Semibold", 13, Palette::kTextPrimary);
+        MText* pLabel = NewLabel(m_pView, nLabel++, CRect(left, y, left + 400, y + kLabelHeight), pszTitle,
+                                 L"Open Sans Semibold", 13, Palette::kTextPrimary);
         // A control made by its constructor joins the view's children and
         // gets the paint manager, as the factory would do.
         m_pView->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
-        text(pLabel);
         y += kLabelHeight + kRowGap;
     };
     auto create = [&](const wchar_t* pszClass, unsigned int uID, CRect rc, const wchar_t* pszTitle) {
@@ -204,6 +200,9 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
 
     left = rcView.left + 440;
     y = top;
+    section(L"Firmware");
+    y += m_firmware.Create(m_pView, pManager, left, y, 404) + kSectionGap;
+
     section(L"Power");
     const struct {
         unsigned int uSwitch, uHelp;
@@ -215,11 +214,10 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
         { kIdSaverSwitch, kIdSaverHelp, L"Battery saver", L"Dims the lighting below 20 % battery", 0 },
     };
     for (const auto& s : switches) {
-        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 160, y + 20), s.pszTitle, L"Open Sans",
-                                  13, Palette::kTextSecondary);
+        MText* pLabel = NewLabel(m_pView, nLabel++, CRect(left, y, left + 160, y + 20), s.pszTitle, L"Open Sans", 13,
+                                 Palette::kTextSecondary);
         m_pView->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
-        text(pLabel);
         auto* pHelp = static_cast<CHelpButton*>(
             create(L"CHelpButton", s.uHelp, CRect(left + 164, y + 2, left + 180, y + 18), s.pszHelp));
         pHelp->SetImage(L"btn_help.png", 1);
@@ -245,12 +243,11 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
         p->AddMTimer();
         pManager->SetAccessibleName(p, i == 0 ? L"Shorter sleep timer" : L"Longer sleep timer");
     }
-    m_pSleepValue = new Label(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
-                              L"Open Sans Semibold", 14, Palette::kTextPrimary);
+    m_pSleepValue = NewLabel(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
+                             L"Open Sans Semibold", 14, Palette::kTextPrimary);
     m_pSleepValue->SetAlignment(DT_CENTER);
     m_pView->GetControls()->push_back(m_pSleepValue);
     m_pSleepValue->SetManager(pManager);
-    text(m_pSleepValue);
     StepSleep(0);
     y += 28 + kSectionGap;
 
@@ -291,12 +288,11 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     left = rcView.left;
     y = y > leftColumnBottom ? y : leftColumnBottom;
     section(L"Device");
-    Label* pVersions = new Label(m_pView, nLabel++, CRect(left, y, left + 500, y + 32),
-                                 L"Firmware 1.4.2 \x00B7 Receiver 2.1 \x00B7 Serial VM1-00042", L"Open Sans", 13,
-                                 Palette::kTextSecondary);
+    MText* pVersions = NewLabel(m_pView, nLabel++, CRect(left, y, left + 500, y + 32),
+                                L"Firmware 1.4.2 \x00B7 Receiver 2.1 \x00B7 Serial VM1-00042", L"Open Sans", 13,
+                                Palette::kTextSecondary);
     m_pView->GetControls()->push_back(pVersions);
     pVersions->SetManager(pManager);
-    text(pVersions);
     auto* pApply = static_cast<MButton*>(
         create(L"MButton", kIdApply, CRect(rcView.right - 150, y, rcView.right - 30, y + 32), L"Apply"));
     pApply->SetImage(L"btn_primary.png", 4);
@@ -306,6 +302,11 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     // The view learns its content size from its children when it is laid
     // out: after it is filled.
     m_pView->SetControlRect(rcView);
+
+    // The banner that answers Apply slides in at the right of the page's
+    // title, above the view: it belongs to the window, not to the content.
+    m_firmware.CreateBanner(pDialog, pManager, CRect(rcView.right - 150, rcView.top - 64, rcView.right - 10,
+                                                     rcView.top - 32));
     return m_pView;
 }
 
@@ -316,6 +317,16 @@ void SettingsPage::SetVisible(int bVisible)
         m_pBand->SetVisible(bVisible);
     if (m_pView)
         m_pView->SetVisible(bVisible);
+}
+
+void SettingsPage::Step()
+{
+    m_firmware.Step();
+}
+
+void SettingsPage::HoldMidDownload(int nPercent)
+{
+    m_firmware.HoldMidDownload(nPercent);
 }
 
 void SettingsPage::StepSleep(int nDelta)
@@ -333,6 +344,12 @@ void SettingsPage::StepSleep(int nDelta)
 
 int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, long)
 {
+    if (m_firmware.OnReport(uID, uCode))
+        return 1;
+    if (uID == kIdApply && uCode == kCodeClick) {
+        m_firmware.ShowSaved();
+        return 1;
+    }
     if (uID == kIdSleepDown || uID == kIdSleepUp) {
         // A click steps once; holding the button repeats the step.
         if (uCode == 2 || uCode == 32)

@@ -280,17 +280,20 @@ int TypeOf(WindowState& state, MControl& control, const Kind& kind)
     return pInfo && pInfo->nRole > 0 ? pInfo->nRole : kind.nControlType;
 }
 
-bool IsDecorative(WindowState& state, MControl& control)
+bool IsDecorative(WindowState& state, MControl& control, const Kind& kind)
 {
     const HostInfo* pInfo = HostInfoOf(state, control);
-    return pInfo && pInfo->nRole < 0;
+    if (pInfo && pInfo->nRole < 0)
+        return true;
+    return kind.bDecorationUnlessNamed && NameOf(state, control, kind).IsEmpty();
 }
 
-// Enabled, and so is every control above it.
+// Enabled, and so is every control above it. A passive control (a label,
+// disabled only so that it takes no press) counts as enabled itself.
 bool EnabledChain(PaintManager& pm, MControl& control)
 {
     for (MControl* p = &control; p; p = OwnerOf(pm, *p))
-        if (!p->IsEnabled())
+        if (!p->IsEnabled() && !(p == &control && KindOf(control).bPassive))
             return false;
     return true;
 }
@@ -355,7 +358,7 @@ VARIANT ControlProperty(WindowState& state, Element& element, int nPropertyId)
         return BoolVariant(Offscreen(pm, control));
     case Uia::kIsControlElementProperty:
     case Uia::kIsContentElementProperty:
-        return BoolVariant(!IsDecorative(state, control));
+        return BoolVariant(!IsDecorative(state, control, kind));
     case Uia::kOrientationProperty:
         if (kind.nControlType == Uia::kScrollBarControl) {
             AccessibleView::Bar bar;

@@ -164,7 +164,7 @@ public:
         return Perform([dValue](const Kind& kind, MControl& control) {
             RangeInfo info;
             kind.pRangeValue->pfnRange(control, info);
-            if (info.bReadOnly)
+            if (info.bReadOnly || !kind.pRangeValue->pfnSetValue)
                 return Uia::kElementNotEnabled;
             if (!(dValue >= info.dMinimum && dValue <= info.dMaximum))
                 return (HRESULT)E_INVALIDARG;

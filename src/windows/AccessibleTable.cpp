@@ -17,11 +17,15 @@
 #include "windows/AccessibleTable.h"
 
 #include "buttons/PushButtons.h"
+#include "buttons/StatusButtons.h"
 #include "buttons/ToggleButtons.h"
 #include "controls/DispatchGuard.h"
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
 #include "controls/MScrollView.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"
+#include "display/Text.h"
 #include "input/Edit.h"
 #include "input/NumberEdit.h"
 #include "input/SpinBox.h"
@@ -263,6 +267,16 @@ bool Typed(MControl&)
     return false;
 }
 
+// ---- progress bars -----------------------------------------------------------------
+
+void ProgressRange(MControl& control, RangeInfo& range)
+{
+    const MProgress& bar = static_cast<MProgress&>(control);
+    range.dValue = bar.GetProgress();
+    range.dMaximum = bar.GetMaxProgress() > 0 ? bar.GetMaxProgress() : 0;
+    range.bReadOnly = true;
+}
+
 // ---- adapters -----------------------------------------------------------------
 
 const InvokeAdapter kClickInvoke = { ClickAtCentre };
@@ -288,6 +302,9 @@ const ValueAdapter kNumberValue = { FieldValue<NumberEdit>, Typed, nullptr };
 const ValueAdapter kNumber2Value = { FieldValue<NumberEdit2>, Typed, nullptr };
 const ValueAdapter kSpinValue = { SpinValue, Typed, nullptr };
 
+// A progress bar tells how far a task has come; only the host moves it.
+const RangeValueAdapter kProgressRange = { ProgressRange, nullptr };
+
 // ---- the table ------------------------------------------------------------------
 
 // Derived classes before their bases; the base control last.
@@ -298,6 +315,9 @@ const Kind kKinds[] = {
     Of<MButton>(L"MButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
     Of<CTextButton>(L"CTextButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
     Of<CIconButton>(L"CIconButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CTimerButton>(L"CTimerButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<UpgradeButton>(L"UpgradeButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<DownloadButton>(L"DownloadButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
     // A picture that shows its title in a balloon under the pointer.
     Of<CHelpButton>(L"CHelpButton", Uia::kImageControl).Named(L"Help").TitleIsHelp(),
 
@@ -307,6 +327,15 @@ const Kind kKinds[] = {
     Of<CSwitchButton>(L"CSwitchButton", Uia::kButtonControl).Toggle(&kSwitchToggle),
     Of<CRadioButton>(L"CRadioButton", Uia::kRadioButtonControl).SelectionItem(&kRadioSelect),
     Of<CSelectButton>(L"CSelectButton", Uia::kRadioButtonControl).SelectionItem(&kSelectSelect),
+
+    // Labels, areas, pictures and progress bars.
+    Of<MText>(L"MText", Uia::kTextControl).Passive(),
+    Of<CArea>(L"CArea", Uia::kGroupControl).DecorationUnlessNamed(),
+    Of<CPhotoFrame>(L"CPhotoFrame", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<MPicture>(L"MPicture", Uia::kImageControl),
+    Of<CSliderPicture>(L"CSliderPicture", Uia::kImageControl),
+    Of<CGifPicture>(L"CGifPicture", Uia::kImageControl),
+    Of<MProgress>(L"MProgress", Uia::kProgressBarControl).RangeValue(&kProgressRange),
 
     // Text fields: named by the host or their tooltip, their text the value.
     // The numeric fields and the spin box are panels: before the panel's row.

@@ -41,7 +41,8 @@ struct RangeInfo {
 };
 struct RangeValueAdapter {
     void (*pfnRange)(MControl& control, RangeInfo& info);
-    // Called with a value within the range the control gave.
+    // Called with a value within the range the control gave, and only when
+    // it is not read-only (null for a control that is always read-only).
     HRESULT (*pfnSetValue)(MControl& control, double dValue);
 };
 
@@ -91,6 +92,12 @@ struct Kind {
     // A tab stop of this kind clicks on Space (press on the key going down,
     // click on it coming up) and on Enter.
     bool bKeyboardClick;
+    // A display control disabled only so that it takes no press (a label):
+    // it is not told as disabled.
+    bool bPassive;
+    // A decoration screen readers pass over unless the host names it (a
+    // tinted area).
+    bool bDecorationUnlessNamed;
     const InvokeAdapter* pInvoke;
     const ToggleAdapter* pToggle;
     const SelectionItemAdapter* pSelectionItem;
@@ -105,6 +112,8 @@ struct Kind {
     }
     constexpr Kind TitleIsHelp() const { return With(&Kind::bTitleIsHelp, true); }
     constexpr Kind KeyboardClick() const { return With(&Kind::bKeyboardClick, true); }
+    constexpr Kind Passive() const { return With(&Kind::bPassive, true); }
+    constexpr Kind DecorationUnlessNamed() const { return With(&Kind::bDecorationUnlessNamed, true); }
     constexpr Kind Invoke(const InvokeAdapter* p) const { return With(&Kind::pInvoke, p); }
     constexpr Kind Toggle(const ToggleAdapter* p) const { return With(&Kind::pToggle, p); }
     constexpr Kind SelectionItem(const SelectionItemAdapter* p) const { return With(&Kind::pSelectionItem, p); }
@@ -138,6 +147,8 @@ constexpr Kind Of(const wchar_t* pszClassName, int nControlType)
                  nControlType,
                  NameFrom::Title,
                  nullptr,
+                 false,
+                 false,
                  false,
                  false,
                  nullptr,

@@ -9,6 +9,7 @@
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
 #include "controls/MScrollView.h"
+#include "display/Progress.h"
 #include "input/Edit.h"
 #include "input/SpinBox.h"
 #include "windows/Accessibility.h"
@@ -442,6 +443,44 @@ TEST(AccessibilityTree, TextFieldsTellTheirTextWithoutEndingAnEdit)
     dlg.Close();
 }
 
+TEST(AccessibilityTree, LabelsAreasAndProgressBars)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 120));
+    PaintManager& pm = dlg.Manager();
+    MControl* pText = dlg.CreateControl(L"MText", 1, CRect(10, 10, 150, 30), L"Firmware 1.4.2", 1, 0);
+    MControl* pArea = dlg.CreateControl(L"CArea", 2, CRect(0, 0, 300, 120), nullptr, 1, 0);
+    auto* pBar = static_cast<MProgress*>(dlg.CreateControl(L"MProgress", 3, CRect(10, 40, 150, 50), nullptr, 1, 1));
+    ASSERT_TRUE(pText && pArea && pBar);
+    pBar->SetMaxProgress(200);
+    pBar->SetProgress(50);
+    Element text = Element::Of(pm, pText), area = Element::Of(pm, pArea), bar = Element::Of(pm, pBar);
+    VARIANT v;
+    text.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kTextControl);
+    EXPECT_EQ(text.Text(U::kNameProperty), L"Firmware 1.4.2");
+    EXPECT_EQ(text.Flag(U::kIsEnabledProperty), 1) << "a label is disabled only so that it takes no press";
+    // An area is a decoration until the host names it.
+    EXPECT_EQ(area.Flag(U::kIsControlElementProperty), 0);
+    pm.SetAccessibleName(pArea, L"Firmware card");
+    EXPECT_EQ(area.Flag(U::kIsControlElementProperty), 1);
+    // A progress bar's value is read, never set.
+    auto* pRange = bar.Pattern<U::IRangeValueProvider>(U::kRangeValuePattern);
+    ASSERT_TRUE(pRange);
+    double dValue = 0, dMax = 0;
+    BOOL bReadOnly = FALSE;
+    EXPECT_EQ(pRange->get_Value(&dValue), S_OK);
+    EXPECT_EQ(pRange->get_Maximum(&dMax), S_OK);
+    EXPECT_EQ(pRange->get_IsReadOnly(&bReadOnly), S_OK);
+    EXPECT_EQ(dValue, 50.0);
+    EXPECT_EQ(dMax, 200.0);
+    EXPECT_TRUE(bReadOnly);
+    EXPECT_EQ(pRange->SetValue(100), U::kElementNotEnabled);
+    EXPECT_EQ(pBar->GetProgress(), 50);
+    pRange->Release();
+    dlg.Close();
+}
+
 void CheckScrolledChildren(bool bScrollView)
 {
     SettingsDialog s;
@@ -613,6 +652,8 @@ const PatternCase kPatternCases[] = {
     { "CImageButton invoke", L"CImageButton", PersonClicks, Invoke },
     { "CTextButton invoke", L"CTextButton", PersonClicks, Invoke },
     { "CIconButton invoke", L"CIconButton", PersonClicks, Invoke },
+    { "CTimerButton invoke", L"CTimerButton", PersonClicks, Invoke },
+    { "CPhotoFrame invoke", L"CPhotoFrame", PersonClicks, Invoke },
     { "CCheckButton toggle", L"CCheckButton", PersonPressesSpace, Toggle },
     { "TextCheckButton toggle", L"TextCheckButton", PersonPressesSpace, Toggle },
     { "CSwitchButton toggle", L"CSwitchButton", PersonClicks, Toggle },
