@@ -322,10 +322,10 @@ bool OnWindowMessage(PaintManager& pm, unsigned int uMsg, unsigned int wParam, l
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (WindowState* pState = FindWindow(pm)) {
+            RequestSync(*pState);
             // A Space press never outlives the keyboard.
             if (uMsg == WM_KILLFOCUS)
                 EndKeyPress(*pState, false);
-            RequestSync(*pState);
         }
         return false;
     case WM_UPDATEUISTATE:

@@ -84,16 +84,17 @@ HRESULT PressSpace(MControl& control)
     PaintManager* pm = control.GetManager();
     if (!pm)
         return Uia::kElementNotAvailable;
-    // A focus handler may delete the control; the window then forgets it as
-    // its focus control, which is what is checked after each step.
+    // A focus handler may report, and the host may delete the control or
+    // its whole dialog there: both are watched through each step.
+    DispatchGuard window(*pm), button(control);
     if (pm->GetFocusControl() != &control)
         pm->SetFocusControl(&control);
-    if (pm->GetFocusControl() != &control)
+    if (!window.Alive() || !button.Alive() || pm->GetFocusControl() != &control)
         return S_OK;
     // A control that already had the focus from a click may not have armed
     // its space bar.
     control.SetControlFocus(1);
-    if (pm->GetFocusControl() == &control)
+    if (window.Alive() && button.Alive())
         control.OnKeyDown(VK_SPACE, 1, 0);
     return S_OK;
 }
@@ -204,9 +205,9 @@ HRESULT PanelScroll(MControl& control, Uia::ScrollAmount horizontal, Uia::Scroll
     if ((horizontal != Uia::ScrollAmount_NoAmount && !PanelBar(panel, false)) ||
         (vertical != Uia::ScrollAmount_NoAmount && !PanelBar(panel, true)))
         return Uia::kInvalidOperation;
-    PaintManager* pm = panel.GetManager();
+    DispatchGuard guard(panel);
     const HRESULT hr = ScrollOneWay(panel, false, horizontal);
-    if (FAILED(hr) || !pm || !InWindow(*pm, &panel))
+    if (FAILED(hr) || !guard.Alive())
         return hr;
     return ScrollOneWay(panel, true, vertical);
 }
@@ -219,12 +220,12 @@ HRESULT PanelSetPercent(MControl& control, double dHorizontal, double dVertical)
     for (int i = 0; i < 2; ++i)
         if (dPercents[i] != Uia::kNoScroll && !pBars[i])
             return Uia::kInvalidOperation;
-    PaintManager* pm = panel.GetManager();
+    DispatchGuard guard(panel);
     for (int i = 0; i < 2; ++i) {
         if (dPercents[i] == Uia::kNoScroll)
             continue;
         // The first move's report may have deleted the panel.
-        if (i > 0 && (!pm || !InWindow(*pm, &panel)))
+        if (!guard.Alive())
             break;
         AccessibleView::Bar info;
         AccessibleView::ReadBar(*pBars[i], info);

@@ -148,19 +148,6 @@ MControl* OwnerOf(PaintManager& pm, MControl& control, bool* pbFound)
     return nullptr;
 }
 
-bool InWindow(PaintManager& pm, const MControl* pControl)
-{
-    if (InWindowLists(pm, pControl))
-        return true;
-    std::vector<MControl*> top;
-    WindowChildren(pm, top);
-    MControl* pFound = nullptr;
-    for (MControl* pTop : top)
-        if (FindOwner(*pTop, pControl, pFound))
-            return true;
-    return false;
-}
-
 bool IsShown(PaintManager& pm, MControl& control)
 {
     bool bFound = true;

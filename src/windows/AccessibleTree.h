@@ -42,9 +42,6 @@ void ChildrenOf(PaintManager& pm, MControl* pOwner, std::vector<MControl*>& out,
 // The control whose lists hold the control (null for a control of the
 // window's own lists). *pbFound is false when no list of the window holds it.
 MControl* OwnerOf(PaintManager& pm, MControl& control, bool* pbFound = nullptr);
-// Whether a list of the window, or of a control in it, holds the control.
-// Compares pointers only: the control may have been deleted.
-bool InWindow(PaintManager& pm, const MControl* pControl);
 // Visible, and so is every control above it in the window's lists.
 bool IsShown(PaintManager& pm, MControl& control);
 

@@ -124,9 +124,11 @@ bool KeyDown(PaintManager& pm, unsigned int nChar, long lParam)
         return true;
     }
     // Space presses now and clicks when it comes up, as the mouse button.
+    // The press reports: a host that deletes the button there clears the
+    // record, one that deletes the whole dialog takes the record with it,
+    // so nothing is touched afterwards.
     state.pKeyPressed = pButton;
-    if (!PressAtCentre(*pButton))
-        state.pKeyPressed = nullptr;
+    PressAtCentre(*pButton);
     return true;
 }
 

@@ -409,6 +409,8 @@ void PaintManager::SetFocusControl(MControl* pControl)
     // Recorded first: if the old control's handler deletes the new one, the
     // deletion clears the record again and the new one is not called.
     m_pFocusControl = pControl;
+    // Before the controls hear of it: their handlers may delete the dialog.
+    Accessibility::FocusMoved(*this);
     if (pOld) {
         DispatchGuard alive(*this);
         pOld->SetControlFocus(0);
@@ -417,7 +419,6 @@ void PaintManager::SetFocusControl(MControl* pControl)
     }
     if (pControl && m_pFocusControl == pControl)
         pControl->SetControlFocus(1);
-    Accessibility::FocusMoved(*this);
 }
 
 MControl* PaintManager::GetNextFocusableControl() { return FindFocusable(true); }
