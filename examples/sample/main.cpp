@@ -14,6 +14,7 @@
 //                                        shows it, prints the tree screen
 //                                        readers see (UTF-8, to FILE or to
 //                                        the console) and exits
+#include "MessageLoop.h"
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -247,8 +248,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         dialog.BringToTop();
 
         if (!bRunOnce) {
-            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT).
-            Manager::MessageLoop();
+            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT),
+            // with the window's pre-translation: Tab and tooltips.
+            Sample::RunMessageLoop(dialog);
         } else {
             PumpFor(300);
             if (!screenshot.empty()) {
