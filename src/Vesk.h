@@ -21,3 +21,5 @@
 #include "controls/MPanel.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/RichEdit.h"
+#include "input/RichEditVariants.h"

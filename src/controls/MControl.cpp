@@ -51,28 +51,6 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
 
 } // namespace
 
-// Holds a control's child-list lock across calls into its children that
-// may report. The host may answer such a report by deleting the control
-// itself (a page removed from the report of a button on it): the lock then
-// went with the control, so it is not left again, and the walk must touch
-// nothing of the control once Alive() is false.
-class ChildWalk {
-public:
-    ChildWalk(MControl& control, CRITICAL_SECTION& cs) : m_guard(control), m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~ChildWalk()
-    {
-        if (m_guard.Alive())
-            LeaveCriticalSection(&m_cs);
-    }
-    ChildWalk(const ChildWalk&) = delete;
-    ChildWalk& operator=(const ChildWalk&) = delete;
-    bool Alive() const { return m_guard.Alive(); }
-
-private:
-    DispatchGuard m_guard;
-    CRITICAL_SECTION& m_cs;
-};
-
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
     : m_pParent(pParent), m_pManager(nullptr), m_uID(uID), m_rcControl(rect), m_bVisible(bVisible),
       m_bEnabled(bEnabled), m_bDragDrop(0), m_bResponse(bResponse), m_bTabStop(0), m_bDblClk(0), m_bPressed(0),

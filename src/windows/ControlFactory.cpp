@@ -5,6 +5,7 @@
 
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/RichEditVariants.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -50,14 +51,14 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
         { L"MSpinButton", nullptr, kBoth },
-        { L"CSpinButton", nullptr, kBoth },
+        { L"CSpinButton", Factory::VisibleSecond<CSpinButton>, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
         { L"CTimerButton", nullptr, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
         { L"MEdit", nullptr, kBoth },
-        { L"MRichEdit", nullptr, kBoth },
-        { L"MEditEx", nullptr, kBoth },
+        { L"MRichEdit", Factory::TitleVisibleSecond<MRichEdit>, kBoth },
+        { L"MEditEx", Factory::TitleVisibleSecond<MEditEx>, kBoth },
         { L"MComboBox", nullptr, kBoth },
         { L"MTabCtrl", nullptr, kBoth },
         { L"MTabLayout", nullptr, kBoth },

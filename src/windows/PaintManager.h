@@ -384,7 +384,7 @@ private:
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
-    COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
+    COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB): the caret's editor's text colour
     // A 32-bit DIB section (rows bottom-up) selected into a memory DC of its own.
     struct Section {
         HDC hDC = nullptr;

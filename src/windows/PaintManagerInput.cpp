@@ -14,6 +14,7 @@
 #include "controls/MControl.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "input/RichEdit.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -417,7 +418,12 @@ int PaintManager::ReleaseCapture()
 {
     if (!HasWindow())
         return 0;
-    return ::ReleaseCapture() ? 1 : 0;
+    // The window gives the capture up itself (a rich edit's services do on
+    // their button release): a press in progress is not lost by it.
+    m_bReleasingCapture = true;
+    const int bReleased = ::ReleaseCapture() ? 1 : 0;
+    m_bReleasingCapture = false;
+    return bReleased;
 }
 
 // ---- control timers ---------------------------------------------------------
@@ -655,17 +661,19 @@ int PaintManager::ShowCaret(int bShow)
 
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 {
-    // The rich edit will add its own focused flag to this test and supply its
-    // text colour; until then the caret shows whenever it has an owner and
-    // the window has the keyboard focus.
-    if (!m_pCaretObject || !HasWindow() || ::GetFocus() != m_hWnd) {
+    // The caret shows while its editor has the focus within a window that
+    // has the keyboard focus. Switched off, it starts afresh when its editor
+    // shows it again: the next ShowCaret(1) restarts the blink.
+    if (!m_pCaretObject || !m_pCaretObject->IsFocused() || !HasWindow() || ::GetFocus() != m_hWnd) {
         if (HasWindow())
             ::KillTimer(m_hWnd, kCaretTimer);
         if (m_bCaretOn)
             InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = 0;
+        m_bCaretShow = 0;
         return;
     }
+    m_clrCaret = m_pCaretObject->GetTextColor();
     CRect rcFill;
     if (!m_bCaretOn || !m_bCaretShow || !hdc || !rcFill.IntersectRect(m_rcCaret, rcPaint))
         return;
