@@ -2,6 +2,7 @@
 
 #include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
+#include "core/Colour.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "input/TextHost.h"
@@ -1198,7 +1199,7 @@ int MRichEdit::SetDropAcceptFile(int bAccept)
 void MRichEdit::SetTextColor(Gdiplus::Color clrText)
 {
     MPanel::SetTextColor(clrText);
-    m_dwTextColor = RGB(clrText.GetR(), clrText.GetG(), clrText.GetB());
+    m_dwTextColor = Internal::GdiColour(clrText);
     ApplyCharFormat(m_dwTextColor);
 }
 
