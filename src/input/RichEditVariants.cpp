@@ -267,9 +267,13 @@ bool ParseNumber(const CString& strText, long long& llValue)
 
 void CSpinButton::OnTxNotify(DWORD iNotify, void*)
 {
-    if (iNotify != EN_CHANGE)
+    // The field's own text (a value set from code, or put back) is not typing.
+    if (iNotify != EN_CHANGE || m_bShowingValue)
         return;
     const CString strText = GetControlTitle();
+    // A lone minus sign is a number being typed.
+    if (strText.Compare(L"-") == 0 && m_nMinValue < 0)
+        return;
     // An emptied field counts as 0 (and stays empty while the value is 0).
     if (strText.IsEmpty()) {
         SetCurValue(0);
@@ -307,7 +311,9 @@ void CSpinButton::ShowValue()
     wchar_t szValue[16];
     swprintf(szValue, 16, L"%d", m_nCurValue);
     ClearGDIFont();
+    m_bShowingValue = true;
     SetControlTitle(szValue);
+    m_bShowingValue = false;
     if (m_bVisible)
         UpdateControl(1);
 }

@@ -88,6 +88,7 @@ private:
     // The value's text in the field and the title, whether or not the value
     // changed (a typed text that is not the value's own is replaced).
     void ShowValue();
+    bool m_bShowingValue = false;
 };
 
 } // namespace Vesk

@@ -40,6 +40,10 @@ const FactoryCase kCases[] = {
     { L"CSelectButton", true, true, Is<CSelectButton>(), L"CSelectButton", true, true },
     { L"CSwitchButton", true, true, Is<CSwitchButton>(), L"MControl", false, true },
     { L"TextCheckButton", true, false, Is<TextCheckButton>(), L"MControl", true, false },
+    // The editors take the factory's title as their tip and are always enabled.
+    { L"MRichEdit", true, true, Is<MRichEdit>(), L"MControl", false, false },
+    { L"MEditEx", true, true, Is<MEditEx>(), L"MControl", false, false },
+    { L"CSpinButton", true, true, Is<CSpinButton>(), L"MControl", false, false },
 };
 
 class FactoryTest : public ::testing::Test {
