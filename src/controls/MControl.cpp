@@ -1,5 +1,4 @@
 #include "controls/MControl.h"
-#include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
@@ -106,7 +105,7 @@ MControl::~MControl()
     RemoveAllControl();
     // Nobody may keep a pointer to a deleted control.
     if (m_pManager)
-        Host::ForgetControl(m_pManager, this);
+        m_pManager->ForgetControl(this);
     if (MControl* pParent = dynamic_cast<MControl*>(m_pParent))
         pParent->ForgetChild(this);
     ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC);
@@ -376,9 +375,9 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     // tested with the point as it arrived (a scrolled panel shifts only the
     // point its own handlers and children see).
     if (!m_strTooltip.IsEmpty() && PtInRect(arrived) && OnCheckMouseResponse(nFlags, arrived) && m_pManager &&
-        Host::TooltipControlID(m_pManager) != (int)m_uID) {
-        Host::ShowTooltip(m_pManager, m_strTooltip, m_rcControl);
-        Host::SetTooltipControlID(m_pManager, (int)m_uID);
+        m_pManager->GetTooltipCtrlID() != (int)m_uID) {
+        m_pManager->SetTooltip(m_strTooltip, m_rcControl);
+        m_pManager->SetTooltipCtrlID((int)m_uID);
     }
 
     OnControlSetCursor(nFlags, conv);
@@ -444,15 +443,8 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
     }
 
     // No child claims the press: this control takes the keyboard focus.
-    if (m_pManager) {
-        MControl* pFocus = Host::FocusControl(m_pManager);
-        if (pFocus != this) {
-            if (pFocus)
-                pFocus->SetControlFocus(0);
-            SetControlFocus(1);
-            Host::SetFocusControl(m_pManager, this);
-        }
-    }
+    if (m_pManager && m_pManager->GetFocusControl() != this)
+        m_pManager->SetFocusControl(this);
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 
@@ -615,7 +607,7 @@ int MControl::OnFocus(int bFocus) { return SetControlFocus(bFocus); }
 
 int MControl::IsFocusControl()
 {
-    return m_pManager && Host::FocusControl(m_pManager) == this ? 1 : 0;
+    return m_pManager && m_pManager->GetFocusControl() == this ? 1 : 0;
 }
 
 MControl* MControl::GetFocusControl(MControl*) { return nullptr; }
@@ -649,10 +641,8 @@ int MControl::RemoveControl(MControl* pControl)
     }
     if (!found)
         return 0;
-    if (m_pManager && Host::FocusControl(m_pManager) == pControl) {
-        pControl->SetControlFocus(0);
-        Host::SetFocusControl(m_pManager, nullptr);
-    }
+    if (m_pManager && m_pManager->GetFocusControl() == pControl)
+        m_pManager->SetFocusControl(nullptr);
     ForgetChild(pControl);
     delete pControl;
     return 0;
@@ -682,35 +672,35 @@ int MControl::ForEachSibling(void (*pfnVisit)(MControl* pSibling, void* pContext
 {
     if (!m_pParent || !pfnVisit)
         return 0;
-    std::vector<MControl*>* pList = nullptr;
-    CRITICAL_SECTION* pLock = nullptr;
-    if (m_pParent->IsClass(L"MDialog")) {
-        // The dialog's top-level controls live in its paint manager, which
-        // is also this control's.
-        if (m_pManager) {
-            pList = &m_pManager->m_vecControls;
-            pLock = &m_pManager->m_csControls;
+    struct Skip {
+        MControl* pSelf;
+        void (*pfnVisit)(MControl*, void*);
+        void* pContext;
+        static void Visit(MControl* pControl, void* p)
+        {
+            const Skip& skip = *static_cast<const Skip*>(p);
+            if (pControl != skip.pSelf)
+                skip.pfnVisit(pControl, skip.pContext);
         }
-    } else if (MControl* pParent = dynamic_cast<MControl*>(m_pParent)) {
-        pList = &pParent->m_vecControls;
-        pLock = &pParent->m_csControls;
-    }
-    if (!pList)
+    } skip = { this, pfnVisit, pContext };
+    // The dialog's top-level controls live in its paint manager, which is
+    // also this control's.
+    if (m_pParent->IsClass(L"MDialog"))
+        return m_pManager ? m_pManager->VisitControls(&Skip::Visit, &skip) : 0;
+    MControl* pParent = dynamic_cast<MControl*>(m_pParent);
+    if (!pParent)
         return 0;
-    ScopedLock lock(*pLock);
+    ScopedLock lock(pParent->m_csControls);
     // By index: a visit may repaint, and a repaint may reach host code.
-    for (size_t i = 0; i < pList->size(); ++i) {
-        MControl* pSibling = (*pList)[i];
-        if (pSibling != this)
-            pfnVisit(pSibling, pContext);
-    }
+    for (size_t i = 0; i < pParent->m_vecControls.size(); ++i)
+        Skip::Visit(pParent->m_vecControls[i], &skip);
     return 1;
 }
 
 void MControl::AddMTimer()
 {
     if (m_pManager)
-        Host::AddMTimer(m_pManager, this);
+        m_pManager->AddMTimer(this);
 }
 
 long MControl::SetCursorEx(const wchar_t* pszName)
@@ -738,14 +728,14 @@ void MControl::SetTooltip(CString strTooltip, CRect rect)
 {
     if (!m_pManager)
         return;
-    Host::ShowTooltip(m_pManager, strTooltip, rect);
-    Host::SetTooltipControlID(m_pManager, (int)m_uID);
+    m_pManager->SetTooltip(strTooltip, rect);
+    m_pManager->SetTooltipCtrlID((int)m_uID);
 }
 
 void MControl::ClearTooltip()
 {
     if (m_pManager)
-        Host::HideTooltip(m_pManager);
+        m_pManager->ClearTooltip();
 }
 
 void MControl::SetTooltipCtrlID(int) {}
@@ -787,11 +777,11 @@ void MControl::InvalidateRect(const RECT*, int bErase)
 {
     if (!m_pManager)
         return;
-    HWND hWnd = Host::Window(m_pManager);
+    HWND hWnd = m_pManager->GetPaintWnd();
     if (!hWnd || !::IsWindow(hWnd))
         return;
     // A layered window is pushed whole, so all of it is painted again.
-    if (Host::IsLayered(m_pManager))
+    if (m_pManager->IsLayered())
         ::InvalidateRect(hWnd, nullptr, TRUE);
     else
         ::InvalidateRect(hWnd, &m_rcControl, bErase);

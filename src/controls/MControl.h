@@ -37,8 +37,16 @@ public:
     const wchar_t* GetObjectClass() override;
     const wchar_t* BaseObjectClassName() override;
 
+    // The virtual operations keep this order: hosts derive from the
+    // library's controls, so each one's slot in the table is part of the
+    // interface (tests/AbiTests.cpp checks it).
     virtual void InitControl(PaintManager* pManager);
     virtual int PtInRect(CPoint pt);
+
+protected:
+    virtual void DrawControl(HDC& hdc, CRect rcPaint) = 0;
+
+public:
     virtual int DrawSubControls(HDC& hdc, CRect rcPaint);
     virtual int IsDraw(CPoint pt);
     virtual void SetUpdate(int bUpdate, unsigned long dwBackColor);
@@ -135,7 +143,6 @@ public:
     HBITMAP GetDropBitmap();
 
 protected:
-    virtual void DrawControl(HDC& hdc, CRect rcPaint) = 0;
     virtual void SetControlRect(CRect rect);
     virtual void SetControlVisible(int bVisible);
     virtual void SetControlWndVisible(int bVisible);

@@ -19,10 +19,13 @@ extern HINSTANCE g_hModule;
 // The host's window registry, used as a set of window pointers.
 extern std::map<MWindow*, int> g_mapWnd;
 
+// Vesk::Internal is the library's own: exported where the library's tests
+// need it, never for hosts. Names ending in ForTesting exist only for the
+// tests.
 namespace Internal {
 // Read-only views of the registry, so that tests can check what hosts cannot see.
-VESK_API int WindowRegistrySize();
-VESK_API int WindowRegistryContains(MWindow* pWnd);
+VESK_API int WindowRegistrySizeForTesting();
+VESK_API int WindowRegistryContainsForTesting(MWindow* pWnd);
 // The library's module handle.
 VESK_API HINSTANCE LibraryModule();
 // The skins folder: the host program's folder + "skins\" + the theme folder,
@@ -31,10 +34,11 @@ VESK_API HINSTANCE LibraryModule();
 VESK_API CString GetSkinPath();
 
 // The millisecond clock of the timer-driven controls: GetTickCount, unless
-// a test has put its own clock in (null restores the system's).
+// a test (or the benchmark's storm) has put its own clock in (null restores
+// the system's).
 using TickSource = DWORD (*)();
 VESK_API DWORD TickCount();
-VESK_API void SetTickSource(TickSource pfnSource);
+VESK_API void SetTickSourceForTesting(TickSource pfnSource);
 
 // Image strips are cut into at least one frame: a count below 1 counts as 1.
 inline int FrameCount(int nCount)

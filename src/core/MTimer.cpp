@@ -354,7 +354,7 @@ void CALLBACK CMTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWOR
 
 namespace Vesk {
 namespace Internal {
-UINT TimerResolutionInUse()
+UINT TimerResolutionInUseForTesting()
 {
     ScopedLock lock(g_resolution.cs);
     return g_resolution.uInUse;

@@ -3,6 +3,9 @@
 
 #include <ole2.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace Vesk {
 
 HINSTANCE g_hModule = nullptr;
@@ -85,8 +88,8 @@ int Manager::PreTranslateMessage(MSG*)
 void M_Trace(const wchar_t*, ...) {}
 
 namespace Internal {
-int WindowRegistrySize() { return (int)g_mapWnd.size(); }
-int WindowRegistryContains(MWindow* pWnd) { return g_mapWnd.count(pWnd) ? 1 : 0; }
+int WindowRegistrySizeForTesting() { return (int)g_mapWnd.size(); }
+int WindowRegistryContainsForTesting(MWindow* pWnd) { return g_mapWnd.count(pWnd) ? 1 : 0; }
 HINSTANCE LibraryModule() { return g_hModule; }
 
 namespace {
@@ -99,10 +102,25 @@ DWORD TickCount()
     return pfn ? pfn() : ::GetTickCount();
 }
 
-void SetTickSource(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
+void SetTickSourceForTesting(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
 } // namespace Internal
 
 } // namespace Vesk
+
+#if defined(__GNUC__)
+// A call of a pure virtual function (a virtual called on an object still
+// being built or already being destroyed) lands here. The runtime's own
+// handler is only weakly referenced by the DLL's tables, which would leave
+// such a call jumping to address 0; this one stops the program with a
+// message instead.
+extern "C" void __cxa_pure_virtual()
+{
+    static const char kMessage[] = "vesk: a pure virtual function was called\n";
+    ::OutputDebugStringA(kMessage);
+    std::fputs(kMessage, stderr);
+    std::abort();
+}
+#endif
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {

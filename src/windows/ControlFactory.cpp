@@ -106,7 +106,7 @@ CRITICAL_SECTION& FactoryLock()
 
 namespace Internal {
 
-void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
+void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate)
 {
     if (!pszClassName || !*pszClassName)
         return;

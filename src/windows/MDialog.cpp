@@ -1,5 +1,6 @@
 #include "windows/MDialog.h"
 #include "controls/MControl.h"
+#include "windows/WindowStyles.h"
 
 #include <windowsx.h>
 
@@ -7,10 +8,6 @@ namespace Vesk {
 
 namespace {
 
-// The dialog has no system caption or sizing frame, whatever style it was
-// created with; children and siblings are clipped.
-const DWORD kRemovedStyle = ~(DWORD)0xFF3BFFFF;  // WS_CAPTION | WS_THICKFRAME
-const DWORD kAddedStyle = 0x06000008;            // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
 
 CPoint PointOf(long lParam)
 {
@@ -193,7 +190,7 @@ long MDialog::OnUserCloseWindow(unsigned int wParam, long lParam)
 
 int MDialog::OnCreate(CREATESTRUCTW*)
 {
-    ModifyStyle(kRemovedStyle, kAddedStyle);
+    ModifyStyle(Internal::kSkinnedRemovedStyles, Internal::kSkinnedAddedStyles);
     return 1;
 }
 

@@ -238,6 +238,16 @@ MControl* PaintManager::GetControl(unsigned int uID)
     return nullptr;
 }
 
+int PaintManager::VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext)
+{
+    if (!pfnVisit)
+        return 0;
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size(); ++i)
+        pfnVisit(m_vecControls[i], pContext);
+    return 1;
+}
+
 int PaintManager::RemoveControl(MControl* pControl)
 {
     if (!pControl)

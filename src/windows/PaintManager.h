@@ -18,8 +18,9 @@ class MControl;
 class MRichEdit;
 class MAirBladder;
 
-// How the window's background image is drawn.
-enum enumBackMode {
+// How the window's background image is drawn. 32 bits wide whatever the
+// compiler's enum settings: it crosses the DLL boundary.
+enum enumBackMode : int {
     BACK_MODE_NORMAL = 0,  // unscaled at the client origin
     BACK_MODE_FRAME = 1,   // nine-piece stretch over the client area
 };
@@ -105,6 +106,9 @@ public:
     void ClearAreaControls();
     void ClearAllControls();
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // Calls pfnVisit for every control of m_vecControls under the list's
+    // lock, by index (a visit may repaint); 1.
+    int VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext);
     // A control the host added itself (for example through GetControls)
     // still needs the paint manager: this appends it to list 0 or 1 and
     // attaches it; 0 for a null control or another list.
@@ -177,6 +181,10 @@ public:
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
     int ShowAirBladder(int nShow, int nKey);
+    int HasAirBladder() const { return m_pAirBladder ? 1 : 0; }
+    // The key of whoever last showed the balloon.
+    int GetAirBladderOwner() const { return m_nAirBladderOwner; }
+    void SetAirBladderOwner(int nKey) { m_nAirBladderOwner = nKey; }
 
     // ---- images and fonts ---------------------------------------------
     // The window's cached image of a skins-folder file, loaded on the first
@@ -209,6 +217,8 @@ public:
     HWND SetCapture();
     int ReleaseCapture();
     int IsCaptured() const { return m_bCaptured; }
+    // The left button went down on a control and has not come up.
+    int IsLButtonDown() const { return m_bLButtonDown; }
 
     // Control timers: native timers of the window, one per control and key.
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
@@ -388,11 +398,12 @@ private:
 #endif
 
 namespace Internal {
-// Lets tests and later control families add a class name to the factory.
-// The creator receives the factory's arguments after the parent.
+// Lets a test add a class name to the factory (not for hosts: families join
+// through the table of ControlFactory.cpp). The creator receives the
+// factory's arguments after the parent.
 using ControlCreator = MControl* (*)(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
                                     int bVisible, int nSecond);
-VESK_API void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate);
+VESK_API void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate);
 } // namespace Internal
 
 } // namespace Vesk

@@ -43,7 +43,7 @@ constexpr unsigned int kNoTimerId = UINT_MAX;
 constexpr UINT_PTR kToolId = 1313;
 // TOOLINFOW without the reserved pointer of later versions: accepted by
 // every version of the common controls.
-constexpr UINT kToolInfoSize = 44;
+const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
 
 // The index to continue a walk at, after entry i (which was p) has been
 // called into: normally i + 1, but the call may have shifted or removed it.

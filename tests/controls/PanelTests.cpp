@@ -57,7 +57,7 @@ MControl* MakeChild(MObject* pParent, unsigned int uID, CRect rect, const wchar_
 
 const wchar_t* const kChild = L"panel_Child";
 
-void RegisterChild() { Internal::RegisterControlClass(kChild, &MakeChild); }
+void RegisterChild() { Internal::RegisterControlClassForTesting(kChild, &MakeChild); }
 
 Child* AddChild(MPanel* pPanel, unsigned int uID, CRect rect)
 {
@@ -409,19 +409,19 @@ TEST(Panel, FactoryListsAndNames)
     };
     const bool bOwnTextCheck = !probe(L"TextCheckButton", false);
     if (bOwnTextCheck)
-        Internal::RegisterControlClass(L"TextCheckButton", &MakeChild);
+        Internal::RegisterControlClassForTesting(L"TextCheckButton", &MakeChild);
     EXPECT_TRUE(probe(L"TextCheckButton", false));
     EXPECT_EQ(nullptr, panel->CreateControl(L"TextCheckButton", 61, CRect(), L"", 1, 1));
     if (bOwnTextCheck)
-        Internal::RegisterControlClass(L"TextCheckButton", nullptr);
+        Internal::RegisterControlClassForTesting(L"TextCheckButton", nullptr);
     // And one only the panel accepts.
     const bool bOwnMacro = !probe(L"MacroList", true);
     if (bOwnMacro)
-        Internal::RegisterControlClass(L"MacroList", &MakeChild);
+        Internal::RegisterControlClassForTesting(L"MacroList", &MakeChild);
     EXPECT_TRUE(probe(L"MacroList", true));
     EXPECT_FALSE(probe(L"MacroList", false));
     if (bOwnMacro)
-        Internal::RegisterControlClass(L"MacroList", nullptr);
+        Internal::RegisterControlClassForTesting(L"MacroList", nullptr);
     dlg.Close();
 
     // Without a paint manager the new control has none either.
@@ -646,7 +646,7 @@ TEST(Panel, HostMayDeleteThePanelFromAChildsReport)
               VeskTest::SendUp(h, 30, 70);
           } },
     };
-    Internal::SetTickSource(PanelClock);
+    Internal::SetTickSourceForTesting(PanelClock);
     for (const Case& c : cases) {
         VeskTest::ReportDialog dlg;
         ASSERT_TRUE(dlg.Open(300, 200));
@@ -675,7 +675,7 @@ TEST(Panel, HostMayDeleteThePanelFromAChildsReport)
         EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty()) << c.name;
         dlg.Close();
     }
-    Internal::SetTickSource(nullptr);
+    Internal::SetTickSourceForTesting(nullptr);
 }
 
 // A press on a child of a panel keeps that child until the release, wherever

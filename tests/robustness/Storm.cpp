@@ -1249,7 +1249,7 @@ Result Run(const Options& options)
     g_watchdogSeconds = (LONG)(options.watchdogSeconds ? options.watchdogSeconds : 1);
     g_previousFilter = SetUnhandledExceptionFilter(CrashLine);
     g_clock = (LONG)GetTickCount();
-    Vesk::Internal::SetTickSource(StormClock);
+    Vesk::Internal::SetTickSourceForTesting(StormClock);
     HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE hWatchdog =
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
@@ -1387,7 +1387,7 @@ Result Run(const Options& options)
     if (hStop)
         CloseHandle(hStop);
     SetUnhandledExceptionFilter(g_previousFilter);
-    Vesk::Internal::SetTickSource(nullptr);
+    Vesk::Internal::SetTickSourceForTesting(nullptr);
     g_index = -1;
     return result;
 }

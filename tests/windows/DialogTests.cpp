@@ -228,7 +228,7 @@ void Press(HWND hWnd, int x, int y)
 
 TEST(DialogTest, AFactoryControlReportsAClickToOnMessage)
 {
-    Vesk::Internal::RegisterControlClass(L"DialogTestButton", MakeClickReporter);
+    Vesk::Internal::RegisterControlClassForTesting(L"DialogTestButton", MakeClickReporter);
     TestDialog dialog;
     ASSERT_TRUE(dialog.Open(300, 200));
     EXPECT_EQ(nullptr, dialog.CreateControl(L"NoSuchClass", 5, CRect(0, 0, 10, 10), nullptr, 1, 0));

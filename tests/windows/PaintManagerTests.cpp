@@ -57,7 +57,7 @@ struct PaintFixture : ::testing::Test {
     HostWindow host;
     static void SetUpTestSuite()
     {
-        Vesk::Internal::RegisterControlClass(L"TestSwatch", Vesk::Factory::TitleVisibleSecond<TitledSwatch>);
+        Vesk::Internal::RegisterControlClassForTesting(L"TestSwatch", Vesk::Factory::TitleVisibleSecond<TitledSwatch>);
     }
     void SetUp() override
     {
