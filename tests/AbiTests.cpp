@@ -118,6 +118,10 @@ const Row kRows[] = {
          46),
     SLOT(&PanelProbe::OnControlKeyUp, 47),
 
+    SLOT(&MRichEdit::TxSendMessage, 48),
+    SLOT(&MRichEdit::OnTxViewChanged, 49),
+    SLOT(&MRichEdit::OnTxNotify, 50),
+
     SLOT(&MScroll::MoveRange, 44),
     SLOT(&MScroll::SetRange, 45),
     SLOT(&MScroll::SetRangeEx, 46),

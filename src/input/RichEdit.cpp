@@ -1,6 +1,5 @@
 #include "input/RichEdit.h"
 
-#include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
 #include "core/Colour.h"
 #include "core/Lock.h"
@@ -150,7 +149,7 @@ MRichEdit::~MRichEdit()
         return;
     m_pTxtHost = nullptr;
     // A focused editor's system caret is left on the window otherwise.
-    if (m_bFocused && Host::Window(m_pManager) && !Host::IsLayered(m_pManager))
+    if (m_bFocused && pHost->Window() && !pHost->Layered())
         ::DestroyCaret();
     pHost->Shutdown();
     pHost->Release();
@@ -300,26 +299,11 @@ void MRichEdit::RunPendingLayout()
     m_bLayingOut = false;
 }
 
-bool MRichEdit::ServicesTimer(unsigned int uEventID, unsigned int* puKey)
-{
-    PaintManager* pManager = m_pManager;
-    if (!pManager)
-        return false;
-    ScopedLock lock(pManager->m_csTimers);
-    for (const ControlTimerInfo* pInfo : pManager->m_vecTimers)
-        if (pInfo->pControl == this && !pInfo->bKilled && pInfo->uEventID == uEventID &&
-            pInfo->hWnd == pManager->GetPaintWnd()) {
-            *puKey = pInfo->uKey;
-            return true;
-        }
-    return false;
-}
-
 // ---- the window's messages --------------------------------------------------
 
 void MRichEdit::PlaceComposition()
 {
-    HWND hWnd = Host::Window(m_pManager);
+    HWND hWnd = m_pTxtHost ? m_pTxtHost->Window() : nullptr;
     if (!hWnd)
         return;
     HIMC hImc = ::ImmGetContext(hWnd);
@@ -340,7 +324,7 @@ long MRichEdit::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPa
     // A hidden page's editor takes no keys and no clicks.
     if (!m_pTxtHost || !m_bVisible || !m_bEnabled || !IsParentVisible())
         return 0;
-    HWND hWnd = Host::Window(m_pManager);
+    HWND hWnd = m_pTxtHost->Window();
 
     const bool bMouse = uMsg >= WM_MOUSEFIRST && uMsg <= 0x20D;
     if (bMouse || uMsg == WM_SETCURSOR) {
@@ -385,7 +369,7 @@ long MRichEdit::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPa
         // The services' own timers run on the window: each expiry goes to
         // them under their own id.
         unsigned int uKey = 0;
-        if (ServicesTimer(wParam, &uKey))
+        if (m_pManager && m_pManager->GetTimerKey(this, wParam, uKey))
             TxSendMessage(WM_TIMER, uKey, 0, nullptr);
         return 0;
     }
@@ -424,7 +408,7 @@ long MRichEdit::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPa
 
 void MRichEdit::ShowContextMenu(CPoint ptScreen)
 {
-    HWND hWnd = Host::Window(m_pManager);
+    HWND hWnd = m_pTxtHost ? m_pTxtHost->Window() : nullptr;
     HMENU hMenu = hWnd ? ::CreatePopupMenu() : nullptr;
     if (!hMenu)
         return;

@@ -274,9 +274,6 @@ private:
     void RunPendingLayout();
     void ShowContextMenu(CPoint ptScreen);
     void RunMenuCommand(int nCommand);
-    // The window's native timer id of one of the services' timers: their
-    // own id into *puKey; false when it is not one of theirs.
-    bool ServicesTimer(unsigned int uEventID, unsigned int* puKey);
     void PlaceComposition();
     int m_nServicesDepth = 0;
     bool m_bLayoutPending = false;

@@ -3,7 +3,6 @@
 // timers, scroll bars, invalidation, formats and properties).
 #include "input/TextHost.h"
 
-#include "controls/ControlHost.h"
 #include "input/RichEdit.h"
 #include "windows/PaintManager.h"
 
@@ -148,12 +147,15 @@ void CTxtWinHost::Shutdown()
 
 HWND CTxtWinHost::Window() const
 {
-    return m_pOwner ? Host::Window(m_pOwner->GetManager()) : nullptr;
+    PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+    HWND hWnd = pManager ? pManager->GetPaintWnd() : nullptr;
+    return hWnd && ::IsWindow(hWnd) ? hWnd : nullptr;
 }
 
 bool CTxtWinHost::Layered() const
 {
-    return m_pOwner && Host::IsLayered(m_pOwner->GetManager());
+    PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+    return pManager && pManager->IsLayered();
 }
 
 int CTxtWinHost::PixelsPerInch(bool bVertical)

@@ -200,10 +200,13 @@ public:
     PARAFORMAT2 m_pf;
     LONG m_lAccelPos;
 
-private:
-    ~CTxtWinHost();
+    // The owner's live window (null without owner, manager or window), and
+    // whether it is layered.
     HWND Window() const;
     bool Layered() const;
+
+private:
+    ~CTxtWinHost();
     // A screen DC handed out by TxGetDC when the window has no paint DC.
     HDC m_hScreenDC = nullptr;
 };

@@ -224,6 +224,9 @@ public:
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
     int KillTimer(MControl* pControl, unsigned int uKey);
     void KillTimer(MControl* pControl);
+    // The control's own key of its running timer behind a native timer id
+    // of the window (what WM_TIMER carries); 0 when it is none of its timers.
+    int GetTimerKey(MControl* pControl, unsigned int uEventID, unsigned int& uKey);
     void ClearTimers();
     // The window's multimedia timer, which ticks the controls of AddMTimer.
     void SetMTimer(unsigned int uElapse);

@@ -504,6 +504,19 @@ int PaintManager::KillTimer(MControl* pControl, unsigned int uKey)
     return 0;
 }
 
+int PaintManager::GetTimerKey(MControl* pControl, unsigned int uEventID, unsigned int& uKey)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csTimers);
+    for (const ControlTimerInfo* pInfo : m_vecTimers)
+        if (pInfo->pControl == pControl && !pInfo->bKilled && pInfo->hWnd == m_hWnd && pInfo->uEventID == uEventID) {
+            uKey = pInfo->uKey;
+            return 1;
+        }
+    return 0;
+}
+
 void PaintManager::KillTimer(MControl* pControl)
 {
     if (!pControl)
