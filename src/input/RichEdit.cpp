@@ -281,22 +281,40 @@ void MRichEdit::RequestLayout()
 {
     m_bLayoutPending = true;
     if (m_nServicesDepth == 0)
-        RunPendingLayout();
+        RunPendingWork();
 }
 
-void MRichEdit::RunPendingLayout()
+void MRichEdit::NotifyChange()
 {
-    if (m_bLayingOut)
+    m_bChangePending = true;
+    if (m_nServicesDepth == 0)
+        RunPendingWork();
+}
+
+void MRichEdit::RunPendingWork()
+{
+    if (m_bRunningPending)
         return;
-    m_bLayingOut = true;
-    // Two rounds at most: a bar that appears narrows the text, which may
-    // then wrap short enough for the bar to go, and so on.
-    for (int nRound = 0; m_bLayoutPending && nRound < 2; ++nRound) {
-        m_bLayoutPending = false;
-        SetControlRect(m_rcControl);
+    m_bRunningPending = true;
+    DispatchGuard guard(*this);
+    // A few rounds at most: a bar that appears narrows the text, which may
+    // then wrap short enough for the bar to go, and so on; a change handler
+    // may change the text again.
+    for (int nRound = 0; nRound < 4 && (m_bLayoutPending || m_bChangePending); ++nRound) {
+        if (m_bLayoutPending) {
+            m_bLayoutPending = false;
+            SetControlRect(m_rcControl);
+        }
+        if (m_bChangePending) {
+            m_bChangePending = false;
+            OnTxNotify(EN_CHANGE, nullptr);
+            if (!guard.Alive())
+                return;
+        }
     }
     m_bLayoutPending = false;
-    m_bLayingOut = false;
+    m_bChangePending = false;
+    m_bRunningPending = false;
 }
 
 // ---- the window's messages --------------------------------------------------
@@ -357,8 +375,10 @@ long MRichEdit::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPa
         return TxSendMessage(uMsg, wParam, lParam, nullptr);
     }
 
-    if (uMsg >= WM_KEYFIRST && uMsg <= 0x109)
+    if (uMsg >= WM_KEYFIRST && uMsg <= 0x109) {
+        if (m_bFocused && getenv("VESK_DBG")) { long a=0,b=0; GetSel(a,b); fprintf(stderr, "key %u %04x w=%x text='%ls' sel=%ld,%ld\n", m_uID, uMsg, wParam, GetControlTitle().GetString(), a, b); fflush(stderr); }
         return m_bFocused ? TxSendMessage(uMsg, wParam, lParam, nullptr) : 0;
+    }
 
     switch (uMsg) {
     case WM_IME_COMPOSITION:

@@ -268,16 +268,20 @@ private:
     // handed to the services.
     void ApplyCharFormat(COLORREF clrText);
     void ApplyLimit();
-    // The services asked for a layout (a bar appeared or went) while they
-    // were busy: it runs when their outermost call has returned.
+    // The services asked for a layout (a bar appeared or went), or changed
+    // the text, while they were busy: the layout and the change handler
+    // (OnTxNotify with EN_CHANGE, which may set the text itself) run when
+    // their outermost call has returned, never inside it.
     void RequestLayout();
-    void RunPendingLayout();
+    void NotifyChange();
+    void RunPendingWork();
     void ShowContextMenu(CPoint ptScreen);
     void RunMenuCommand(int nCommand);
     void PlaceComposition();
     int m_nServicesDepth = 0;
     bool m_bLayoutPending = false;
-    bool m_bLayingOut = false;
+    bool m_bChangePending = false;
+    bool m_bRunningPending = false;
 };
 
 } // namespace Vesk

@@ -59,7 +59,7 @@ ServicesCall::~ServicesCall()
     if (!m_guard.Alive())
         return;
     if (--m_owner.m_nServicesDepth == 0)
-        m_owner.RunPendingLayout();
+        m_owner.RunPendingWork();
 }
 
 CTxtWinHost::CTxtWinHost()
@@ -598,7 +598,13 @@ HRESULT CTxtWinHost::TxNotify(DWORD iNotify, void* pv)
         rc.bottom = rc.top + pResize->rc.bottom;
         SetClientRect(rc);
     }
-    m_pOwner->OnTxNotify(iNotify, pv);
+    // A change is handled once the services' call has returned: its handler
+    // may set the text, which the services must not be asked for while they
+    // are still making the change.
+    if (iNotify == EN_CHANGE)
+        m_pOwner->NotifyChange();
+    else
+        m_pOwner->OnTxNotify(iNotify, pv);
     return S_OK;
 }
 

@@ -76,9 +76,9 @@ public:
 };
 
 // Counts a call into the text services for their owner: the outermost call
-// runs, when it returns, the layout the services asked for meanwhile (they
-// are not called again from inside their own callbacks). Nothing is touched
-// of an owner deleted during the call.
+// runs, when it returns, the layout and the change handling the services
+// asked for meanwhile (they are not called again from inside their own
+// callbacks). Nothing is touched of an owner deleted during the call.
 class ServicesCall {
 public:
     explicit ServicesCall(MRichEdit& owner);

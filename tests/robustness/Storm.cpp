@@ -27,8 +27,12 @@ namespace {
 
 using Vesk::CPoint;
 using Vesk::CRect;
+using Vesk::CLogonEdit;
+using Vesk::CSpinButton;
 using Vesk::MControl;
+using Vesk::MEditEx;
 using Vesk::MPanel;
+using Vesk::MRichEdit;
 
 // ---- pseudo-random numbers ---------------------------------------------------
 
@@ -86,13 +90,18 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kRichEdit,
+    kEditEx,
+    kLogonEdit,
+    kSpin,
 };
 
 const char* KindName(Kind k)
 {
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
-                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel" };
+                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
+                                         "MRichEdit",   "MEditEx",      "CLogonEdit",      "CSpinButton" };
     return names[k];
 }
 
@@ -117,6 +126,12 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == 2 || code == 7;
     case kSwitch:
         return code == 2;
+    case kRichEdit:
+    case kEditEx:
+    case kLogonEdit:
+        return code == 1 || code == 2;
+    case kSpin:
+        return code == 1 || code == 2 || code == 28;
     case kHelpButton:
     case kPanel:
         return false;
@@ -124,10 +139,17 @@ bool CodeAllowed(Kind k, unsigned code)
     return false;
 }
 
+bool IsEditor(Kind k)
+{
+    return k == kRichEdit || k == kEditEx || k == kLogonEdit || k == kSpin;
+}
+
 enum Where { kDialog, kInA, kInB, kInC, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
+// The rich edit whose text is read-only.
+const unsigned kReadOnlyEdit = 312;
 
 struct Plan {
     unsigned id;
@@ -168,6 +190,7 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    { 124, kSpin, kDialog, CRect(550, 124, 630, 148), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -190,6 +213,10 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
+    { 231, kEditEx, kInA, CRect(20, 600, 200, 640), L"Name", true, 1, 1, nullptr },
+    { 232, kLogonEdit, kInA, CRect(20, 650, 260, 700), L"Account", false, 1, 1, nullptr },
+    { 233, kSpin, kInA, CRect(210, 604, 300, 628), nullptr, false, 1, 0, nullptr },
+    { 234, kRichEdit, kInA, CRect(20, 710, 300, 800), L"Notes", true, 0, 1, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -211,6 +238,8 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 311, kRichEdit, kInC, CRect(550, 210, 690, 290), L"Notes", true, 1, 1, nullptr },
+    { kReadOnlyEdit, kRichEdit, kInC, CRect(650, 170, 790, 200), nullptr, false, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
@@ -410,6 +439,12 @@ public:
         }
         if (uMsg == WM_SYSCOMMAND)
             return 0;
+        // An editor's context menu runs a modal loop: it ends as soon as it
+        // waits for input.
+        if (uMsg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            EndMenu();
+            return 0;
+        }
         return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
     }
 
@@ -476,6 +511,11 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        // The editors are made enabled; Dress disables them.
+        case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
+        case kLogonEdit: return new Vesk::CLogonEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kSpin: return new Vesk::CSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -573,10 +613,40 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kRichEdit: {
+            auto* e = static_cast<MRichEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_rich.png", 4);
+            // Enough lines for the bar to show, and room to type more.
+            e->SetLimitText(0);
+            std::wstring text;
+            for (int i = 0; i < 24; ++i)
+                text += L"Line " + std::to_wstring(i) + L" of the notes\r";
+            e->SetControlTitle(text.c_str());
+            e->SetReadOnly(s.id == kReadOnlyEdit);
+            break;
+        }
+        case kEditEx:
+            if (s.skin)
+                static_cast<MEditEx*>(p)->SetImage(L"edit_rich.png", 4);
+            break;
+        case kLogonEdit:
+            static_cast<CLogonEdit*>(p)->SetIconImage(L"icon_logon.png", 1);
+            break;
+        case kSpin: {
+            auto* spin = static_cast<CSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_rich.png", 4);
+            spin->SetRange(1, 99);
+            spin->SetCurValue((int)(s.id % 100));
+            break;
+        }
         case kTextButton:
         case kPanel:
             break;
         }
+        if (IsEditor(s.kind) && !s.enabled)
+            p->SetEnabled(0);
         p->UpdateControl(1);
     }
 
@@ -647,6 +717,16 @@ public:
             if (!p)
                 continue;
             MControl* bar = id == kBarVertical ? p->GetScrollVertical() : p->GetScrollHorizontal();
+            auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
+            if (scroll && scroll->IsChangeing())
+                return scroll;
+        }
+        // An editor's own bars report through it, as a panel's do.
+        for (const auto& e : m_controls) {
+            if (!IsEditor(e.second.plan->kind))
+                continue;
+            auto* editor = static_cast<MPanel*>(e.second.p);
+            MControl* bar = id == kBarVertical ? editor->GetScrollVertical() : editor->GetScrollHorizontal();
             auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
             if (scroll && scroll->IsChangeing())
                 return scroll;
@@ -812,6 +892,12 @@ public:
                 if (p->GetScrollHorizontal())
                     bars.insert(p->GetScrollHorizontal());
             }
+        // An editor's own children (its bars, a spin field's buttons) may
+        // take the focus as a panel's bars do.
+        for (const auto& e : m_controls)
+            if (IsEditor(e.second.plan->kind))
+                for (MControl* c : *e.second.p->GetControls())
+                    bars.insert(c);
         Vesk::PaintManager& pm = m_PaintManager;
         for (MControl* p : pm.m_vecControls)
             if (!live.count(p))
@@ -847,6 +933,12 @@ private:
 };
 
 // ---- the generator -------------------------------------------------------------
+
+bool OnWine()
+{
+    static const bool s_bWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return s_bWine;
+}
 
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -1110,7 +1202,10 @@ private:
         if (m_rng.Percent(25)) {
             static const BYTE mods[][2] = { { VK_SHIFT, VK_LSHIFT }, { VK_CONTROL, VK_LCONTROL }, { VK_MENU, VK_LMENU } };
             const unsigned n = m_rng.Below(3);
-            state[mods[n][0]] = state[mods[n][1]] = 0x80;
+            // Wine's rich-edit services (8.0) crash on Ctrl+Right past the
+            // last word of a text, in their own windows too: not sent there.
+            if (!(n == 1 && (vk == VK_LEFT || vk == VK_RIGHT) && OnWine()))
+                state[mods[n][0]] = state[mods[n][1]] = 0x80;
             Hash(0x4d000000u | n);
         }
         SetKeyboardState(state);
@@ -1222,7 +1317,9 @@ void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
         }
         // What the timer thread and the system's mouse tracking post comes at
         // moments of their own: dropped, so that only the seed decides.
-        if (msg.message == Vesk::PaintManager::TickMessage() ||
+        // The editors' caret blink and their text services' timers are window
+        // timers of the same kind.
+        if (msg.message == Vesk::PaintManager::TickMessage() || msg.message == WM_TIMER ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
         if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
