@@ -136,13 +136,15 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     static const wchar_t* const kFamilies[] = {
         L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton", L"CHelpButton",
         L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+        L"MRichEdit",    L"MEditEx",      L"CSpinButton",
     };
+    const int nFamilies = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
     for (int i = 0; i < 40; ++i) {
         const int col = i % 5, row = i / 5;
         const CRect rc(10 + col * 80, 10 + row * 30, 10 + col * 80 + 60, 10 + row * 30 + 26);
-        const wchar_t* pszClass = kFamilies[(i + nRound) % 10];
+        const wchar_t* pszClass = kFamilies[(i + nRound) % nFamilies];
         // The first control is always a skinned push button: the pixel check reads it.
         if (i == 0)
             pszClass = L"MButton";
@@ -154,6 +156,11 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             pControl->SetEnabled(0);
         if (i % 9 == 0)
             pControl->SetTooltip(L"churn tooltip");
+        // The editors make text services and give them text.
+        if (auto* pSpin = dynamic_cast<CSpinButton*>(pControl))
+            pSpin->SetCurValue(nRound);
+        else if (auto* pEdit = dynamic_cast<MRichEdit*>(pControl))
+            pEdit->SetControlTitle(L"churn text\rof two lines");
         // Some controls are skinned, the rest draw their defaults.
         if (i % 8 != 0)
             continue;
