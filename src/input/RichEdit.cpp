@@ -44,8 +44,13 @@ COLORREF ServicesColour(COLORREF clr)
     return (clr & 0x00FFFFFF) == 0 ? RGB(1, 0, 0) : (clr & 0x00FFFFFF);
 }
 
+// Text sizes in pixels that a font can have.
+constexpr int kMinFontSize = 1;
+constexpr int kMaxFontSize = 1000;
+
 LOGFONTW EditFont(const wchar_t* pszFace, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
+    nSize = nSize < kMinFontSize ? kMinFontSize : nSize > kMaxFontSize ? kMaxFontSize : nSize;
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     // At most 31 characters, so that the face keeps its terminator.

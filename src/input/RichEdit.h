@@ -157,7 +157,8 @@ public:
     // The text colour as a Windows RGB value.
     DWORD GetTextColor() const { return m_dwTextColor; }
     void SetFont();
-    // Face (at most 31 characters), size in pixels and styles of the text.
+    // Face (at most 31 characters), size in pixels (1 to 1000) and styles
+    // of the text.
     // Nothing without text services.
     void SetFont(const wchar_t* pszFaceName, int nSize, int bBold, int bUnderline, int bItalic);
     // A new font of the editor's face, size and style; the caller deletes it.
