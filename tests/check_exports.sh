@@ -122,6 +122,16 @@ need=(
   _ZN4Vesk7MScroll13SetScrollInfoEiiii
   _ZN4Vesk12CRadioButton15ResetGroupCheckEv
   _ZN4Vesk15LongPressButton14OnControlTimerEv
+  # the scroll view, the snapshot and the default look
+  _ZN4Vesk11MScrollViewC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk11MScrollViewC1ERKS0_
+  _ZN4Vesk11MScrollViewaSERKS0_
+  _ZTVN4Vesk11MScrollViewE
+  _ZN4Vesk11MScrollView16SetContentOffsetEii
+  _ZN4Vesk12PaintManager12SaveSnapshotEPKw
+  _ZN4Vesk12PaintManager11PrintClientEP5HDC__
+  _ZN4Vesk7MDialog12SaveSnapshotEPKw
+  _ZN4Vesk7Manager14SetDefaultLookEi
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )

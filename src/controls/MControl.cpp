@@ -1,6 +1,8 @@
 #include "controls/MControl.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
+#include "controls/DefaultLook.h"
+#include "core/Manager.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
@@ -208,6 +210,10 @@ void MControl::SetManager(PaintManager* pManager)
 {
     m_pManager = pManager;
     InitControl(pManager);
+    // The host's opt-in: what InitControl left without an image takes its
+    // family's default.
+    if (pManager && Manager::GetDefaultLook())
+        Internal::TakeDefaultLook(this);
 }
 
 void MControl::SetShortcutKey(unsigned int uKey, unsigned int uModifier)
@@ -513,17 +519,48 @@ int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)
 {
     if (!m_bVisible || !m_bResponse || !m_bEnabled)
         return 0;
-    if (MControl* pHot = m_pHotControl)
-        if (pHot->PtInRect(pt) && pHot->OnCheckMouseResponse(0, pt))
-            return pHot->OnScroll(nKind, nDirection, pt) ? 1 : 0;
-    if (!PtInRect(pt))
+    // Children are hit where the other mouse messages hit them: a scrolled
+    // panel's content at the shifted point, its own bars at the point as it
+    // arrived.
+    const CPoint arrived = pt;
+    CPoint conv = pt;
+    OnMousePointChange(conv);
+
+    // The hot child comes first, but a notch it does not take goes on to this
+    // control and its other children: a wheel over a button in a panel, or
+    // over the panel's bar, scrolls the panel.
+    MControl* pAsked = nullptr;
+    if (MControl* pHot = m_pHotControl) {
+        const CPoint cp = ChildPoint(pHot, arrived, conv);
+        if (pHot->PtInRect(cp) && pHot->OnCheckMouseResponse(0, cp)) {
+            // The child may report, and the host may delete this control.
+            DispatchGuard guard(*this);
+            if (pHot->OnScroll(nKind, nDirection, cp))
+                return 1;
+            if (!guard.Alive())
+                return 1;
+            pAsked = pHot;
+        }
+    }
+    if (!PtInRect(arrived))
         return 0;
-    if (OnControlScroll(nKind, nDirection, pt))
-        return 1;
-    ScopedLock lock(m_csControls);
+    {
+        DispatchGuard guard(*this);
+        if (OnControlScroll(nKind, nDirection, arrived))
+            return 1;
+        if (!guard.Alive())
+            return 1;
+    }
+    ChildWalk walk(*this, m_csControls);
+    // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         MControl* pChild = m_vecControls[i];
-        if (pChild->PtInRect(pt) && pChild->OnScroll(nKind, nDirection, pt))
+        if (pChild == pAsked)
+            continue;
+        const CPoint cp = ChildPoint(pChild, arrived, conv);
+        if (pChild->PtInRect(cp) && pChild->OnScroll(nKind, nDirection, cp))
+            return 1;
+        if (!walk.Alive())
             return 1;
     }
     return 0;

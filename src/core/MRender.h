@@ -15,6 +15,8 @@ namespace Vesk {
 // Colours: FillSolidRect and DrawTextW take GDI colours (0x00BBGGRR);
 // DrawColor, DrawGradient and CheckAlphaColor take ARGB colours (0xAARRGGBB,
 // alpha 0 draws nothing); DrawRoundRectange takes GDI+ colour objects.
+// Any thread may call it on contexts and objects it owns; images and
+// bitmaps it makes belong to the caller.
 class VESK_API MRender {
 public:
     MRender& operator=(const MRender& other);

@@ -1,6 +1,7 @@
 // Image loaders of MRender and the skins folder.
 #include "core/MRender.h"
 
+#include "core/Diagnostics.h"
 #include "core/Internal.h"
 #include "core/Manager.h"
 
@@ -79,6 +80,12 @@ Gdiplus::Image* MRender::LoadImageFromFile(CString strPath)
     // of no use to anyone, so it goes at once.
     if (!Decodes(*pImage)) {
         delete pImage;
+        if (GetFileAttributesW(strPath.GetString()) == INVALID_FILE_ATTRIBUTES)
+            Internal::NoteOnce(nullptr, L"the image file \"%ls\" does not exist; nothing was loaded",
+                               strPath.GetString());
+        else
+            Internal::NoteOnce(nullptr, L"the image file \"%ls\" could not be decoded; nothing was loaded",
+                               strPath.GetString());
         return nullptr;
     }
     return pImage;

@@ -20,6 +20,8 @@ Gdiplus::Color Manager::m_select_color(0xFF3768FA);
 
 namespace {
 
+int s_bDefaultLook = 0;
+
 // Down now; the "pressed since the last query" bit would drop unrelated
 // messages long after the keys were released.
 bool KeyHeld(int vk)
@@ -62,6 +64,8 @@ void Manager::SetFontName(CString strFontName) { m_fontname = strFontName; }
 CString Manager::GetFontName() { return m_fontname; }
 int Manager::GetFontWidth() { return m_fontwidth; }
 Gdiplus::Color Manager::GetSelectColor() { return m_select_color; }
+void Manager::SetDefaultLook(int bEnable) { s_bDefaultLook = bEnable ? 1 : 0; }
+int Manager::GetDefaultLook() { return s_bDefaultLook; }
 CString Manager::GetTheme() { return CString(L"theme1\\"); }
 
 void Manager::AddWnd(MWindow* pWnd) { g_mapWnd[pWnd] = 0; }

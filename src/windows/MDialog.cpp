@@ -283,6 +283,7 @@ std::vector<MControl*>* MDialog::GetControls() { return m_PaintManager.GetContro
 void MDialog::SetFocusControl(MControl* pControl) { m_PaintManager.SetFocusControl(pControl); }
 void MDialog::SetMTimer(unsigned int uElapse) { m_PaintManager.SetMTimer(uElapse); }
 void MDialog::KillMTimer(unsigned int uTimerID) { m_PaintManager.KillMTimer(uTimerID); }
+int MDialog::SaveSnapshot(const wchar_t* pszPngFile) { return m_PaintManager.SaveSnapshot(pszPngFile); }
 
 // ---- own operations ------------------------------------------------------
 

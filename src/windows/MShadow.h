@@ -19,7 +19,8 @@ class PaintManager;
 // kept right behind it, and filled either from the parent's shape (size,
 // sharpness, darkness, colour, offset) or from a nine-piece skin image. It
 // follows the parent by subclassing the parent's window procedure. Everything
-// runs on the parent's thread.
+// runs on the parent's thread. A paint manager owns the shadow of its window
+// (the dialog's CreateShadow and its siblings set it up).
 class VESK_API MShadow {
 public:
     MShadow();

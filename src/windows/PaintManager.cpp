@@ -442,29 +442,35 @@ int PaintManager::OnPaint()
     // region stays validated.
     HDC hBorrowedDC = (w > 0 && h > 0 && !m_hPaintDC) ? GetDC(m_hWnd) : nullptr;
     HDC hWndDC = m_hPaintDC ? m_hPaintDC : hBorrowedDC;
-    const bool bPainted = w > 0 && h > 0 && hWndDC && m_Picture.Prepare(hWndDC, w, h);
-    if (bPainted) {
-        HDC hMemDC = m_Picture.DC();
-        const int nSaved = SaveDC(hMemDC);
-        CRect rcDirty;
-        rcDirty.IntersectRect(rcUpdate, rcClient);
-        // A layered window pushes its whole picture: everything is drawn.
-        const CRect rcDraw = m_bLayered ? rcClient : rcDirty;
-        m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
-        DrawControl(hMemDC, rcDraw);
-        DrawCaret(hMemDC, rcDraw);
-        if (m_bLayered)
-            m_Picture.MakeOpaque(rcDirty);
-        DrawMessage(hMemDC);
-        RestoreDC(hMemDC, nSaved);
+    CRect rcDirty;
+    rcDirty.IntersectRect(rcUpdate, rcClient);
+    const bool bPainted = w > 0 && h > 0 && hWndDC && RenderPicture(hWndDC, rcDirty, w, h);
+    if (bPainted)
         Present(hWndDC, rcDirty);
-    }
     if (hBorrowedDC)
         ReleaseDC(m_hWnd, hBorrowedDC);
     EndPaint(m_hWnd, &ps);
     if (bPainted && m_nPaintPause > 0)
         Sleep((DWORD)m_nPaintPause);
     return 1;
+}
+
+bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h)
+{
+    if (!m_Picture.Prepare(hdcWindow, w, h))
+        return false;
+    HDC hMemDC = m_Picture.DC();
+    const int nSaved = SaveDC(hMemDC);
+    // A layered window pushes its whole picture: everything is drawn.
+    const CRect rcDraw = m_bLayered ? CRect(0, 0, w, h) : rcDirty;
+    m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
+    DrawControl(hMemDC, rcDraw);
+    DrawCaret(hMemDC, rcDraw);
+    if (m_bLayered)
+        m_Picture.MakeOpaque(rcDirty);
+    DrawMessage(hMemDC);
+    RestoreDC(hMemDC, nSaved);
+    return true;
 }
 
 // The picture is kept, so the background is laid again only where this

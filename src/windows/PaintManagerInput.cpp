@@ -171,6 +171,11 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     switch (uMsg) {
     case WM_PAINT:
         return OnPaint() ? 1 : 0;
+    case WM_PRINTCLIENT:
+        PrintClient(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_PRINT:
+        return OnPrint(reinterpret_cast<HDC>(wParam), (unsigned int)lParam);
     case WM_GETMINMAXINFO:
         OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>((LONG_PTR)lParam));
         return 1;

@@ -90,25 +90,30 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kScrollView,
     kRichEdit,
     kEditEx,
     kLogonEdit,
     kSpin,
 };
 
+// Panels and scroll views hold children; the storm treats them alike.
+bool IsContainer(Kind k) { return k == kPanel || k == kScrollView; }
+
 const char* KindName(Kind k)
 {
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MRichEdit",   "MEditEx",      "CLogonEdit",      "CSpinButton" };
+                                         "MScrollView", "MRichEdit",    "MEditEx",      "CLogonEdit",
+                                         "CSpinButton" };
     return names[k];
 }
 
 // The report codes each class may send (read from the sources): push buttons
 // press and click, long-press buttons also repeat, toggles click and key,
 // the switch only clicks (it has no keys), the help button and the panels
-// send nothing of their own.
+// send nothing of their own, a scroll view reports its scrolling.
 bool CodeAllowed(Kind k, unsigned code)
 {
     switch (k) {
@@ -135,6 +140,8 @@ bool CodeAllowed(Kind k, unsigned code)
     case kHelpButton:
     case kPanel:
         return false;
+    case kScrollView:
+        return code == 8;
     }
     return false;
 }
@@ -192,7 +199,7 @@ const Plan kPlans[] = {
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
     { 124, kSpin, kDialog, CRect(550, 124, 630, 148), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
-    { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
     { 201, kButton, kInA, CRect(20, 170, 120, 202), L"Calibrate", true, 1, 1, nullptr },
     { 202, kImageButton, kInA, CRect(130, 172, 158, 200), L"", true, 1, 1, nullptr },
@@ -228,7 +235,7 @@ const Plan kPlans[] = {
     { 227, kTextButton, kInB, CRect(130, 412, 230, 440), L"Text", false, 1, 1, nullptr },
     { 228, kSwitch, kInB, CRect(240, 416, 276, 436), nullptr, true, 1, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
-    // Panel C (scrolls sideways; down too once the window is short).
+    // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
     { 302, kCheck, kInC, CRect(390, 174, 530, 196), L"Lift", true, 1, 1, nullptr },
     { 303, kButton, kInC, CRect(540, 170, 640, 202), L"Off", true, 1, 0, nullptr },
@@ -511,6 +518,7 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
         // The editors are made enabled; Dress disables them.
         case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
         case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
@@ -529,7 +537,7 @@ public:
         if (!pParent)
             return nullptr;
         CRect rect = s.rect;
-        if (s.kind == kPanel && s.where == kDialog) {
+        if (IsContainer(s.kind) && s.where == kDialog) {
             CRect rc;
             ::GetClientRect(m_hWnd, &rc);
             rect = PanelRect(s.id, rc.right > 0 ? rc.right : kStartWidth, rc.bottom > 0 ? rc.bottom : kStartHeight);
@@ -546,7 +554,7 @@ public:
         p->SetManager(&m_PaintManager);
         m_controls[s.id] = Entry{ p, &s };
         Dress(s, p);
-        if (s.kind == kPanel) {
+        if (IsContainer(s.kind)) {
             // Filled first, then laid out: the panel learns its content size.
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
@@ -643,6 +651,7 @@ public:
         }
         case kTextButton:
         case kPanel:
+        case kScrollView:
             break;
         }
         if (IsEditor(s.kind) && !s.enabled)
@@ -667,7 +676,7 @@ public:
     void Forget(const Plan& s)
     {
         m_controls.erase(s.id);
-        if (s.kind == kPanel)
+        if (IsContainer(s.kind))
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
                     Forget(c);
@@ -804,6 +813,15 @@ public:
         if (kind == kSwitch && code == 2 && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
+        }
+        if (kind == kScrollView) {
+            const CPoint offset = static_cast<Vesk::MScrollView*>(p)->GetContentOffset();
+            const int held = lParam == kBarVertical ? offset.y : lParam == kBarHorizontal ? offset.x : -1;
+            if (held < 0 || (int)wParam != held) {
+                what << "MScrollView " << id << " reported offset " << (int)wParam << " along " << lParam
+                     << ", it shows " << offset.x << "," << offset.y;
+                return Fail(what.str());
+            }
         }
         if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
@@ -1059,7 +1077,7 @@ private:
 
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
-    static bool Clickable(const Plan& s) { return s.kind != kPanel && s.kind != kHelpButton; }
+    static bool Clickable(const Plan& s) { return !IsContainer(s.kind) && s.kind != kHelpButton; }
 
     CPoint Target(bool bClick = false)
     {
@@ -1070,7 +1088,7 @@ private:
             for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
-            CRect rc = s.kind == kPanel && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
@@ -1285,7 +1303,8 @@ private:
             case kSelect: static_cast<Vesk::CSelectButton*>(p)->SetCheck(v); break;
             case kSwitch: static_cast<Vesk::CSwitchButton*>(p)->SetCheck(v); break;
             case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
-            case kPanel: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            case kPanel:
+            case kScrollView: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
             default: p->SetVisible(!p->IsVisible()); break;
             }
         }

@@ -523,7 +523,7 @@ TEST(DialogTest, PaintsTheBackgroundAndItsControlsInTheLibraryFaces)
     EXPECT_EQ(0, dialog.LoadBKImage(L"dialogtest_missing_back.png"));
 
     Pixels shot = VeskTest::CaptureClient(dialog.Handle());
-    VeskTest::SavePng(shot, VeskTest::ArtifactPath(L"dialog_paint.png"));
+    EXPECT_EQ(1, dialog.SaveSnapshot(VeskTest::ArtifactPath(L"dialog_paint.png").c_str()));
     ASSERT_FALSE(shot.Empty());
     EXPECT_EQ(0x14161Bu, shot.RgbAt(200, 90)) << "background colour";
     EXPECT_EQ(0x2C313Bu, shot.RgbAt(0, 60)) << "one-pixel border";
