@@ -376,6 +376,61 @@ void DrawScrollHorizontal(Graphics& g, int, const RectF& box)
             FillRoundRect(g, RectF(column * cell, row * rowHeight, cell, rowHeight), rowHeight / 2, fills[row]);
 }
 
+// ---- Text fields ------------------------------------------------------------
+
+// The frame of the editors: a dark inset field stretched with 4-px corners
+// (the radius stays inside them); the focused frame has an accent border.
+void DrawEditFrame(Graphics& g, int frame, const RectF& box)
+{
+    ARGB fill = Shade(Palette::Window, -0.01f), border = Palette::Border;
+    if (frame == Hover) {
+        border = Shade(Palette::Border, 0.25f);
+    } else if (frame == Pressed) {  // focused
+        fill = Shade(Palette::Window, -0.03f);
+        border = Palette::Accent;
+    } else if (frame == Disabled) {
+        // Faded: half see-through, on whatever lies beneath.
+        fill = WithAlpha(Palette::Panel, 120);
+        border = WithAlpha(Palette::Border, 110);
+    }
+    FillRoundRect(g, box, 4, fill);
+    StrokeRoundRect(g, box, 4, border);
+}
+
+// The log-on field's icon: a head and shoulders.
+void DrawLogonIcon(Graphics& g, int, const RectF& box)
+{
+    SolidBrush ink{Color(Palette::TextSecondary)};
+    const float cx = box.Width / 2;
+    g.FillEllipse(&ink, cx - 4, 2.0f, 8.0f, 8.0f);
+    GraphicsPath shoulders;
+    shoulders.AddArc(cx - 8, 11.0f, 16.0f, 14.0f, 180.0f, 180.0f);
+    shoulders.CloseFigure();
+    g.FillPath(&ink, &shoulders);
+}
+
+// The spin field's step buttons: a chevron on a small rounded face, two of
+// them stacked in a 24-pixel field.
+void DrawSpinButton(Graphics& g, int frame, const RectF& box, bool up)
+{
+    ARGB ink = Palette::TextSecondary;
+    if (frame == Hover) {
+        FillRoundRect(g, box, 2, Palette::HoverFill);
+        ink = Palette::TextPrimary;
+    } else if (frame == Pressed) {
+        FillRoundRect(g, box, 2, Palette::PressedFill);
+        ink = Palette::Accent;
+    } else if (frame == Disabled) {
+        ink = Palette::Dim;
+    }
+    const float cx = box.Width / 2, cy = box.Height / 2, dx = 3, dy = up ? -1.5f : 1.5f;
+    StrokeLine(g, PointF(cx - dx, cy - dy), PointF(cx, cy + dy), ink, 1.4f);
+    StrokeLine(g, PointF(cx, cy + dy), PointF(cx + dx, cy - dy), ink, 1.4f);
+}
+
+void DrawSpinUp(Graphics& g, int frame, const RectF& box) { DrawSpinButton(g, frame, box, true); }
+void DrawSpinDown(Graphics& g, int frame, const RectF& box) { DrawSpinButton(g, frame, box, false); }
+
 const SkinImage kImages[] = {
     // The sample host's own images.
     {L"bk_main.png", 960, 600, 1, DrawMainBackground},
@@ -397,6 +452,11 @@ const SkinImage kImages[] = {
     {L"btn_textcheck.png", 768, 28, 8, DrawTextCheck},
     {L"img_scroll_v.png", 18, 72, 3, DrawScrollVertical},
     {L"img_scroll_h.png", 72, 24, 1, DrawScrollHorizontal},
+    // Text fields.
+    {L"edit_rich.png", 160, 32, 4, DrawEditFrame},
+    {L"icon_logon.png", 20, 20, 1, DrawLogonIcon},
+    {L"img_spin_up.png", 44, 12, 4, DrawSpinUp},
+    {L"img_spin_down.png", 44, 12, 4, DrawSpinDown},
 };
 
 } // namespace
