@@ -6,6 +6,7 @@
 // their reports in OnMessage.
 #pragma once
 
+#include "MacrosPage.h"
 #include "SampleControls.h"
 #include "SettingsPage.h"
 
@@ -25,6 +26,9 @@ public:
     // captures right after a forced repaint).
     void DisablePaintPause() { m_PaintManager.SetPaintPause(0); }
     void SelectPage(int nIndex);
+    // The page of a name ("Macros", any case) or of a number from 0; -1 for
+    // none.
+    static int FindPage(const wchar_t* pszPage);
 
     void InitUI(Vesk::CRect rcClient) override;
     void UISize(Vesk::CRect rcClient) override;
@@ -48,6 +52,7 @@ private:
     Label* m_pPageHint;
     Label* m_pEventLine;
     SettingsPage m_settings;
+    MacrosPage m_macros;
     int m_nPage;
 };
 

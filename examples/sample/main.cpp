@@ -6,6 +6,7 @@
 //
 //   vesk_sample.exe                      shows the window until it is closed
 //   vesk_sample.exe --screenshot FILE    shows it, saves a PNG of it and exits
+//   ... --page NAME                      opens on that page (Macros, Settings, ...)
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -36,12 +37,15 @@ void PumpFor(DWORD ms)
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
 {
-    std::wstring screenshot;
+    std::wstring screenshot, page;
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    for (int i = 1; argv && i + 1 < argc; ++i)
+    for (int i = 1; argv && i + 1 < argc; ++i) {
         if (wcscmp(argv[i], L"--screenshot") == 0)
             screenshot = argv[i + 1];
+        else if (wcscmp(argv[i], L"--page") == 0)
+            page = argv[i + 1];
+    }
     LocalFree(argv);
 
     // The host protocol: instance and GDI+ (with COM and OLE) first, every
@@ -60,6 +64,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             return 1;
         }
         Manager::AddWnd(&dialog);
+        if (!page.empty())
+            dialog.SelectPage(Sample::SampleDialog::FindPage(page.c_str()));
         dialog.CenterWindow();
         if (!screenshot.empty())
             dialog.DisablePaintPause();

@@ -108,6 +108,9 @@ bool CTxtWinHost::Init(MRichEdit* pOwner, DWORD dwStyle, const wchar_t* pszText)
     // One line that scrolls sideways does not wrap; everything else does.
     SetFlag(kWordWrap, (dwStyle & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0);
     SetFlag(kInPlaceActive, true);
+    // Transparent from the start: some services read the back style only
+    // when they are made.
+    SetFlag(kTransparent, true);
 
     const PCreateTextServices pfnCreate = TextServicesFactory();
     if (!pfnCreate)

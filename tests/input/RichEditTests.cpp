@@ -500,10 +500,8 @@ TEST_F(RichEditTest, PlaceholderShowsOnlyWhileTheEditorIsEmpty)
     EXPECT_GT(nEmpty, 40);
     VeskTest::SavePng(e->Strip(), VeskTest::ArtifactPath(L"rich_placeholder_strip.png"));
     e->SaveShot(hwnd, L"rich_placeholder.png");
-    if (!VeskTest::RunningOnWine()) {
-        // Wine's services paint their background over the whole text area.
-        EXPECT_GT(VeskTest::CountNear(VeskTest::CaptureClient(hwnd), kTextRect, 0x808080, 0x30), 40);
-    }
+    // The services draw nothing over it: they are transparent.
+    EXPECT_GT(VeskTest::CountNear(VeskTest::CaptureClient(hwnd), kTextRect, 0x808080, 0x30), 40);
 
     Focus();
     VeskTest::Type(hwnd, L"x");
@@ -544,11 +542,9 @@ TEST_F(RichEditTest, TextIsDrawnInItsColourOverTheFrame)
     const VeskTest::Pixels px = VeskTest::CaptureClient(hwnd);
     e->SaveShot(hwnd, L"rich_text.png");
     EXPECT_GT(VeskTest::CountNear(px, rcText, 0xC01010, 0x40), 20);
-    // Beside the text the frame shows through, as the services draw
-    // transparently; Wine's services fill their background.
-    if (!VeskTest::RunningOnWine()) {
-        EXPECT_EQ(0xE0E0E0u, px.RgbAt(kTextRect.right - 10, kTextRect.bottom - 10));
-    }
+    // Beside the text the frame shows through: the services draw
+    // transparently.
+    EXPECT_EQ(0xE0E0E0u, px.RgbAt(kTextRect.right - 10, kTextRect.bottom - 10));
 }
 
 TEST_F(RichEditTest, LayeredWindowDrawsTheCaretInTheTextColour)
