@@ -98,6 +98,10 @@ struct Floor {
     Summary blitWindow, blitMemory, copy;
 };
 
+struct Typing {
+    Summary vesk, native;  // us per character typed and repainted
+};
+
 void Progress(const char* text)
 {
     fprintf(stderr, "%s\n", text);
@@ -236,7 +240,23 @@ Floor MeasureFloor(const Reps& reps)
     return floor;
 }
 
-void Report(const std::vector<Row>& rows, const Floor& floor, const Options& options, const Reps& reps)
+Typing MeasureTyping(const Reps& reps)
+{
+    Progress("typing");
+    Typing typing;
+    {
+        TypingScene scene(false);
+        typing.vesk = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    {
+        TypingScene scene(true);
+        typing.native = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    return typing;
+}
+
+void Report(const std::vector<Row>& rows, const Floor& floor, const Typing& typing, const Options& options,
+            const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
            "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
@@ -278,6 +298,11 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Options& opt
            "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
            floor.blitWindow.median, floor.blitWindow.iqrPercent, floor.blitMemory.median, floor.blitMemory.iqrPercent,
            floor.copy.median, floor.copy.iqrPercent);
+
+    printf("\nTyping one character into a multi-line rich-text field and its repaint, us: Vesk MRichEdit %.1f "
+           "(%.0f%%), native rich-edit window %.1f (%.0f%%), ratio %.2f\n",
+           typing.vesk.median, typing.vesk.iqrPercent, typing.native.median, typing.native.iqrPercent,
+           Ratio(typing.vesk.median, typing.native.median));
 
     // Growth between the smallest and the largest count.
     const Row* pLow = rows.empty() ? nullptr : &rows.front();
@@ -331,6 +356,9 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Options& opt
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);
     AddTime("floor_memcpy", floor.copy);
+    AddTime("typing_vesk", typing.vesk);
+    AddTime("typing_native", typing.native);
+    Add("typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
     if (growth) {
         Add("growth_repaint_warm_vesk", slopeWarm, "ns/control");
         Add("growth_repaint_cold_vesk", slopeCold, "ns/control");
@@ -449,7 +477,8 @@ int main(int argc, char** argv)
         const Floor floor = MeasureFloor(reps);
         for (int n : options.counts)
             rows.push_back(MeasureCount(n, reps));
-        Report(rows, floor, options, reps);
+        const Typing typing = MeasureTyping(reps);
+        Report(rows, floor, typing, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;
