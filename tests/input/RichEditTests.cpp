@@ -91,6 +91,7 @@ TEST_F(RichEditTest, WithoutPaintManagerEveryOperationIsNeutral)
     EXPECT_EQ(77, lResult);
     EXPECT_EQ(ERROR_NOT_READY, e->LoadRtf(VeskTest::ArtifactPath(L"rich_none.rtf").c_str()));
     EXPECT_EQ(0, e->SetAutoURLDetect(1));
+    EXPECT_EQ(0x2022, e->GetPassWordChar()) << "a bullet masks passwords";
 
     // The stored title becomes the text once the editor has services.
     e->SetControlTitle(L"kept");
@@ -129,6 +130,16 @@ TEST_F(RichEditTest, PressReleaseTypeReportsAndMirrorsTheText)
     VeskTest::Type(hwnd, L"i");
     EXPECT_STREQ(L">Hi", e->TitleStored());
     EXPECT_EQ(2u, dlg.reports.size()) << "text changes are not reported";
+
+    // The press reports last: a host may delete the editor from it.
+    dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) {
+        if (r.code == Vesk::kCodePress)
+            dlg.Manager().RemoveControl(e);
+        return 0L;
+    };
+    VeskTest::EditClick(hwnd, 60, 40);
+    EXPECT_EQ(nullptr, dlg.Manager().GetControl(10));
+    dlg.onReport = nullptr;
 }
 
 TEST_F(RichEditTest, KeysReachOnlyTheFocusedEditorAndNoHiddenOne)
@@ -439,6 +450,38 @@ TEST_F(RichEditTest, LongTextShowsTheBarAndScrollsByDragAndWheel)
     EXPECT_LT(VeskTest::FirstVisibleLine(*e), nAfterDrag);
 }
 
+// A text taller than 65 535 pixels: the scroll message's 16 bits of position
+// cannot reach its end, the editor scrolls there all the same.
+TEST_F(RichEditTest, BarDragReachesTheEndOfAVeryTallText)
+{
+    auto* e = Make();
+    e->SetLimitText(0);
+    e->SetWordWrap(0);
+    std::wstring text;
+    for (int i = 0; i < 5000; ++i)
+        text += L"row " + std::to_wstring(i) + L"\r";
+    e->SetControlTitle(text.c_str());
+    VeskTest::PumpUntilIdle();
+    e->HomeUp();
+    Vesk::MControl* pBar = e->GetScrollVertical();
+    ASSERT_TRUE(pBar->IsVisible());
+    const CRect rcBar = pBar->GetRect();
+    const int x = rcBar.left + rcBar.Width() / 2;
+    VeskTest::EditPoint(hwnd, x, rcBar.top + 2);
+    VeskTest::SendMove(hwnd, x, rcBar.top + 2);
+    VeskTest::SendDown(hwnd, x, rcBar.top + 2);
+    VeskTest::SendMove(hwnd, x, rcBar.bottom + 50, MK_LBUTTON);
+    VeskTest::SendUp(hwnd, x, rcBar.bottom + 50);
+    if (VeskTest::RunningOnWine()) {
+        GTEST_SKIP() << "Wine's services scale a vertical range beyond 16 bits down to 65 535 for the host's bar "
+                        "but take thumb positions unscaled: the end of such a text is out of a bar's reach there";
+    }
+    POINT pt = {};
+    e->TxSendMessage(EM_GETSCROLLPOS, 0, (LPARAM)&pt, nullptr);
+    EXPECT_GT(pt.y, 65535);
+    EXPECT_GE(VeskTest::FirstVisibleLine(*e) + 8, 5000);
+}
+
 // ---- caret and input method -------------------------------------------------
 
 TEST_F(RichEditTest, CaretFollowsTypingAndTheCompositionWindowSitsAtIt)
@@ -530,6 +573,35 @@ TEST_F(RichEditTest, FramesFollowHoverFocusAndEnabling)
     EXPECT_EQ(3, e->GetEditState());
     EXPECT_EQ(0x909090u, corner());
     e->SaveShot(hwnd, L"rich_disabled.png");
+
+    // Read-only: the look follows neither the mouse nor a click.
+    e->SetEnabled(1);
+    e->SetControlFocus(0);
+    e->SetReadOnly(1);
+    VeskTest::EditPoint(hwnd, 300, 300);
+    VeskTest::SendMove(hwnd, 300, 300);
+    VeskTest::EditPoint(hwnd, 60, 40);
+    VeskTest::SendMove(hwnd, 60, 40);
+    EXPECT_EQ(0, e->GetEditState());
+    dlg.reports.clear();
+    VeskTest::SendDown(hwnd, 60, 40);
+    VeskTest::SendUp(hwnd, 60, 40);
+    EXPECT_TRUE(dlg.Codes(10).empty());
+    EXPECT_EQ(0, dlg.captionDrags) << "the press is still the editor's";
+}
+
+TEST_F(RichEditTest, FacesKeepTheirTerminator)
+{
+    auto* e = Make();
+    const wchar_t kLong[] = L"A face name of forty characters, or more";
+    e->SetFont(kLong, 14, 1, 0, 0);
+    const CHARFORMAT2W& cf = e->Host()->m_cf;
+    EXPECT_EQ(31u, wcsnlen(cf.szFaceName, LF_FACESIZE));
+    EXPECT_EQ(0, wcsncmp(kLong, cf.szFaceName, 31));
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+    HFONT hFont = e->GetDefaultFont();
+    ASSERT_NE(nullptr, hFont);
+    DeleteObject(hFont);
 }
 
 TEST_F(RichEditTest, TextIsDrawnInItsColourOverTheFrame)
