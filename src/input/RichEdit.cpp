@@ -65,6 +65,12 @@ LOGFONTW EditFont(const wchar_t* pszFace, int nSize, bool bBold, bool bUnderline
     return lf;
 }
 
+template <class T>
+void SetBit(T& bits, T bit, bool bOn)
+{
+    bits = bOn ? (T)(bits | bit) : (T)(bits & ~bit);
+}
+
 int Clamp(long long v)
 {
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v;
@@ -680,10 +686,13 @@ void MRichEdit::SetControlRect(CRect rect)
     ApplyTextArea(rc);
 }
 
-void MRichEdit::LayOutLine(const CRect& rect)
+void MRichEdit::LayOutLine(const CRect& rect, int nTopPadding, int nBottomPadding)
 {
+    MControl::SetControlRect(rect);
     if (!m_pTxtHost)
         return;
+    m_rcTextPadding.top = nTopPadding;
+    m_rcTextPadding.bottom = nBottomPadding;
     CRect rc = PaddedArea(rect);
     if (m_lWinStyle & ES_MULTILINE) {
         PlaceBar(m_pScrollVertical, CRect(rc.right - m_nScrollSize, rc.top, rc.right, rc.bottom));
@@ -1264,26 +1273,17 @@ void MRichEdit::SetReadOnly(int bReadOnly)
     m_bReadOnly = bReadOnly;
     if (!m_pTxtHost)
         return;
-    if (bReadOnly)
-        m_pTxtHost->m_dwStyle |= ES_READONLY;
-    else
-        m_pTxtHost->m_dwStyle &= ~(DWORD)ES_READONLY;
+    SetBit(m_pTxtHost->m_dwStyle, (DWORD)ES_READONLY, bReadOnly != 0);
     m_pTxtHost->PropertyChanged(TXTBIT_READONLY, bReadOnly ? TXTBIT_READONLY : 0);
 }
 
 void MRichEdit::SetPassword(int bPassword)
 {
     m_bPassword = bPassword;
-    if (bPassword)
-        m_lWinStyle |= ES_PASSWORD;
-    else
-        m_lWinStyle &= ~(long)ES_PASSWORD;
+    SetBit(m_lWinStyle, (long)ES_PASSWORD, bPassword != 0);
     if (!m_pTxtHost)
         return;
-    if (bPassword)
-        m_pTxtHost->m_dwStyle |= ES_PASSWORD;
-    else
-        m_pTxtHost->m_dwStyle &= ~(DWORD)ES_PASSWORD;
+    SetBit(m_pTxtHost->m_dwStyle, (DWORD)ES_PASSWORD, bPassword != 0);
     m_pTxtHost->PropertyChanged(TXTBIT_USEPASSWORD, bPassword ? TXTBIT_USEPASSWORD : 0);
 }
 
@@ -1304,10 +1304,7 @@ void MRichEdit::SetLimitText(int nLimit)
 
 void MRichEdit::SetMultiLine(int bMultiLine)
 {
-    if (bMultiLine)
-        m_lWinStyle |= ES_MULTILINE;
-    else
-        m_lWinStyle &= ~(long)ES_MULTILINE;
+    SetBit(m_lWinStyle, (long)ES_MULTILINE, bMultiLine != 0);
 }
 
 void MRichEdit::SetTextPadding(RECT rcPadding)

@@ -223,10 +223,11 @@ protected:
     // tip while the text is empty; then frame m_nEditState. Nothing without
     // a usable frame image.
     void DrawFrames(HDC& hdc, int nFrameWidth, TipPlace nTip, int nShift = 0);
-    // The single-line layout of the variants: the padded area, a vertical
-    // bar at its right end (multi-line style) and a horizontal bar along its
+    // The single-line layout of the variants: the rectangle stored and,
+    // with services, the top and bottom padding set, a vertical bar at the
+    // padded area's right end (multi-line style), a horizontal bar along its
     // bottom (sideways scrolling), then the text area.
-    void LayOutLine(const CRect& rect);
+    void LayOutLine(const CRect& rect, int nTopPadding, int nBottomPadding);
     // The services draw the text over whatever lies beneath it.
     void DrawServicesText(HDC& hdc, const CRect& rcPaint);
     // One line of text in the control's face and style at a size of its own,

@@ -44,11 +44,7 @@ MEditEx::~MEditEx() = default;
 
 void MEditEx::SetControlRect(CRect rect)
 {
-    MControl::SetControlRect(rect);
-    if (!m_pTxtHost)
-        return;
-    m_rcTextPadding.top = m_rcTextPadding.bottom = LinePadding(rect);
-    LayOutLine(rect);
+    LayOutLine(rect, LinePadding(rect), LinePadding(rect));
 }
 
 void MEditEx::DrawControl(HDC& hdc, CRect rcPaint)
@@ -74,12 +70,8 @@ CLogonEdit::~CLogonEdit() = default;
 
 void CLogonEdit::SetControlRect(CRect rect)
 {
-    MControl::SetControlRect(rect);
-    if (!m_pTxtHost)
-        return;
-    m_rcTextPadding.top = 14;
-    m_rcTextPadding.bottom = 5;
-    LayOutLine(rect);
+    // The label takes the top of the field.
+    LayOutLine(rect, 14, 5);
 }
 
 int CLogonEdit::OnControlMouseMove(unsigned int, CPoint)

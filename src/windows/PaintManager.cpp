@@ -324,12 +324,7 @@ void PaintManager::ForgetControl(MControl* pControl)
         // A caret left showing would keep the next owner's ShowCaret(1)
         // from starting the blink.
         m_pCaretObject = nullptr;
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
-        m_bCaretShow = 0;
+        SwitchCaretOff();
     }
     KillTimer(pControl);
 }

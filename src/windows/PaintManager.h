@@ -316,6 +316,9 @@ private:
     // The window's own native timers: caret blink, message box and progress.
     enum : unsigned int { kCaretTimer = 6553, kMessageTimer = 66, kFadeTimer = 88, kProgressTimer = 99 };
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    // The caret stops blinking and is not shown, its area painted again;
+    // the next ShowCaret(1) starts it afresh.
+    void SwitchCaretOff();
 
     void RunMTimerTick();
     // Ends a press without a click (capture lost, window deactivated): the

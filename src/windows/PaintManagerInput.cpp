@@ -675,13 +675,19 @@ int PaintManager::ShowCaret(int bShow)
             m_bCaretOn = 1;
         }
     } else {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
+        SwitchCaretOff();
     }
     return 1;
+}
+
+void PaintManager::SwitchCaretOff()
+{
+    if (HasWindow())
+        ::KillTimer(m_hWnd, kCaretTimer);
+    if (m_bCaretOn)
+        InvalidateRect(m_rcCaret, FALSE);
+    m_bCaretOn = 0;
+    m_bCaretShow = 0;
 }
 
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
@@ -690,12 +696,7 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
     // has the keyboard focus. Switched off, it starts afresh when its editor
     // shows it again: the next ShowCaret(1) restarts the blink.
     if (!m_pCaretObject || !m_pCaretObject->IsFocused() || !HasWindow() || ::GetFocus() != m_hWnd) {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
-        m_bCaretShow = 0;
+        SwitchCaretOff();
         return;
     }
     m_clrCaret = m_pCaretObject->GetTextColor();

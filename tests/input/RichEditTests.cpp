@@ -42,6 +42,17 @@ protected:
     }
     // A click in the text, which gives the editor the focus.
     void Focus(int x = 60, int y = 40) { VeskTest::EditClick(hwnd, x, y); }
+    // The thumb of a bar at the top of its track dragged far below it.
+    void DragThumbToBottom(Vesk::MControl* pBar)
+    {
+        const CRect rcBar = pBar->GetRect();
+        const int x = rcBar.left + rcBar.Width() / 2;
+        VeskTest::EditPoint(hwnd, x, rcBar.top + 2);
+        VeskTest::SendMove(hwnd, x, rcBar.top + 2);
+        VeskTest::SendDown(hwnd, x, rcBar.top + 2);
+        VeskTest::SendMove(hwnd, x, rcBar.bottom + 50, MK_LBUTTON);
+        VeskTest::SendUp(hwnd, x, rcBar.bottom + 50);
+    }
 
     VeskTest::SkinFile frame{ L"rich_frame.png" };
     EditDialog dlg;
@@ -429,13 +440,7 @@ TEST_F(RichEditTest, LongTextShowsTheBarAndScrollsByDragAndWheel)
     EXPECT_EQ(0, VeskTest::FirstVisibleLine(*e));
     // A drag of the thumb (at the top of its track) to the bottom shows the
     // last lines.
-    const CRect rcBar = pBar->GetRect();
-    const int x = rcBar.left + rcBar.Width() / 2;
-    VeskTest::EditPoint(hwnd, x, rcBar.top + 2);
-    VeskTest::SendMove(hwnd, x, rcBar.top + 2);
-    VeskTest::SendDown(hwnd, x, rcBar.top + 2);
-    VeskTest::SendMove(hwnd, x, rcBar.bottom + 50, MK_LBUTTON);
-    VeskTest::SendUp(hwnd, x, rcBar.bottom + 50);
+    DragThumbToBottom(pBar);
     const LRESULT nAfterDrag = VeskTest::FirstVisibleLine(*e);
     EXPECT_GE(nAfterDrag + 8, 60) << "the last lines are in view";
     EXPECT_GT(dlg.Count(1, Vesk::kCodePosition), 0) << "the bar's report passes on";
@@ -465,13 +470,7 @@ TEST_F(RichEditTest, BarDragReachesTheEndOfAVeryTallText)
     e->HomeUp();
     Vesk::MControl* pBar = e->GetScrollVertical();
     ASSERT_TRUE(pBar->IsVisible());
-    const CRect rcBar = pBar->GetRect();
-    const int x = rcBar.left + rcBar.Width() / 2;
-    VeskTest::EditPoint(hwnd, x, rcBar.top + 2);
-    VeskTest::SendMove(hwnd, x, rcBar.top + 2);
-    VeskTest::SendDown(hwnd, x, rcBar.top + 2);
-    VeskTest::SendMove(hwnd, x, rcBar.bottom + 50, MK_LBUTTON);
-    VeskTest::SendUp(hwnd, x, rcBar.bottom + 50);
+    DragThumbToBottom(pBar);
     if (VeskTest::RunningOnWine()) {
         GTEST_SKIP() << "Wine's services scale a vertical range beyond 16 bits down to 65 535 for the host's bar "
                         "but take thumb positions unscaled: the end of such a text is out of a bar's reach there";
