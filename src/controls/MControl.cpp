@@ -142,6 +142,33 @@ void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect
     }
 }
 
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale)
+{
+    if (!pControl)
+        return;
+    if (!pControl->m_bUpdate)
+        stale.push_back(pControl);
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            CollectStalePictures((*pList)[i], stale);
+    }
+}
+
+void ForgetManager(MControl* pControl, PaintManager* pManager)
+{
+    if (!pControl || pControl->m_pManager != pManager)
+        return;
+    pControl->m_pManager = nullptr;
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            ForgetManager((*pList)[i], pManager);
+    }
+}
+
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
 const wchar_t* MControl::GetObjectClass() { return nullptr; }
 const wchar_t* MControl::BaseObjectClassName() { return nullptr; }
@@ -406,7 +433,7 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
         return result;
 
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
@@ -510,8 +537,13 @@ int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
         return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
     if (!bLeft)
         return OnControlRButtonDblClk(nFlags, conv);
-    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv))
+    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv)) {
+        // The host may delete the control from its report.
+        DispatchGuard guard(*this);
         SendMessageW(kCodeDoubleClick, nFlags, (long)(LONG_PTR)&conv);
+        if (!guard.Alive())
+            return 1;
+    }
     return OnControlLButtonDblClk(nFlags, conv);
 }
 
@@ -551,7 +583,7 @@ int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)
         if (!guard.Alive())
             return 1;
     }
-    ChildWalk walk(*this, m_csControls);
+    GuardedWalk walk(*this, m_csControls);
     // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         MControl* pChild = m_vecControls[i];
@@ -607,7 +639,7 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
     {
         // A child's key report may make the host delete pCur: then the walk
         // stops at once (what follows was read before).
-        ChildWalk walk(*pCur, pCur->m_csControls);
+        GuardedWalk walk(*pCur, pCur->m_csControls);
         for (size_t i = 0; !handled && i < pCur->m_vecControls.size(); ++i) {
             if (pCur->m_vecControls[i]->OnKeyDown(nChar, nRepCnt, nModifier))
                 handled = 1;
@@ -628,7 +660,7 @@ int MControl::OnTimer()
     // report, and the host may delete it from that report.
     int result = 0;
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
             if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())

@@ -138,7 +138,7 @@ long MPanel::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam
     // Nested editors take the window's messages from here; a message may end
     // in a report (a context menu's loop dispatches everything) that deletes
     // the panel itself.
-    ChildWalk walk(*this, m_csControls);
+    GuardedWalk walk(*this, m_csControls);
     // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         const long lResult = m_vecControls[i]->OnWindowMessage(uMsg, wParam, lParam);
