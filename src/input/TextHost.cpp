@@ -1,8 +1,12 @@
 // The rich edit's text host: the platform's windowless text services call it
 // for everything a window would give them (device context, caret, capture,
-// timers, scroll bars, invalidation, formats and properties).
+// timers, scroll bars, invalidation, formats and properties). The calls that
+// reach the editor, its parent or the paint manager catch whatever a
+// container or a host's override throws: nothing unwinds through the
+// services' frames.
 #include "input/TextHost.h"
 
+#include "core/NoThrow.h"
 #include "input/RichEdit.h"
 #include "windows/PaintManager.h"
 
@@ -254,24 +258,26 @@ INT CTxtWinHost::TxReleaseDC(HDC)
 
 BOOL CTxtWinHost::TxShowScrollBar(INT fnBar, BOOL fShow)
 {
-    if (!m_pOwner)
-        return FALSE;
-    const int bShow = fShow ? 1 : 0;
-    if (fnBar == SB_VERT || fnBar == SB_BOTH) {
-        MControl* pBar = m_pOwner->m_pScrollVertical;
-        if (pBar && pBar->IsVisible() != bShow) {
-            pBar->SetVisible(bShow);
-            // The text area narrows or widens with the bar, once the
-            // services have returned.
-            m_pOwner->RequestLayout();
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        if (!m_pOwner)
+            return FALSE;
+        const int bShow = fShow ? 1 : 0;
+        if (fnBar == SB_VERT || fnBar == SB_BOTH) {
+            MControl* pBar = m_pOwner->m_pScrollVertical;
+            if (pBar && pBar->IsVisible() != bShow) {
+                pBar->SetVisible(bShow);
+                // The text area narrows or widens with the bar, once the
+                // services have returned.
+                m_pOwner->RequestLayout();
+            }
         }
-    }
-    if (fnBar == SB_HORZ || fnBar == SB_BOTH) {
-        MControl* pBar = m_pOwner->m_pScrollHorizontal;
-        if (pBar && pBar->IsVisible() != bShow)
-            pBar->SetVisible(bShow);
-    }
-    return TRUE;
+        if (fnBar == SB_HORZ || fnBar == SB_BOTH) {
+            MControl* pBar = m_pOwner->m_pScrollHorizontal;
+            if (pBar && pBar->IsVisible() != bShow)
+                pBar->SetVisible(bShow);
+        }
+        return TRUE;
+    });
 }
 
 BOOL CTxtWinHost::TxEnableScrollBar(INT fuSBFlags, INT fuArrowflags)
@@ -281,52 +287,56 @@ BOOL CTxtWinHost::TxEnableScrollBar(INT fuSBFlags, INT fuArrowflags)
 
 BOOL CTxtWinHost::TxSetScrollRange(INT fnBar, LONG nMinPos, INT nMaxPos, BOOL)
 {
-    if (!m_pOwner)
-        return FALSE;
-    const bool bVertical = fnBar == SB_VERT;
-    MScroll* pBar = bVertical ? static_cast<MScroll*>(m_pOwner->m_pScrollVertical)
-                              : static_cast<MScroll*>(m_pOwner->m_pScrollHorizontal);
-    if (!pBar || (fnBar != SB_VERT && fnBar != SB_HORZ))
-        return FALSE;
-    long long nSpan = (long long)nMaxPos - nMinPos;
-    if (nSpan < 0)
-        nSpan = 0;
-    if (nSpan > INT_MAX)
-        nSpan = INT_MAX;
-    const int nView = bVertical ? m_rcClient.Height() : m_rcClient.Width();
-    if (nSpan > nView) {
-        pBar->SetScrollMaxRange((int)nSpan);
-        if (bVertical)
-            pBar->SetRangeEx();
-        else
-            pBar->SetRange();
-        TxShowScrollBar(fnBar, TRUE);
-    } else if (pBar->IsVisible()) {
-        TxShowScrollBar(fnBar, FALSE);
-    }
-    pBar->UpdateControl(1);
-    return TRUE;
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        if (!m_pOwner)
+            return FALSE;
+        const bool bVertical = fnBar == SB_VERT;
+        MScroll* pBar = bVertical ? static_cast<MScroll*>(m_pOwner->m_pScrollVertical)
+                                  : static_cast<MScroll*>(m_pOwner->m_pScrollHorizontal);
+        if (!pBar || (fnBar != SB_VERT && fnBar != SB_HORZ))
+            return FALSE;
+        long long nSpan = (long long)nMaxPos - nMinPos;
+        if (nSpan < 0)
+            nSpan = 0;
+        if (nSpan > INT_MAX)
+            nSpan = INT_MAX;
+        const int nView = bVertical ? m_rcClient.Height() : m_rcClient.Width();
+        if (nSpan > nView) {
+            pBar->SetScrollMaxRange((int)nSpan);
+            if (bVertical)
+                pBar->SetRangeEx();
+            else
+                pBar->SetRange();
+            TxShowScrollBar(fnBar, TRUE);
+        } else if (pBar->IsVisible()) {
+            TxShowScrollBar(fnBar, FALSE);
+        }
+        pBar->UpdateControl(1);
+        return TRUE;
+    });
 }
 
 BOOL CTxtWinHost::TxSetScrollPos(INT fnBar, INT nPos, BOOL)
 {
-    if (!m_pOwner || (fnBar != SB_VERT && fnBar != SB_HORZ))
-        return FALSE;
-    const bool bVertical = fnBar == SB_VERT;
-    MScroll* pBar = bVertical ? static_cast<MScroll*>(m_pOwner->m_pScrollVertical)
-                              : static_cast<MScroll*>(m_pOwner->m_pScrollHorizontal);
-    // A bar under the user's hand knows its position better.
-    if (!pBar || pBar->IsChangeing())
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        if (!m_pOwner || (fnBar != SB_VERT && fnBar != SB_HORZ))
+            return FALSE;
+        const bool bVertical = fnBar == SB_VERT;
+        MScroll* pBar = bVertical ? static_cast<MScroll*>(m_pOwner->m_pScrollVertical)
+                                  : static_cast<MScroll*>(m_pOwner->m_pScrollHorizontal);
+        // A bar under the user's hand knows its position better.
+        if (!pBar || pBar->IsChangeing())
+            return TRUE;
+        pBar->SetScrollCurrentPos(nPos);
+        if (bVertical)
+            pBar->SetRangeEx();
+        else
+            pBar->SetRange();
+        pBar->UpdateControl(1);
+        if (bVertical && !pBar->IsVisible() && pBar->GetScrollMaxRange() > m_rcClient.Height())
+            TxShowScrollBar(SB_VERT, TRUE);
         return TRUE;
-    pBar->SetScrollCurrentPos(nPos);
-    if (bVertical)
-        pBar->SetRangeEx();
-    else
-        pBar->SetRange();
-    pBar->UpdateControl(1);
-    if (bVertical && !pBar->IsVisible() && pBar->GetScrollMaxRange() > m_rcClient.Height())
-        TxShowScrollBar(SB_VERT, TRUE);
-    return TRUE;
+    });
 }
 
 // ---- painting ---------------------------------------------------------------
@@ -345,10 +355,12 @@ void CTxtWinHost::TxInvalidateRect(LPCRECT prc, BOOL)
 
 void CTxtWinHost::TxViewChange(BOOL fUpdate)
 {
-    if (!m_pOwner)
-        return;
-    m_pOwner->OnTxViewChanged(fUpdate ? 1 : 0);
-    TxInvalidateRect(nullptr, FALSE);
+    Internal::CallNoThrow([&] {
+        if (!m_pOwner)
+            return;
+        m_pOwner->OnTxViewChanged(fUpdate ? 1 : 0);
+        TxInvalidateRect(nullptr, FALSE);
+    });
 }
 
 // ---- caret ------------------------------------------------------------------
@@ -359,97 +371,111 @@ void CTxtWinHost::TxViewChange(BOOL fUpdate)
 
 BOOL CTxtWinHost::TxCreateCaret(HBITMAP hbmp, INT xWidth, INT yHeight)
 {
-    HWND hWnd = Window();
-    if (!hWnd)
-        return FALSE;
-    // A width of 0 is the window border's width, as for the system caret:
-    // the paint manager's caret needs it spelt out.
-    if (xWidth <= 0)
-        xWidth = ::GetSystemMetrics(SM_CXBORDER) > 0 ? ::GetSystemMetrics(SM_CXBORDER) : 1;
-    m_sizeCaret.cx = xWidth;
-    m_sizeCaret.cy = yHeight;
-    if (Layered())
-        return m_pOwner->GetManager()->CreateCaret(hbmp, xWidth, yHeight);
-    return ::CreateCaret(hWnd, hbmp, xWidth, yHeight);
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        HWND hWnd = Window();
+        if (!hWnd)
+            return FALSE;
+        // A width of 0 is the window border's width, as for the system caret:
+        // the paint manager's caret needs it spelt out.
+        if (xWidth <= 0)
+            xWidth = ::GetSystemMetrics(SM_CXBORDER) > 0 ? ::GetSystemMetrics(SM_CXBORDER) : 1;
+        m_sizeCaret.cx = xWidth;
+        m_sizeCaret.cy = yHeight;
+        if (Layered())
+            return m_pOwner->GetManager()->CreateCaret(hbmp, xWidth, yHeight);
+        return ::CreateCaret(hWnd, hbmp, xWidth, yHeight);
+    });
 }
 
 BOOL CTxtWinHost::TxShowCaret(BOOL fShow)
 {
-    HWND hWnd = Window();
-    if (!hWnd)
-        return FALSE;
-    SetFlag(kCaretShown, fShow != 0);
-    if (!Layered())
-        return fShow ? ::ShowCaret(hWnd) : ::HideCaret(hWnd);
-    PaintManager* pManager = m_pOwner->GetManager();
-    MRichEdit* pOwner = m_pOwner;
-    if (pManager->GetCurrentCaretObject() == pOwner &&
-        (pOwner->IsReadOnly() || !pOwner->IsVisible() || !pOwner->IsEnabled()))
-        return pManager->ShowCaret(0);
-    return pManager->ShowCaret(fShow ? 1 : 0);
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        HWND hWnd = Window();
+        if (!hWnd)
+            return FALSE;
+        SetFlag(kCaretShown, fShow != 0);
+        if (!Layered())
+            return fShow ? ::ShowCaret(hWnd) : ::HideCaret(hWnd);
+        PaintManager* pManager = m_pOwner->GetManager();
+        MRichEdit* pOwner = m_pOwner;
+        if (pManager->GetCurrentCaretObject() == pOwner &&
+            (pOwner->IsReadOnly() || !pOwner->IsVisible() || !pOwner->IsEnabled()))
+            return pManager->ShowCaret(0);
+        return pManager->ShowCaret(fShow ? 1 : 0);
+    });
 }
 
 BOOL CTxtWinHost::TxSetCaretPos(INT x, INT y)
 {
-    if (!Window())
-        return FALSE;
-    if (Layered())
-        return m_pOwner->GetManager()->SetCaretPos(m_pOwner, x, y);
-    return ::SetCaretPos(x, y);
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        if (!Window())
+            return FALSE;
+        if (Layered())
+            return m_pOwner->GetManager()->SetCaretPos(m_pOwner, x, y);
+        return ::SetCaretPos(x, y);
+    });
 }
 
 // ---- timers, capture, focus, cursor -------------------------------------------
 
 BOOL CTxtWinHost::TxSetTimer(UINT idTimer, UINT uTimeout)
 {
-    PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
-    if (!pManager)
-        return FALSE;
-    // Setting a running timer again restarts it with the new period, as a
-    // window's timer would.
-    int bStarted = pManager->SetTimer(m_pOwner, idTimer, uTimeout);
-    if (!bStarted && pManager->KillTimer(m_pOwner, idTimer))
-        bStarted = pManager->SetTimer(m_pOwner, idTimer, uTimeout);
-    if (bStarted)
-        SetFlag(kTimer, true);
-    return bStarted ? TRUE : FALSE;
+    return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
+        PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+        if (!pManager)
+            return FALSE;
+        // Setting a running timer again restarts it with the new period, as a
+        // window's timer would.
+        int bStarted = pManager->SetTimer(m_pOwner, idTimer, uTimeout);
+        if (!bStarted && pManager->KillTimer(m_pOwner, idTimer))
+            bStarted = pManager->SetTimer(m_pOwner, idTimer, uTimeout);
+        if (bStarted)
+            SetFlag(kTimer, true);
+        return bStarted ? TRUE : FALSE;
+    });
 }
 
 void CTxtWinHost::TxKillTimer(UINT idTimer)
 {
-    PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
-    if (!pManager)
-        return;
-    pManager->KillTimer(m_pOwner, idTimer);
-    SetFlag(kTimer, false);
+    Internal::CallNoThrow([&] {
+        PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+        if (!pManager)
+            return;
+        pManager->KillTimer(m_pOwner, idTimer);
+        SetFlag(kTimer, false);
+    });
 }
 
 void CTxtWinHost::TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) {}
 
 void CTxtWinHost::TxSetCapture(BOOL fCapture)
 {
-    PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
-    if (!pManager)
-        return;
-    // The paint manager gives the capture up as its own release: a press in
-    // progress ends with its click, not as a lost one.
-    if (fCapture)
-        pManager->SetCapture();
-    else
-        pManager->ReleaseCapture();
-    SetFlag(kCaptured, fCapture != 0);
+    Internal::CallNoThrow([&] {
+        PaintManager* pManager = m_pOwner ? m_pOwner->GetManager() : nullptr;
+        if (!pManager)
+            return;
+        // The paint manager gives the capture up as its own release: a press in
+        // progress ends with its click, not as a lost one.
+        if (fCapture)
+            pManager->SetCapture();
+        else
+            pManager->ReleaseCapture();
+        SetFlag(kCaptured, fCapture != 0);
+    });
 }
 
 void CTxtWinHost::TxSetFocus()
 {
-    MRichEdit* pOwner = m_pOwner;
-    if (!pOwner || pOwner->IsFocused())
-        return;
-    // Through the paint manager, so that one control holds the focus.
-    if (PaintManager* pManager = pOwner->GetManager())
-        pManager->SetFocusControl(pOwner);
-    else
-        pOwner->SetControlFocus(1);
+    Internal::CallNoThrow([&] {
+        MRichEdit* pOwner = m_pOwner;
+        if (!pOwner || pOwner->IsFocused())
+            return;
+        // Through the paint manager, so that one control holds the focus.
+        if (PaintManager* pManager = pOwner->GetManager())
+            pManager->SetFocusControl(pOwner);
+        else
+            pOwner->SetControlFocus(1);
+    });
 }
 
 void CTxtWinHost::TxSetCursor(HCURSOR hcur, BOOL)
@@ -592,23 +618,25 @@ HRESULT CTxtWinHost::TxGetPropertyBits(DWORD dwMask, DWORD* pdwBits)
 
 HRESULT CTxtWinHost::TxNotify(DWORD iNotify, void* pv)
 {
-    if (!m_pOwner)
+    return Internal::CallNoThrow((HRESULT)S_OK, [&]() -> HRESULT {
+        if (!m_pOwner)
+            return S_OK;
+        if (iNotify == EN_REQUESTRESIZE && pv) {
+            const REQRESIZE* pResize = static_cast<const REQRESIZE*>(pv);
+            CRect rc = m_rcClient;
+            rc.right = rc.left + pResize->rc.right;
+            rc.bottom = rc.top + pResize->rc.bottom;
+            SetClientRect(rc);
+        }
+        // A change is handled once the services' call has returned: its handler
+        // may set the text, which the services must not be asked for while they
+        // are still making the change.
+        if (iNotify == EN_CHANGE)
+            m_pOwner->NotifyChange();
+        else
+            m_pOwner->OnTxNotify(iNotify, pv);
         return S_OK;
-    if (iNotify == EN_REQUESTRESIZE && pv) {
-        const REQRESIZE* pResize = static_cast<const REQRESIZE*>(pv);
-        CRect rc = m_rcClient;
-        rc.right = rc.left + pResize->rc.right;
-        rc.bottom = rc.top + pResize->rc.bottom;
-        SetClientRect(rc);
-    }
-    // A change is handled once the services' call has returned: its handler
-    // may set the text, which the services must not be asked for while they
-    // are still making the change.
-    if (iNotify == EN_CHANGE)
-        m_pOwner->NotifyChange();
-    else
-        m_pOwner->OnTxNotify(iNotify, pv);
-    return S_OK;
+    });
 }
 
 HIMC CTxtWinHost::TxImmGetContext() { return nullptr; }
