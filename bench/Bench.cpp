@@ -92,13 +92,14 @@ struct Row {
     double memVesk = 0, memNative = 0;     // bytes per control
     Summary warmVesk, coldVesk, repaintNative;
     Summary hoverVesk, hoverNative;
+    Summary typeVesk, typeNative;
 };
 
 struct Floor {
     Summary blitWindow, blitMemory, copy;
 };
 
-struct Typing {
+struct RichTyping {
     Summary vesk, native;  // us per character typed and repainted
 };
 
@@ -178,6 +179,8 @@ Row MeasureCount(int n, const Reps& reps)
         }
         row.coldVesk = Summarise(cold);
         row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     {
@@ -187,6 +190,8 @@ Row MeasureCount(int n, const Reps& reps)
         Pump();
         row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
         row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeNative = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     return row;
@@ -240,22 +245,22 @@ Floor MeasureFloor(const Reps& reps)
     return floor;
 }
 
-Typing MeasureTyping(const Reps& reps)
+RichTyping MeasureRichTyping(const Reps& reps)
 {
-    Progress("typing");
-    Typing typing;
+    Progress("rich-text typing");
+    RichTyping typing;
     {
-        TypingScene scene(false);
+        RichTypingScene scene(false);
         typing.vesk = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
     }
     {
-        TypingScene scene(true);
+        RichTypingScene scene(true);
         typing.native = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
     }
     return typing;
 }
 
-void Report(const std::vector<Row>& rows, const Floor& floor, const Typing& typing, const Options& options,
+void Report(const std::vector<Row>& rows, const Floor& floor, const RichTyping& typing, const Options& options,
             const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
@@ -293,6 +298,12 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Typing& typi
     for (const Row& r : rows)
         printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median, r.hoverVesk.iqrPercent,
                r.hoverNative.median, r.hoverNative.iqrPercent, Ratio(r.hoverVesk.median, r.hoverNative.median));
+
+    printf("\nTyping a character into an open edit over the grid (the change mirrored and repainted), us\n");
+    printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
+    for (const Row& r : rows)
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.typeVesk.median, r.typeVesk.iqrPercent,
+               r.typeNative.median, r.typeNative.iqrPercent, Ratio(r.typeVesk.median, r.typeNative.median));
 
     printf("\nFloor: 1024 x 768 32-bit DIB section BitBlt into the window DC %.1f us (%.0f%%), into a memory DC "
            "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
@@ -352,13 +363,16 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Typing& typi
         AddTime(WithN("hover_vesk", r.n), r.hoverVesk);
         AddTime(WithN("hover_native", r.n), r.hoverNative);
         Add(WithN("hover_ratio", r.n), Ratio(r.hoverVesk.median, r.hoverNative.median), "x");
+        AddTime(WithN("type_vesk", r.n), r.typeVesk);
+        AddTime(WithN("type_native", r.n), r.typeNative);
+        Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
     }
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);
     AddTime("floor_memcpy", floor.copy);
-    AddTime("typing_vesk", typing.vesk);
-    AddTime("typing_native", typing.native);
-    Add("typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
+    AddTime("rich_typing_vesk", typing.vesk);
+    AddTime("rich_typing_native", typing.native);
+    Add("rich_typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
     if (growth) {
         Add("growth_repaint_warm_vesk", slopeWarm, "ns/control");
         Add("growth_repaint_cold_vesk", slopeCold, "ns/control");
@@ -477,7 +491,7 @@ int main(int argc, char** argv)
         const Floor floor = MeasureFloor(reps);
         for (int n : options.counts)
             rows.push_back(MeasureCount(n, reps));
-        const Typing typing = MeasureTyping(reps);
+        const RichTyping typing = MeasureRichTyping(reps);
         Report(rows, floor, typing, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();

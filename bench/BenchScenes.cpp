@@ -194,6 +194,38 @@ void VeskScene::HoverTo(int i)
     ::UpdateWindow(Window());
 }
 
+namespace {
+
+// What a keyboard's typing amounts to: a character and the paints it leaves.
+void TypeInto(HWND hEdit, HWND hWindow, int i)
+{
+    ::SendMessageW(hEdit, WM_CHAR, i % 2 ? VK_BACK : L'a', 1);
+    ::UpdateWindow(hWindow);
+    ::UpdateWindow(hEdit);
+}
+
+const RECT kEditRect = { 8, 8, 248, 40 };
+
+} // namespace
+
+void VeskScene::OpenEdit()
+{
+    auto* pEdit = static_cast<MEdit*>(m_pDialog->CreateControl(L"MEdit", 999, CRect(kEditRect), L"Name", 1, 1));
+    if (!pEdit)
+        return;
+    pEdit->SetImage(L"edit_field.png", 4);
+    pEdit->SetTitle(L"A profile name of some length");
+    m_pDialog->Manager().SetFocusControl(pEdit);
+    m_hEdit = ::GetFocus();
+    Paint();
+}
+
+void VeskScene::TypeChar(int i)
+{
+    if (m_hEdit)
+        TypeInto(m_hEdit, Window(), i);
+}
+
 // ---- native ----------------------------------------------------------------
 
 NativeScene::NativeScene()
@@ -236,6 +268,23 @@ void NativeScene::RepaintAll()
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void NativeScene::OpenEdit()
+{
+    m_hEdit = CreateWindowExW(0, L"EDIT", L"A profile name of some length", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                              kEditRect.left, kEditRect.top, kEditRect.right - kEditRect.left,
+                              kEditRect.bottom - kEditRect.top, m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowPos(m_hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetFocus(m_hEdit);
+    ::SendMessageW(m_hEdit, EM_SETSEL, 0x7FFF, 0x7FFF);
+    Paint();
+}
+
+void NativeScene::TypeChar(int i)
+{
+    if (m_hEdit)
+        TypeInto(m_hEdit, m_hWnd, i);
+}
+
 void NativeScene::HoverTo(int i)
 {
     POINT pt = GridCentre(i, Count());
@@ -272,7 +321,7 @@ wchar_t TypedCharacter(int step)
 
 } // namespace
 
-class TypingScene::Dialog : public MDialog {
+class RichTypingScene::Dialog : public MDialog {
 public:
     MRichEdit* pEdit = nullptr;
 
@@ -287,7 +336,7 @@ protected:
     }
 };
 
-TypingScene::TypingScene(bool bNative)
+RichTypingScene::RichTypingScene(bool bNative)
 {
     if (!bNative) {
         m_pDialog = new Dialog;
@@ -312,7 +361,7 @@ TypingScene::TypingScene(bool bNative)
     Pump();
 }
 
-TypingScene::~TypingScene()
+RichTypingScene::~RichTypingScene()
 {
     if (m_hWnd && ::IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
@@ -320,7 +369,7 @@ TypingScene::~TypingScene()
     delete m_pDialog;
 }
 
-void TypingScene::Type(int step)
+void RichTypingScene::Type(int step)
 {
     const wchar_t ch = TypedCharacter(step);
     if (m_pDialog) {

@@ -22,5 +22,8 @@
 #include "controls/MScrollView.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "input/RichEdit.h"
 #include "input/RichEditVariants.h"

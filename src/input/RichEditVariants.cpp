@@ -1,10 +1,10 @@
 #include "input/RichEditVariants.h"
 
 #include "buttons/PushButtons.h"
-#include "controls/ControlList.h"
-#include "core/Lock.h"
 #include "core/ReportCodes.h"
+#include "input/FieldMath.h"
 #include "input/SpinSteps.h"
+#include "input/StepButtons.h"
 #include "windows/PaintManager.h"
 
 #include <climits>
@@ -26,6 +26,7 @@ const unsigned int kUpButton = 30;
 const unsigned int kDownButton = 31;
 // The strip of the spin field leaves this much at its right end to the buttons.
 const int kButtonStrip = 15;
+const int kButtonInset = 4;  // right of the buttons
 
 } // namespace
 
@@ -145,20 +146,12 @@ CSpinButton::~CSpinButton() = default;
 void CSpinButton::InitControl(PaintManager* pManager)
 {
     MRichEdit::InitControl(pManager);
-    if (!pManager || m_pUpButton || m_pDownButton)
+    if (!pManager)
         return;
-    const struct {
-        unsigned int uID;
-        const wchar_t* pszImage;
-        CImageButton** ppButton;
-    } buttons[] = { { kUpButton, L"img_spin_up.png", &m_pUpButton },
-                    { kDownButton, L"img_spin_down.png", &m_pDownButton } };
-    for (const auto& b : buttons) {
-        MControl* pControl = CreateControl(L"CImageButton", b.uID, CRect(), L"", 1, 1);
-        *b.ppButton = dynamic_cast<CImageButton*>(pControl);
-        if (*b.ppButton)
-            (*b.ppButton)->SetImage(b.pszImage, 4);
-    }
+    // Once: the field gets a paint manager again whenever it is added to a
+    // window or panel.
+    Internal::MakeStepButtons(*this, { m_pUpButton, kUpButton, L"img_spin_up.png" },
+                              { m_pDownButton, kDownButton, L"img_spin_down.png" });
     SetControlRect(m_rcControl);
 }
 
@@ -169,38 +162,34 @@ void CSpinButton::SetControlRect(CRect rect)
         return;
     m_rcTextPadding.top = m_rcTextPadding.bottom = LinePadding(rect);
     CRect rcText = PaddedArea(rect);
-    rcText.right = rcText.right > INT_MIN + kButtonStrip ? rcText.right - kButtonStrip : INT_MIN;
+    rcText.right = Internal::Shifted(rcText.right, -kButtonStrip);
     ApplyTextArea(rcText);
 
-    // The buttons sit at the right end, one above and one below the middle.
-    const int m = rect.top + rect.Height() / 2;
-    CImageButton* pUp = nullptr;
-    CImageButton* pDown = nullptr;
-    {
-        ScopedLock lock(m_csControls);
-        // Only while they are still the field's own: a host may remove them.
-        pUp = ListContains(m_vecControls, static_cast<MControl*>(m_pUpButton)) ? m_pUpButton : nullptr;
-        pDown = ListContains(m_vecControls, static_cast<MControl*>(m_pDownButton)) ? m_pDownButton : nullptr;
-    }
-    if (pUp) {
+    // The buttons at the right end, each its image's frame, one above and
+    // one below the middle.
+    const int m = Internal::Middle(rect);
+    CRect rcUp, rcDown;
+    if (CImageButton* pUp = Internal::LiveStepButton(*this, m_pUpButton)) {
         const CSize size = pUp->GetImageSize();
-        pUp->SetRect(CRect(rect.right - size.cx - 4, m - size.cy, rect.right - 4, m));
+        rcUp = CRect(Internal::Shifted(rect.right, -size.cx - kButtonInset), Internal::Shifted(m, -size.cy),
+                     Internal::Shifted(rect.right, -kButtonInset), m);
     }
-    if (pDown) {
+    if (CImageButton* pDown = Internal::LiveStepButton(*this, m_pDownButton)) {
         const CSize size = pDown->GetImageSize();
-        pDown->SetRect(CRect(rect.right - size.cx - 4, m, rect.right - 4, m + size.cy));
+        rcDown = CRect(Internal::Shifted(rect.right, -size.cx - kButtonInset), m,
+                       Internal::Shifted(rect.right, -kButtonInset), Internal::Shifted(m, size.cy));
     }
+    Internal::PlaceStepButtons(*this, m_pUpButton, rcUp, m_pDownButton, rcDown);
 }
 
 void CSpinButton::SetControlEnabled(int bEnabled)
 {
+    // The flag and the buttons only: the field keeps its look.
     m_bEnabled = bEnabled;
-    ScopedLock lock(m_csControls);
-    for (size_t i = 0; i < m_vecControls.size(); ++i) {
-        MControl* pChild = m_vecControls[i];
-        if ((pChild == m_pUpButton || pChild == m_pDownButton) && pChild->IsEnabled() != bEnabled)
-            pChild->SetEnabled(bEnabled);
-    }
+    for (CImageButton** ppButton : { &m_pUpButton, &m_pDownButton })
+        if (CImageButton* pButton = Internal::LiveStepButton(*this, *ppButton))
+            if (pButton->IsEnabled() != bEnabled)
+                pButton->SetEnabled(bEnabled);
 }
 
 void CSpinButton::DrawControl(HDC& hdc, CRect rcPaint)

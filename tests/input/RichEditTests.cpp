@@ -170,11 +170,15 @@ TEST_F(RichEditTest, KeysReachOnlyTheFocusedEditorAndNoHiddenOne)
     EXPECT_STREQ(L"b", b->TitleStored());
     EXPECT_FALSE(a->IsFocused());
 
-    // A hidden page's editor keeps its focus flag but takes nothing.
+    // A hidden page's editor takes nothing (the page takes its focus, too).
     panel->SetVisible(0);
     VeskTest::Type(hwnd, L"c");
     EXPECT_STREQ(L"b", b->TitleStored());
+    EXPECT_FALSE(b->IsFocused());
     panel->SetVisible(1);
+    // Away from the first click: two at one place make a double click,
+    // which selects the word.
+    Focus(120, 140);
     VeskTest::Type(hwnd, L"d");
     EXPECT_STREQ(L"bd", b->TitleStored());
 }

@@ -35,8 +35,8 @@ using Vesk::CLogonEdit;
 using Vesk::CSpinButton;
 using Vesk::MControl;
 using Vesk::MEditEx;
-using Vesk::MPanel;
 using Vesk::MRichEdit;
+using Vesk::MPanel;
 
 // ---- pseudo-random numbers ---------------------------------------------------
 
@@ -95,10 +95,14 @@ enum Kind {
     kTextCheck,
     kPanel,
     kScrollView,
+    kEdit,
+    kNumberEdit,
+    kNumberEdit2,
+    kSpin,
     kRichEdit,
     kEditEx,
     kLogonEdit,
-    kSpin,
+    kSpinField,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -109,8 +113,9 @@ const char* KindName(Kind k)
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MScrollView", "MRichEdit",    "MEditEx",      "CLogonEdit",
-                                         "CSpinButton" };
+                                         "MScrollView", "MEdit",        "NumberEdit",      "NumberEdit2",
+                                         "MSpinButton", "MRichEdit",
+                                         "MEditEx",     "CLogonEdit",   "CSpinButton" };
     return names[k];
 }
 
@@ -135,32 +140,47 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == 2 || code == 7;
     case kSwitch:
         return code == 2;
-    case kRichEdit:
-    case kEditEx:
-    case kLogonEdit:
-        return code == 1 || code == 2;
-    case kSpin:
-        return code == 1 || code == 2 || code == 28;
     case kHelpButton:
     case kPanel:
         return false;
     case kScrollView:
         return code == 8;
+    case kEdit:
+        return code == 1 || code == 2 || code == 9 || code == 26 || code == 29 || code == 30 || code == 31;
+    case kNumberEdit:
+    case kNumberEdit2:
+        return code == 1 || code == 2 || code == 26 || code == 29 || code == 30;
+    case kSpin:
+        return code == 28;
+    case kRichEdit:
+    case kEditEx:
+    case kLogonEdit:
+        return code == 1 || code == 2;
+    case kSpinField:
+        return code == 1 || code == 2 || code == 28;
     }
     return false;
 }
 
-bool IsEditor(Kind k)
+// The editors on the text services: their own bars report through them.
+bool IsRichEditor(Kind k)
 {
-    return k == kRichEdit || k == kEditEx || k == kLogonEdit || k == kSpin;
+    return k == kRichEdit || k == kEditEx || k == kLogonEdit || k == kSpinField;
+}
+
+bool IsField(Kind k)
+{
+    return k == kNumberEdit || k == kNumberEdit2 || k == kSpin;
 }
 
 enum Where { kDialog, kInA, kInB, kInC, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
+// The step buttons of the numeric edits report their presses under these ids.
+const unsigned kStepUp = 20, kStepDown = 21;
 // The rich edit whose text is read-only.
-const unsigned kReadOnlyEdit = 312;
+const unsigned kReadOnlyEdit = 317;
 
 struct Plan {
     unsigned id;
@@ -201,7 +221,11 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
-    { 124, kSpin, kDialog, CRect(550, 124, 630, 148), nullptr, true, 1, 1, nullptr },
+    { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
+    { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
+    // Beyond the first width, in reach once the window is wider.
+    { 124, kSpinField, kDialog, CRect(650, 56, 740, 80), nullptr, true, 1, 1, nullptr },
+    { 125, kRichEdit, kDialog, CRect(650, 90, 790, 150), L"Notes", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -224,10 +248,13 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
-    { 231, kEditEx, kInA, CRect(20, 600, 200, 640), L"Name", true, 1, 1, nullptr },
-    { 232, kLogonEdit, kInA, CRect(20, 650, 260, 700), L"Account", false, 1, 1, nullptr },
-    { 233, kSpin, kInA, CRect(210, 604, 300, 628), nullptr, false, 1, 0, nullptr },
-    { 234, kRichEdit, kInA, CRect(20, 710, 300, 800), L"Notes", true, 0, 1, nullptr },
+    { 230, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
+    { 231, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
+    { 235, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
+    { 236, kEditEx, kInA, CRect(20, 690, 200, 730), L"Name", true, 1, 1, nullptr },
+    { 237, kLogonEdit, kInA, CRect(20, 740, 260, 790), L"Account", false, 1, 1, nullptr },
+    { 238, kSpinField, kInA, CRect(210, 694, 300, 718), nullptr, false, 1, 0, nullptr },
+    { 239, kRichEdit, kInA, CRect(270, 730, 400, 810), L"Notes", true, 0, 1, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -249,7 +276,12 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
-    { 311, kRichEdit, kInC, CRect(550, 210, 690, 290), L"Notes", true, 1, 1, nullptr },
+    { 311, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
+    { 312, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
+    { 313, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
+    { 314, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
+    { 315, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
+    { 316, kRichEdit, kInC, CRect(550, 210, 690, 290), L"Notes", true, 1, 1, nullptr },
     { kReadOnlyEdit, kRichEdit, kInC, CRect(650, 170, 790, 200), nullptr, false, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
@@ -419,6 +451,7 @@ public:
             ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
     }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
+    Entry m_removing{ nullptr, nullptr };   // the control the host is removing
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
     std::string& m_failure;
@@ -487,6 +520,12 @@ public:
     {
         Progress();
         ++m_result.reports;
+        if (uCode == 30)
+            ++m_result.edits;
+        else if (uCode == 26)
+            ++m_result.typed;
+        else if (uCode == 28)
+            ++m_result.spins;
         if (uCode == 2)
             ++m_result.clicks;
         else if (uCode == 8)
@@ -496,6 +535,12 @@ public:
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
             return 0;
+        if (m_removing.p && uID == m_removing.plan->id) {
+            if (!CodeAllowed(m_removing.plan->kind, uCode))
+                Fail(std::string(KindName(m_removing.plan->kind)) + " " + std::to_string(uID) + " sent code " +
+                     std::to_string(uCode) + " as it was removed");
+            return 0;
+        }
         CheckReport(uID, uCode, wParam, lParam);
         if (!m_failure.empty())
             return 0;
@@ -551,11 +596,15 @@ public:
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
         case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
+        case kEdit: return new Vesk::MEdit(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
+        case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
+        case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
         // The editors are made enabled; Dress disables them.
         case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
         case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
         case kLogonEdit: return new Vesk::CLogonEdit(pParent, s.id, rect, s.title, s.visible, 1);
-        case kSpin: return new Vesk::CSpinButton(pParent, s.id, rect, s.visible, 1);
+        case kSpinField: return new Vesk::CSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -653,6 +702,38 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kEdit: {
+            auto* e = static_cast<MEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_field.png", 4);
+            if (s.id == 131) {
+                e->EnablePassWord(1);
+                e->SetNumberOnly(1);
+                e->SetLimitText(6);
+            } else if (s.id == 311) {
+                e->SetIconImage(L"icon_reset.png", 4);
+                e->SetTitle(L"Default");
+            } else if (s.id == 315) {
+                e->SetReadOnly(1);
+            }
+            break;
+        }
+        case kNumberEdit:
+        case kNumberEdit2:
+            if (s.skin)
+                static_cast<MControlFont*>(p)->SetImage(L"edit_field.png", 4);
+            static_cast<MControlFont*>(p)->SetTitle(L"5");
+            p->SetEnabled(s.enabled);
+            break;
+        case kSpin: {
+            auto* spin = static_cast<MSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_field.png", 4);
+            spin->SetRange(1, 100);
+            spin->SetCurValue(50);
+            p->SetEnabled(s.enabled);
+            break;
+        }
         case kRichEdit: {
             auto* e = static_cast<MRichEdit*>(p);
             if (s.skin)
@@ -673,7 +754,7 @@ public:
         case kLogonEdit:
             static_cast<CLogonEdit*>(p)->SetIconImage(L"icon_logon.png", 1);
             break;
-        case kSpin: {
+        case kSpinField: {
             auto* spin = static_cast<CSpinButton*>(p);
             if (s.skin)
                 spin->SetImage(L"edit_rich.png", 4);
@@ -686,7 +767,7 @@ public:
         case kScrollView:
             break;
         }
-        if (IsEditor(s.kind) && !s.enabled)
+        if (IsRichEditor(s.kind) && !s.enabled)
             p->SetEnabled(0);
         p->UpdateControl(1);
     }
@@ -738,10 +819,14 @@ public:
             return false;
         }
         Forget(s);
+        // A focused control loses the focus as it is removed: an edit then
+        // ends its edit and reports it, from a control the host has let go.
+        m_removing = Entry{ p, &s };
         if (s.where == kDialog)
             m_PaintManager.RemoveControl(p);
         else
             static_cast<MControl*>(pParent)->RemoveControl(p);
+        m_removing = Entry{ nullptr, nullptr };
         ++m_result.recreated;
         Build(s, bSameIndex ? nAt : -1);
         return true;
@@ -764,7 +849,7 @@ public:
         }
         // An editor's own bars report through it, as a panel's do.
         for (const auto& e : m_controls) {
-            if (!IsEditor(e.second.plan->kind))
+            if (!IsRichEditor(e.second.plan->kind))
                 continue;
             auto* editor = static_cast<MPanel*>(e.second.p);
             MControl* bar = id == kBarVertical ? editor->GetScrollVertical() : editor->GetScrollHorizontal();
@@ -802,6 +887,24 @@ public:
             }
             if (!Shown(bar) || !bar->IsEnabled()) {
                 what << "bar " << id << " reported while hidden or disabled";
+                return Fail(what.str());
+            }
+            return;
+        }
+        if (id == kStepUp || id == kStepDown) {
+            // A numeric edit's step button passes its press on; its parent
+            // must be a live numeric edit that is shown and enabled.
+            if (code != 1) {
+                what << "step button " << id << " sent code " << code;
+                return Fail(what.str());
+            }
+            bool bHeld = false;
+            for (const auto& e : m_controls)
+                if ((e.second.plan->kind == kNumberEdit || e.second.plan->kind == kNumberEdit2) &&
+                    Shown(e.second.p) && e.second.p->IsEnabled())
+                    bHeld = true;
+            if (!bHeld) {
+                what << "step button " << id << " pressed with no numeric edit shown and enabled";
                 return Fail(what.str());
             }
             return;
@@ -935,6 +1038,12 @@ public:
         for (const auto& e : m_controls)
             live.insert(e.second.p);
         std::set<MControl*> bars;
+        // The step buttons (and bars) of the fields, which take the focus
+        // with a press.
+        for (const auto& e : m_controls)
+            if (IsField(e.second.plan->kind) || IsRichEditor(e.second.plan->kind))
+                for (MControl* c : *e.second.p->GetControls())
+                    bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
             if (MPanel* p = Panel(pid)) {
                 if (p->GetScrollVertical())
@@ -942,12 +1051,6 @@ public:
                 if (p->GetScrollHorizontal())
                     bars.insert(p->GetScrollHorizontal());
             }
-        // An editor's own children (its bars, a spin field's buttons) may
-        // take the focus as a panel's bars do.
-        for (const auto& e : m_controls)
-            if (IsEditor(e.second.plan->kind))
-                for (MControl* c : *e.second.p->GetControls())
-                    bars.insert(c);
         Vesk::PaintManager& pm = m_PaintManager;
         for (MControl* p : pm.m_vecControls)
             if (!live.count(p))
@@ -984,6 +1087,14 @@ private:
 };
 
 // ---- the generator -------------------------------------------------------------
+
+// The dialog itself, a child of it (an edit laid over a control), or a
+// window it owns (the same edit in a layered dialog).
+bool IsDialogWindow(HWND hDialog, HWND hWnd)
+{
+    return hWnd && (hWnd == hDialog || GetParent(hWnd) == hDialog || GetWindow(hWnd, GW_OWNER) == hDialog);
+}
+
 
 bool OnWine()
 {
@@ -1059,8 +1170,10 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 950)
+        else if (r < 935)
             Toggle();
+        else if (r < 950)
+            TypeBurst();
         else if (r < 960) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
@@ -1086,6 +1199,7 @@ private:
         long lParam;  // client coordinates for the wheel too (see Deliver)
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
+        bool toFocus = false; // to the window with the keyboard when it is one of the dialog's own
     };
 
     void Hash(uint32_t v)
@@ -1099,6 +1213,7 @@ private:
         Hash(item.wParam);
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
+        Hash(item.toFocus ? 1 : 0);
         long lParam = item.lParam;
         if (item.msg == WM_MOUSEWHEEL) {
             // The wheel carries screen coordinates. Converted here, so that
@@ -1107,11 +1222,16 @@ private:
             ClientToScreen(m_hWnd, &pt);
             lParam = (long)MAKELPARAM(pt.x, pt.y);
         }
+        // Keys and characters typed into an open edit go to its window.
+        HWND hTarget = m_hWnd;
+        if (item.toFocus)
+            if (HWND hFocus = GetFocus(); hFocus && IsDialogWindow(m_hWnd, hFocus))
+                hTarget = hFocus;
         if (item.post) {
             ++m_result.posted;
-            PostMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            PostMessageW(hTarget, item.msg, item.wParam, lParam);
         } else {
-            SendMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
     }
 
@@ -1251,8 +1371,9 @@ private:
 
     void Key()
     {
-        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP,
-                                     VK_DOWN,  'A',      'S',      'Z',    VK_RETURN, VK_ESCAPE };
+        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB,  VK_TAB,   VK_LEFT,    VK_RIGHT,
+                                     VK_UP,    VK_DOWN,  'A',      'S',     'Z',      VK_RETURN,  VK_ESCAPE,
+                                     '5',      '0',      VK_BACK,  VK_ADD,  VK_SUBTRACT, VK_NUMPAD7, VK_DELETE };
         const WORD vk = keys[m_rng.Below(sizeof(keys) / sizeof(keys[0]))];
         // Modifiers through the thread's key state, which is where the paint
         // manager reads them.
@@ -1270,18 +1391,33 @@ private:
         const UINT scan = MapVirtualKeyW(vk, 0);
         const long lDown = (long)(1 | (scan << 16));
         const long lUp = (long)(1 | (scan << 16) | (1u << 30) | (1u << 31));
-        const unsigned r = m_rng.Below(10);
+        const unsigned r = m_rng.Below(12);
+        const bool bFocus = m_rng.Percent(40);
         if (r < 6) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
-            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
+            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else if (r < 8) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
         } else if (r < 9) {
-            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else {
-            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B };
-            Deliver(Item{ WM_CHAR, chars[m_rng.Below(5)], lDown, m_rng.Percent(40) });
+            // Characters, mostly into an open edit: text, digits, Backspace.
+            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B, L'7', L'2', L'x', L'&', 0x08, 0x16 };
+            Deliver(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], lDown, m_rng.Percent(40),
+                          false, m_rng.Percent(80) });
         }
+    }
+
+    // A few characters in a row, as typed into an open edit (or, without
+    // one, into the dialog).
+    void TypeBurst()
+    {
+        static const wchar_t chars[] = { L'4', L'2', L'9', L'b', L'Q', L' ', 0x08, L'0', L'1' };
+        const int n = m_rng.Range(2, 7);
+        const bool bPost = m_rng.Percent(30);
+        for (int i = 0; i < n; ++i)
+            m_queue.push_back(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], 1, bPost, false,
+                                    true });
     }
 
     // Activation, focus and capture, told to the window or done for real.
@@ -1381,7 +1517,7 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         if (msg.message == Vesk::PaintManager::TickMessage() || msg.message == WM_TIMER ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
-        if (pDialog && msg.hwnd == pDialog->GetSafeHwnd() && pDialog->PreTranslateMessage(&msg))
+        if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1579,7 +1715,8 @@ Result Run(const Options& options)
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
-          << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
+          << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
+          << " typed, " << result.spins << " spins), " << result.recreated << " re-created ("
           << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced"
           << (result.closedFromReport ? ", closed from a report" : "");
