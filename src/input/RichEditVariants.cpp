@@ -165,21 +165,7 @@ void CSpinButton::SetControlRect(CRect rect)
     rcText.right = Internal::Shifted(rcText.right, -kButtonStrip);
     ApplyTextArea(rcText);
 
-    // The buttons at the right end, each its image's frame, one above and
-    // one below the middle.
-    const int m = Internal::Middle(rect);
-    CRect rcUp, rcDown;
-    if (CImageButton* pUp = Internal::LiveStepButton(*this, m_pUpButton)) {
-        const CSize size = pUp->GetImageSize();
-        rcUp = CRect(Internal::Shifted(rect.right, -size.cx - kButtonInset), Internal::Shifted(m, -size.cy),
-                     Internal::Shifted(rect.right, -kButtonInset), m);
-    }
-    if (CImageButton* pDown = Internal::LiveStepButton(*this, m_pDownButton)) {
-        const CSize size = pDown->GetImageSize();
-        rcDown = CRect(Internal::Shifted(rect.right, -size.cx - kButtonInset), m,
-                       Internal::Shifted(rect.right, -kButtonInset), Internal::Shifted(m, size.cy));
-    }
-    Internal::PlaceStepButtons(*this, m_pUpButton, rcUp, m_pDownButton, rcDown);
+    Internal::StackStepButtons(*this, m_pUpButton, m_pDownButton, rect, kButtonInset);
 }
 
 void CSpinButton::SetControlEnabled(int bEnabled)
