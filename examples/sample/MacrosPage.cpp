@@ -46,7 +46,7 @@ MPanel* MacrosPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPag
     int left = rcPage.left, y = rcPage.top;
     unsigned int nLabel = kIdLabelFirst;
     auto label = [&](CRect rc, const wchar_t* pszText, Gdiplus::ARGB clr, const wchar_t* pszFont = L"Open Sans Semibold") {
-        Label* pLabel = new Label(m_pPanel, nLabel++, rc, pszText, pszFont, 13, clr);
+        MText* pLabel = NewLabel(m_pPanel, nLabel++, rc, pszText, pszFont, 13, clr);
         m_pPanel->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
         return pLabel;
@@ -101,10 +101,11 @@ MPanel* MacrosPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPag
     m_pFileLine = label(CRect(left + 216, y + 6, left + 520, y + 26), L"notes.rtf beside the program",
                         Palette::kTextSecondary, L"Open Sans");
 
-    // Right column: the sync account.
+    // Right column: the sync account, clear of the Settings page's banner,
+    // which slides in at the top right of the panel.
     left = rcPage.left + 460;
     y = rcPage.top;
-    label(CRect(left, y, left + 400, y + kLabelHeight), L"Sync account", Palette::kTextPrimary);
+    label(CRect(left, y, left + 270, y + kLabelHeight), L"Sync account", Palette::kTextPrimary);
     y += kLabelHeight + kRowGap;
     const struct {
         unsigned int uID;
@@ -113,7 +114,7 @@ MPanel* MacrosPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPag
     } fields[] = { { kIdAccount, L"Account", false }, { kIdPassword, L"Password", true } };
     for (const auto& f : fields) {
         // Constructed by hand: no factory makes a log-on field.
-        auto* pField = new CLogonEdit(m_pPanel, f.uID, CRect(left, y, left + 360, y + 50), f.pszLabel);
+        auto* pField = new CLogonEdit(m_pPanel, f.uID, CRect(left, y, left + 270, y + 50), f.pszLabel);
         m_pPanel->GetControls()->push_back(pField);
         pField->SetManager(pManager);
         pField->SetIconImage(L"icon_logon.png", 1);

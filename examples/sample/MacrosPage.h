@@ -38,7 +38,7 @@ private:
     // coordinates, which a scrolling view would move under them.
     Vesk::MPanel* m_pPanel = nullptr;
     Vesk::MRichEdit* m_pNotes = nullptr;
-    Label* m_pFileLine = nullptr;
+    Vesk::MText* m_pFileLine = nullptr;
 };
 
 } // namespace Sample
