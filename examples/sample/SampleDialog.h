@@ -33,9 +33,15 @@ public:
     // none.
     static int FindPage(const wchar_t* pszPage);
 
+    // For the screenshot: a help button's balloon and the profile tips, or
+    // the loading window of an Apply in progress.
+    void ShowDemoTips();
+    Vesk::LoadingWnd* StartDemoApply();
+
     void InitUI(Vesk::CRect rcClient) override;
     void UISize(Vesk::CRect rcClient) override;
     long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
     void OnTimer(unsigned int uIDEvent) override;
     int PostNcDestroy() override;
 
