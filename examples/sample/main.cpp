@@ -11,6 +11,7 @@
 //                                        and one of the loading window beside
 //                                        it (FILE-loading.png), and exits
 //   ... --page NAME                      opens on that page (Macros, Settings, ...)
+#include "MessageLoop.h"
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -207,8 +208,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         dialog.BringToTop();
 
         if (screenshot.empty()) {
-            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT).
-            Manager::MessageLoop();
+            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT),
+            // with the window's pre-translation: Tab and tooltips.
+            Sample::RunMessageLoop(dialog);
         } else {
             PumpFor(300);
             // The tips and the balloon are the Settings page's: another page

@@ -1219,6 +1219,8 @@ void MRichEdit::SetTextColor(Gdiplus::Color clrText)
     MPanel::SetTextColor(clrText);
     m_dwTextColor = Internal::GdiColour(clrText);
     ApplyCharFormat(m_dwTextColor);
+    if (m_pManager && m_pManager->GetCurrentCaretObject() == this)
+        m_pManager->SetCaretColor(m_dwTextColor);
 }
 
 void MRichEdit::SetTextFont(CString strFontName)

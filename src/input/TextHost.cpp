@@ -410,8 +410,11 @@ BOOL CTxtWinHost::TxSetCaretPos(INT x, INT y)
     return Internal::CallNoThrow((BOOL)FALSE, [&]() -> BOOL {
         if (!Window())
             return FALSE;
-        if (Layered())
-            return m_pOwner->GetManager()->SetCaretPos(m_pOwner, x, y);
+        if (Layered()) {
+            PaintManager* pManager = m_pOwner->GetManager();
+            pManager->SetCaretColor(m_pOwner->GetTextColor());
+            return pManager->SetCaretPos(m_pOwner, x, y);
+        }
         return ::SetCaretPos(x, y);
     });
 }

@@ -270,6 +270,8 @@ public:
     HWND GetTooltipWindow() const { return m_hToolTip; }
 
     int CreateCaret(HBITMAP hBitmap, int nWidth, int nHeight);
+    // The colour the caret is drawn in (Windows RGB): its editor's text colour.
+    void SetCaretColor(COLORREF clr) { m_clrCaret = clr; }
     int SetCaretPos(MRichEdit* pEdit, int x, int y);
     int ShowCaret(int bShow);
     void DrawCaret(HDC& hdc, CRect rcPaint);
@@ -351,6 +353,10 @@ private:
     // over everything, and the picture to the window.
     Internal::Background BackgroundOf() const;
     CRect BackgroundArea(const CRect& rcDraw);
+    // Every control in drawing order (area controls, then controls), each
+    // list under its lock and by index.
+    template <class Visit>
+    void VisitDrawOrder(Visit&& visit);
     void DrawMessage(HDC hdc);
     void Present(HDC hWndDC, const CRect& rcDirty);
     // Brings the kept picture up to date inside rcDirty (client coordinates)

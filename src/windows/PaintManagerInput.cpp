@@ -21,7 +21,6 @@
 #include "core/Colour.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
-#include "input/RichEdit.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -319,9 +318,11 @@ UINT PaintManager::TickMessage()
 void PaintManager::OnMTimer(unsigned int uTimerID)
 {
     Internal::ThrowIfInjected(Internal::kFailTimerCall);
-    if (uTimerID == 0 || uTimerID != m_uMTimerID)
+    // The window's thread changes both while the timer runs (a second
+    // SetMTimer, the window going): each is read whole.
+    if (uTimerID == 0 || uTimerID != Internal::LoadShared(m_uMTimerID))
         return;
-    HWND hWnd = m_hWnd;
+    HWND hWnd = Internal::LoadShared(m_hWnd);
     if (!hWnd)
         return;
     if (InterlockedCompareExchange(&m_bTickPending, 1, 0) != 0)
@@ -351,26 +352,26 @@ void PaintManager::SetMTimer(unsigned int uElapse)
     // A second call replaces the timer rather than leaving the first ticking.
     if (m_uMTimerID != 0) {
         const unsigned int uOld = m_uMTimerID;
-        m_uMTimerID = 0;
+        Internal::StoreShared(m_uMTimerID, 0u);
         CMTimer::KillTimer(uOld);
     }
     // A tick left queued on a window that has gone would otherwise block
     // every later one.
     InterlockedExchange(&m_bTickPending, 0);
     const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
-    m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+    Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
 }
 
 void PaintManager::KillMTimer(unsigned int uTimerID)
 {
     if (uTimerID != 0 && uTimerID == m_uMTimerID)
-        m_uMTimerID = 0;  // a tick still queued for it is dropped
+        Internal::StoreShared(m_uMTimerID, 0u);  // a tick still queued for it is dropped
     CMTimer::KillTimer(uTimerID);
 }
 
 void PaintManager::KillMTimer()
 {
-    m_uMTimerID = 0;
+    Internal::StoreShared(m_uMTimerID, 0u);
     CMTimer::KillTimer();
 }
 
@@ -725,14 +726,15 @@ void PaintManager::SwitchCaretOff()
 
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 {
-    // The caret shows while its editor has the focus within a window that
-    // has the keyboard focus. Switched off, it starts afresh when its editor
-    // shows it again: the next ShowCaret(1) restarts the blink.
-    if (!m_pCaretObject || !m_pCaretObject->IsFocused() || !HasWindow() || ::GetFocus() != m_hWnd) {
+    // The caret shows while its editor is the window's focus control and the
+    // window has the keyboard focus. Switched off, it starts afresh when its
+    // editor shows it again: the next ShowCaret(1) restarts the blink. (An
+    // editor is a control at its own address: the pointers compare as such.)
+    if (!m_pCaretObject || (const void*)m_pCaretObject != (const void*)m_pFocusControl || !HasWindow() ||
+        ::GetFocus() != m_hWnd) {
         SwitchCaretOff();
         return;
     }
-    m_clrCaret = m_pCaretObject->GetTextColor();
     CRect rcFill;
     if (!m_bCaretOn || !m_bCaretShow || !hdc || !rcFill.IntersectRect(m_rcCaret, rcPaint))
         return;

@@ -49,7 +49,7 @@ protected:
         // The host may delete this control while it handles the report:
         // nothing of it is read afterwards.
         if (reportUp)
-            SendMessageW(2, nFlags, 0);
+            SendMessageW(Vesk::kCodeClick, nFlags, 0);
         return result;
     }
     HBITMAP GetControlDropBitmap() override
@@ -504,14 +504,14 @@ TEST_F(InputFixture, ATooltipIsShownOncePerControl)
 TEST_F(InputFixture, TheCaretBlinksAndIsDrawnWhileTheWindowHasTheFocus)
 {
     PaintManager& pm = host.pm;
-    // The caret's owner: a focused rich edit, whose text colour it takes.
+    // The caret's owner: a rich edit that is the window's focus control.
     auto* edit = new Vesk::MRichEdit(&host, 1, CRect(0, 0, 10, 10));
     pm.AddControl(edit, 1);
     edit->SetTextColor(Gdiplus::Color(0xFF, 0, 0, 0));
     ::SetFocus(hwnd);
     if (GetFocus() != hwnd)
         GTEST_SKIP() << "the window could not take the keyboard focus";
-    edit->SetControlFocus(1);
+    pm.SetFocusControl(edit);
 
     EXPECT_EQ(1, pm.CreateCaret(nullptr, 2, 20));
     ASSERT_EQ(1, pm.SetCaretPos(edit, 50, 30));
