@@ -2,8 +2,12 @@
 # Builds Vesk for 32-bit Windows with mingw-w64 and runs it through Wine.
 #
 #   ./build.sh test    install what is missing, build, run every test
-#   ./build.sh demo    install what is missing, build, run the sample host
-#                      (with no DISPLAY: saves build/sample.png and prints it)
+#   ./build.sh demo [--page NAME]
+#                      install what is missing, build, run the sample host
+#                      (with no DISPLAY: saves build/sample.png and prints it);
+#                      --page opens it on a page (Macros, Settings, ...)
+#   ./build.sh tree    build the sample host and print the tree screen
+#                      readers see of its window
 #   ./build.sh build   build only
 #   ./build.sh package build, install into a kit and zip it:
 #                      $build/vesk-<version>-win32.zip (prints its path)
@@ -46,16 +50,22 @@ case "$command" in
     configure
     cmake --build "$build" --target vesk_sample
     sample="$build/bin/vesk_sample.exe"
+    shift
     if [ -n "${DISPLAY:-}" ]; then
-      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample"
+      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample" "$@"
     else
       shot="$(cd "$build" && pwd)/sample.png"
       rm -f "$shot"
       # Wine maps the Linux root to drive Z:.
-      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}"
+      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" "$@"
       [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
       echo "$shot"
     fi
+    ;;
+  tree)
+    configure
+    cmake --build "$build" --target vesk_sample
+    cmake/wine-session.sh run "$build/wine-demo" "$build/bin/vesk_sample.exe" --accessibility-tree
     ;;
   bench)
     configure
@@ -81,7 +91,7 @@ case "$command" in
     echo "$(cd "$build" && pwd)/docs/html/index.html"
     ;;
   *)
-    echo "usage: ./build.sh test|demo|build|bench|package|docs [ARGS...]" >&2
+    echo "usage: ./build.sh test|demo|tree|build|bench|package|docs [ARGS...]" >&2
     exit 2
     ;;
 esac

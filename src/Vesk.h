@@ -33,4 +33,6 @@
 #include "display/Text.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
+#include "input/RichEdit.h"
+#include "input/RichEditVariants.h"
 #include "lists/ListBox.h"
