@@ -14,16 +14,29 @@ const int kRowGap = 10;
 const int kSectionGap = 16;
 const int kNotesHeight = 100;
 
-// "notes.rtf" in the program's folder.
-std::wstring NotesPath()
+// The program's folder, with its trailing separator.
+std::wstring ProgramFolder()
 {
     wchar_t szPath[MAX_PATH] = {};
     const DWORD n = GetModuleFileNameW(nullptr, szPath, MAX_PATH);
     std::wstring path(szPath, n < MAX_PATH ? n : 0);
     const size_t slash = path.find_last_of(L"\\/");
-    path = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-    return path + L"notes.rtf";
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
+
+// "notes.rtf" in the program's folder.
+std::wstring NotesPath()
+{
+    return ProgramFolder() + L"notes.rtf";
+}
+
+// A file of the skins folder beside the program (image lists take paths).
+std::wstring SkinPath(const wchar_t* pszFile)
+{
+    return ProgramFolder() + L"skins\\theme1\\" + pszFile;
+}
+
+enum MacroIcon { kIconKey, kIconMouse, kIconDelay };
 
 // The editors of a dark skin: the skin's field, light text in the regular
 // face. A single-line field centres a 16-pixel line, which a 12-pixel face
@@ -126,6 +139,44 @@ MPanel* MacrosPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPag
         }
         y += 50 + kSectionGap;
     }
+
+    // Below it, the macros and the steps of the one selected, ending with
+    // the page (a panel shows a bar for a child beyond its bottom).
+    label(CRect(left, y, left + 196, y + kLabelHeight), L"Macros", Palette::kTextPrimary);
+    label(CRect(left + 212, y, left + 412, y + kLabelHeight), L"Steps", Palette::kTextPrimary);
+    y += kLabelHeight + 4;
+    m_pIcons = std::make_shared<MImageList>();
+    m_pIcons->SetDrawImgSize(16, 16);
+    for (const wchar_t* pszIcon : { L"icon_macro_key.png", L"icon_macro_mouse.png", L"icon_macro_delay.png" })
+        m_pIcons->AddImage(SkinPath(pszIcon).c_str(), 0, 1);
+    auto* pMacros = static_cast<MListBox*>(create(L"MListBox", kIdMacroList, CRect(left, y, left + 196, y + 150),
+                                                  nullptr));
+    pMacros->SetImage(L"list_edit.png", 2);
+    pMacros->SetImageList(m_pIcons.get());
+    pMacros->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+    pMacros->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+    pMacros->EnableShowEdit(1);
+    pMacros->SetTooltip(L"Double-click a macro to rename it");
+    const struct {
+        const wchar_t* pszName;
+        MacroIcon icon;
+    } macros[] = { { L"Triple tap", kIconMouse }, { L"Burst fire", kIconMouse }, { L"Quick build", kIconKey },
+                   { L"Copy & paste", kIconKey }, { L"Reload", kIconKey }, { L"Slow fire", kIconDelay } };
+    for (const auto& m : macros)
+        pMacros->AddString(m.pszName, (int)m.icon);
+    pMacros->SetCurSel(0);
+
+    // A drag list takes part in drags only at the dialog's level.
+    m_pSteps = new DListBox(pDialog, kIdSteps, CRect(left + 212, y, left + 412, y + 144));
+    pManager->AddControl(m_pSteps, 1);
+    m_pSteps->SetDragDrop(1);
+    m_pSteps->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+    m_pSteps->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+    m_pSteps->EnableShowEdit(1);
+    m_pSteps->SetTooltip(L"Drag a step to move it; right-click to rename it");
+    for (const wchar_t* pszStep : { L"A down", L"50 ms", L"A up", L"B down", L"80 ms", L"B up" })
+        m_pSteps->AddString(pszStep, -1);
+    m_pSteps->SetCurSel(1);
     m_pPanel->SetControlRect(rcPage);
     return m_pPanel;
 }
@@ -134,6 +185,30 @@ void MacrosPage::SetVisible(int bVisible)
 {
     if (m_pPanel)
         m_pPanel->SetVisible(bVisible);
+    if (m_pSteps)
+        m_pSteps->SetVisible(bVisible);
+}
+
+void MacrosPage::OnMouseMove(unsigned int nFlags, CPoint pt)
+{
+    // The move that starts a drag still comes through here; the drag loop
+    // that follows sends none.
+    if (m_pSteps && (nFlags & MK_LBUTTON) && m_pSteps->IsVisible() && m_pSteps->GetRect().PtInRect(pt))
+        m_nDraggedStep = m_pSteps->GetCurSel();
+}
+
+bool MacrosPage::OnDroppedPicture(HBITMAP hBitmap)
+{
+    const int nDragged = m_nDraggedStep;
+    m_nDraggedStep = -1;
+    if (!m_pSteps || nDragged < 0)
+        return false;
+    DeleteObject(hBitmap);
+    // The drop's release has selected the row the step landed on.
+    const int nDropped = m_pSteps->GetCurSel();
+    m_pSteps->SwapItem(nDragged, nDropped);
+    m_pSteps->SetCurSel(nDropped);
+    return true;
 }
 
 void MacrosPage::ShowFileResult(bool bSaved, long lResult)

@@ -293,7 +293,18 @@ long SampleDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
         ShowReport(0, uMsg, wParam, lParam);
         return 0;
     }
+    // A dropped picture: taken when it is a step dragged in the Macros page
+    // (answering the message takes it; else the paint manager deletes it).
+    if (uMsg == STM_SETIMAGE && wParam == IMAGE_BITMAP &&
+        m_macros.OnDroppedPicture(reinterpret_cast<HBITMAP>((LONG_PTR)lParam)))
+        return 0;
     return MDialog::OnWindowMessage(uMsg, wParam, lParam);
+}
+
+int SampleDialog::OnMouseMove(unsigned int nFlags, CPoint pt)
+{
+    m_macros.OnMouseMove(nFlags, pt);
+    return MDialog::OnMouseMove(nFlags, pt);
 }
 
 void SampleDialog::OnTimer(unsigned int uIDEvent)

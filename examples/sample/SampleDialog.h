@@ -44,6 +44,7 @@ public:
     void UISize(Vesk::CRect rcClient) override;
     long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
     long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
+    int OnMouseMove(unsigned int nFlags, Vesk::CPoint pt) override;
     void OnTimer(unsigned int uIDEvent) override;
     int PostNcDestroy() override;
 

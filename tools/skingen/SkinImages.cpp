@@ -502,6 +502,48 @@ void DrawLogonIcon(Graphics& g, int, const RectF& box)
     g.FillPath(&ink, &shoulders);
 }
 
+// ---- Lists ------------------------------------------------------------------
+
+// The list box's strip: frame 1 is the field an edited row shows round its
+// edit (stretched with 6-px corners); frame 0 a plain row face, which the
+// list does not draw.
+void DrawListEdit(Graphics& g, int frame, const RectF& box)
+{
+    if (frame == 0) {
+        FillRoundRect(g, box, 5, Palette::HoverFill);
+        return;
+    }
+    // Light, as the edit's own background (#F7F8F8), with an accent edge.
+    FillRoundRect(g, box, 5, 0xFFF7F8F8);
+    StrokeRoundRect(g, box, 5, Palette::Accent, 2.0f);
+}
+
+// The macro type icons (16 x 16, the secondary text colour on transparency).
+// A key: a keycap seen from above.
+void DrawMacroKey(Graphics& g, int, const RectF&)
+{
+    StrokeRoundRect(g, RectF(1, 2, 14, 12), 3, Palette::TextSecondary, 1.5f);
+    FillRoundRect(g, RectF(4, 5, 8, 4), 1.5f, Palette::TextSecondary);
+}
+
+// A mouse: a rounded body split into two buttons, the wheel between them.
+void DrawMacroMouse(Graphics& g, int, const RectF&)
+{
+    StrokeRoundRect(g, RectF(3, 1, 10, 14), 5, Palette::TextSecondary, 1.5f);
+    StrokeLine(g, PointF(3.5f, 7), PointF(12.5f, 7), Palette::TextSecondary, 1.2f);
+    StrokeLine(g, PointF(8, 2.5f), PointF(8, 7), Palette::TextSecondary, 1.2f);
+    FillRoundRect(g, RectF(7, 3.5f, 2, 3), 1, Palette::TextPrimary);
+}
+
+// A delay: a clock face with its hands at ten past.
+void DrawMacroDelay(Graphics& g, int, const RectF&)
+{
+    Pen ring{Color(Palette::TextSecondary), 1.5f};
+    g.DrawEllipse(&ring, RectF(1.75f, 1.75f, 12.5f, 12.5f));
+    StrokeLine(g, PointF(8, 8), PointF(8, 4), Palette::TextSecondary, 1.4f);
+    StrokeLine(g, PointF(8, 8), PointF(11, 9.5f), Palette::TextSecondary, 1.4f);
+}
+
 // ---- Display controls and status buttons ---------------------------------
 
 // Progress bar, image look: a dark capsule for the track and an accent one
@@ -764,6 +806,11 @@ const SkinImage kImages[] = {
     // The rich-text editors: their frame and the log-on field's icon.
     {L"edit_rich.png", 160, 32, 4, DrawEditFrame},
     {L"icon_logon.png", 20, 20, 1, DrawLogonIcon},
+    // Lists: the edited row's field and the sample's macro type icons.
+    {L"list_edit.png", 48, 24, 2, DrawListEdit},
+    {L"icon_macro_key.png", 16, 16, 1, DrawMacroKey},
+    {L"icon_macro_mouse.png", 16, 16, 1, DrawMacroMouse},
+    {L"icon_macro_delay.png", 16, 16, 1, DrawMacroDelay},
 };
 
 } // namespace
