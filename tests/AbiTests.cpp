@@ -54,6 +54,15 @@ struct PanelProbe : MPanel {
     using MPanel::OnControlKeyUp;
 };
 
+struct ListProbe : MListBox {
+    using MListBox::GetControlDropBitmap;
+    using MListBox::OnControlScroll;
+};
+
+struct DragListProbe : DListBox {
+    using DListBox::OnControlRButtonDown;
+};
+
 struct Row {
     const char* pszMember;
     int nSlot;      // where the member sits in the DLL's table
@@ -145,6 +154,18 @@ const Row kRows[] = {
     SLOT(&MRichEdit::TxSendMessage, 48),
     SLOT(&MRichEdit::OnTxViewChanged, 49),
     SLOT(&MRichEdit::OnTxNotify, 50),
+
+    // The lists add no operation of their own either.
+    SLOT(&MListBox::PtInRect, 9),
+    SLOT(&MListBox::SetControlFocus, 14),
+    SLOT(&MListBox::OnMessage, 19),
+    SLOT(&MListBox::SetControlRect, 20),
+    SLOT(&ListProbe::GetControlDropBitmap, 25),
+    SLOT(&ListProbe::OnControlScroll, 31),
+    SLOT(&DListBox::PtInRect, 9),
+    SLOT(&DListBox::SetControlRect, 20),
+    SLOT(&DragListProbe::OnControlRButtonDown, 32),
+    SLOT((int (DListBox::*)(const wchar_t*, int)) & DListBox::SetImage, 41),
 
     SLOT(&MScroll::MoveRange, 44),
     SLOT(&MScroll::SetRange, 45),

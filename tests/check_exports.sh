@@ -277,6 +277,30 @@ need_class MAirBladder "${transient_handlers[@]}" LoadArrowLImage LoadArrowRImag
   AutoFit LoadTempFont
 need_class LoadingWnd "${transient_handlers[@]}" CreateDlg LoadGifImage LoadAnimateImage DrawWindow
 need_class CKeyboardTips "${transient_handlers[@]}" SetAirBladderMsg AutoFit GetGDIFont11 GetGDIFont2 LoadTempFont
+# The list box and the drag list: exported whole, but without copies (a
+# list owns its rows and its editor).
+list_members=(AddString InsertString SetItemData GetItemData ModifyItemString FindString FindItemData SetCurData
+  SetCurSel GetCurSel GetItemCount SetItemHeight DeleteItem DeleteAllItems GetItemRect GetItemText SetImageList
+  SwapItem EnableShowEdit ShowEdit HideEdit PtInRect SetControlFocus OnMessage SetControlRect DrawControl
+  GetControlDropBitmap OnControlMouseMove OnControlLButtonDown OnControlLButtonUp OnControlLButtonDblClk
+  OnControlScroll OnControlRButtonUp)
+for cls in MListBox DListBox; do
+  prefix="_ZN4Vesk${#cls}${cls}"
+  members=("${list_members[@]}")
+  [ "$cls" = DListBox ] && members+=(GetCurData SetImage SetEditImage OnControlRButtonDown)
+  for sym in "_ZTVN4Vesk${#cls}${cls}E" "${prefix}C1EPNS_7MObjectEjNS_5CRectEi" "${prefix}C2EPNS_7MObjectEjNS_5CRectEi" \
+    "${prefix}D0Ev" "${prefix}D1Ev"; do
+    grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
+  done
+  for member in "${members[@]}"; do
+    grep -qE -- "[[:space:]]${prefix}${#member}${member}E" <<<"$exports" || { echo "missing export: ${cls}::${member}"; fail=1; }
+    ((++checked))
+  done
+  for sym in "${prefix}C1ERKS0_" "${prefix}aSERKS0_"; do
+    grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" && { echo "exports a copy operation: $sym"; fail=1; }
+  done
+done
+grep -qE -- "[[:space:]]_ZN4Vesk8ListItemC1Ev(@[0-9]+)?$" <<<"$exports" || { echo "missing export: ListItem"; fail=1; }
 for sym in _ZN4Vesk12PaintManager16SetAirBladderMsgEPKw8tagPOINTNS_15AIRBLADDER_TYPEENS_15AIRBLADDER_MODEE \
   _ZN4Vesk12PaintManager14ShowAirBladderEii; do
   grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }

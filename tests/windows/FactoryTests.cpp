@@ -59,6 +59,9 @@ const FactoryCase kCases[] = {
     { L"MRichEdit", true, true, Is<MRichEdit>(), L"MControl", false, 1 },
     { L"MEditEx", true, true, Is<MEditEx>(), L"MControl", false, 1 },
     { L"CSpinButton", true, true, Is<CSpinButton>(), L"MControl", false, 1 },
+    // The lists are panels: always enabled, no title.
+    { L"MListBox", true, true, Is<MListBox>(), L"MControl", false, 1 },
+    { L"DListBox", true, true, Is<DListBox>(), L"MControl", false, 1 },
 };
 
 class FactoryTest : public ::testing::Test {
