@@ -21,3 +21,7 @@
 #include "controls/MPanel.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "lists/ComboBox.h"
+#include "lists/Menu.h"
+#include "lists/Tabs.h"
+#include "device/MouseFunction.h"

@@ -368,6 +368,26 @@ void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCor
     DrawStripFrame(graphics, nFrame, rc, nCorner);
 }
 
+void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nLeft, int nTop, int nRight,
+                                  int nBottom)
+{
+    const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!hdc || !m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+        return;
+    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+        return;
+    auto atLeast0 = [](int n) { return n < 0 ? 0 : n; };
+    nLeft = atLeast0(nLeft);
+    nTop = atLeast0(nTop);
+    nRight = atLeast0(nRight);
+    nBottom = atLeast0(nBottom);
+    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, nLeft, nTop, nRight, nBottom))
+        return;
+    Gdiplus::Graphics graphics(hdc);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    MRender::DrawImageFrameMID(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, nLeft, nTop, nRight, nBottom);
+}
+
 namespace {
 
 // Takes a freshly loaded strip into pImage when it has at least one pixel per

@@ -62,6 +62,10 @@ struct TickDivider {
 // bitmap or its pixels cannot be read, so the caller draws with GDI+.
 bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
                        int nBorder);
+// The same with four borders (left, top, right, bottom); a pair that does not
+// fit the cell or the destination shrinks in proportion.
+bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy, int nLeft,
+                       int nTop, int nRight, int nBottom);
 } // namespace Internal
 
 } // namespace Vesk

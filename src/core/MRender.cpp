@@ -331,23 +331,50 @@ void BlendPiece(const DIBSECTION& ds, const DWORD* pCell, int nCellWidth, const 
 bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
                                  int nBorder)
 {
+    // One border for every side: it shrinks to half the smallest of the
+    // cell's and the destination's sides, the same on both axes.
+    long long border = nBorder;
+    const long long dw = (long long)rc.right - rc.left, dh = (long long)rc.bottom - rc.top;
+    for (long long limit : { (long long)cx / 2, (long long)cy / 2, dw / 2, dh / 2 })
+        if (border > limit && limit >= 0)
+            border = limit;
+    nBorder = (int)border;
+    return DrawImageFrameGdi(hdc, pImage, rc, x, y, cx, cy, nBorder, nBorder, nBorder, nBorder);
+}
+
+namespace {
+
+// Two borders along one axis that fit the cell and the destination: when
+// they would overlap (pieces of negative size, drawn mirrored) they shrink in
+// proportion until they meet.
+void FitBorders(long long nCell, long long nDest, int& a, int& b)
+{
+    const long long nLimit = nCell < nDest ? nCell : nDest;
+    const long long nSum = (long long)a + b;
+    if (nSum <= nLimit || nSum <= 0)
+        return;
+    const long long nA = nLimit > 0 ? (long long)a * nLimit / nSum : 0;
+    a = (int)nA;
+    b = (int)(nLimit > 0 ? nLimit - nA : 0);
+}
+
+} // namespace
+
+bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                                 int nLeft, int nTop, int nRight, int nBottom)
+{
     if (!hdc || !pImage || pImage->GetType() != Gdiplus::ImageTypeBitmap || cx <= 0 || cy <= 0 || x < 0 ||
-        y < 0 || nBorder < 0)
+        y < 0 || nLeft < 0 || nTop < 0 || nRight < 0 || nBottom < 0)
         return false;
     if ((long long)x + cx > (long long)pImage->GetWidth() || (long long)y + cy > (long long)pImage->GetHeight())
         return false;
-    // Borders wider than half the cell or the destination would make pieces
-    // of negative size (drawn mirrored, overlapping): the corners shrink to
-    // fit instead, so a button smaller than its skin's corners still shows
-    // them, meeting in the middle.
+    // A button smaller than its skin's borders still shows them, meeting
+    // where they touch.
     const long long dw = (long long)rc.right - rc.left, dh = (long long)rc.bottom - rc.top;
     if (dw <= 0 || dh <= 0)
         return true;
-    long long border = nBorder;
-    for (long long limit : { (long long)cx / 2, (long long)cy / 2, dw / 2, dh / 2 })
-        if (border > limit)
-            border = limit;
-    nBorder = (int)border;
+    FitBorders(cx, dw, nLeft, nRight);
+    FitBorders(cy, dh, nTop, nBottom);
     // The cell's pixels, premultiplied, top row first.
     std::vector<DWORD> cell;
     try {
@@ -370,7 +397,7 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
     pBitmap->UnlockBits(&data);
 
     Pieces pieces;
-    NinePieces(rc, 0, 0, cx, cy, nBorder, nBorder, nBorder, nBorder, pieces);
+    NinePieces(rc, 0, 0, cx, cy, nLeft, nTop, nRight, nBottom, pieces);
     DIBSECTION ds = {};
     if (WritableSection(hdc, ds)) {
         // Straight into the pixels: what GDI still has to draw there first.
