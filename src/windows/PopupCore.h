@@ -41,7 +41,7 @@ namespace Vesk {
 // fresh in every copy.
 struct PopupLifetime {
     int nDepth = 0;             // messages of the window being handled now (nested calls count)
-    bool bDestroying = false;   // WM_DESTROY has arrived
+    bool bDestroying = false;   // the window is being destroyed (WM_DESTROY arrived, or the pop-up began it)
     bool bWindowGone = false;   // WM_NCDESTROY has arrived
     bool bDataPending = false;  // the window went during a message: its data goes afterwards
     bool bClosePosted = false;  // losing activation has posted its WM_CLOSE
@@ -255,6 +255,10 @@ private:
         const HWND hWnd = w.m_hWnd;
         if (hWnd && ::IsWindow(hWnd)) {
             // Its WM_NCDESTROY settles again and deletes the object.
+            // Destroying sends messages of its own before WM_DESTROY (the
+            // window is hidden and deactivated first); they must not start
+            // another destruction when they end.
+            life.bDestroying = true;
             ::DestroyWindow(hWnd);
             return;
         }
