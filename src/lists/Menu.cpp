@@ -160,10 +160,11 @@ MenuItem* MenuWnd::FindItem(MenuItemChange& change)
     return nullptr;
 }
 
+// Rows added before the window existed are laid out here too, with or
+// without queued changes: the window would otherwise keep the square size of
+// Create.
 void MenuWnd::InitUI(CRect)
 {
-    if (m_vecChanges.empty())
-        return;
     for (MenuItemChange& change : m_vecChanges) {
         MenuItem* pItem = FindItem(change);
         if (!pItem)

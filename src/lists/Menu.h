@@ -70,7 +70,8 @@ public:
 
     // ---- hooks (as MPopupWnd's) ---------------------------------------
     virtual MObject* GetParent();
-    // Applies the queued changes, then lays the rows out.
+    // Applies the queued changes, then lays the rows out (also without
+    // changes, so rows added before the window fit it).
     virtual void InitUI(CRect rcClient);
     virtual void UISize(CRect rcClient);
     // A row's report: posts the host's message (wParam, lParam = id) and
