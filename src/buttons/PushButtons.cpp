@@ -1,5 +1,6 @@
 #include "buttons/PushButtons.h"
 #include "buttons/ButtonStates.h"
+#include "core/Colour.h"
 #include "core/ReportCodes.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
@@ -19,11 +20,6 @@ const int kSlots = 4;
 const UINT kTitleFormat = DT_WORD_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 // GDI+ titles: one line, trailing spaces measured.
 const int kGdiplusTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 void ShowHand()
 {
@@ -114,12 +110,6 @@ int ReleaseHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool
     return 1;
 }
 
-// A count below 1 cuts the strip into one frame.
-int IconCount(int nCount)
-{
-    return nCount < 1 ? 1 : nCount;
-}
-
 // A point of the window's client area on the screen (unchanged without a window).
 POINT ToScreen(PaintManager* pManager, POINT pt)
 {
@@ -157,7 +147,7 @@ public:
         if (!MControlFont::LoadOwnedStrip(pszFileName, nCount, button.m_pIconImage, button.m_nIconWidth,
                                           button.m_nIconHeight))
             return 0;
-        button.m_nIconCount = IconCount(nCount);
+        button.m_nIconCount = Internal::FrameCount(nCount);
         return 1;
     }
 };
@@ -491,7 +481,7 @@ void CTextButton::DrawControl(HDC& hdc, CRect)
         if (m_strTitle.IsEmpty())
             return;
         CRect rc = rcSlot;
-        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(), kTitleFormat);
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, Internal::GdiColour(colours[i]), GetGDIFont(), kTitleFormat);
     });
 }
 
@@ -596,7 +586,7 @@ void CIconButton::DrawControl(HDC& hdc, CRect)
         if (m_strTitle.IsEmpty() || !m_bGDIText)
             return;
         CRect rc = rcSlot;
-        MRender::DrawTextW(hdcStrip, rc, m_strTitle, GdiColour(colours[i]), GetGDIFont(),
+        MRender::DrawTextW(hdcStrip, rc, m_strTitle, Internal::GdiColour(colours[i]), GetGDIFont(),
                            (m_uVAlignment & (DT_VCENTER | DT_BOTTOM)) | DT_CENTER | DT_SINGLELINE | DT_WORD_ELLIPSIS);
     });
 }

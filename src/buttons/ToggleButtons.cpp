@@ -1,5 +1,7 @@
 #include "buttons/ToggleButtons.h"
 #include "buttons/ButtonStates.h"
+#include "core/Internal.h"
+#include "core/Colour.h"
 #include "core/ReportCodes.h"
 #include "core/MRender.h"
 #include "windows/PaintManager.h"
@@ -23,16 +25,6 @@ const int kSelectTextLeft = 35;
 
 // The gap between a check mark and its title.
 const int kCheckTextGap = 8;
-
-int StripCount(int nCount)
-{
-    return nCount < 1 ? 1 : nCount;
-}
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 // The look of an eight-look button at rest: hover or normal, checked or not.
 int EightLook(int bCheck, bool bInside)
@@ -122,7 +114,7 @@ public:
     {
         if (!b.m_pManager || !pszFileName || !*pszFileName)
             return 0;
-        nCount = StripCount(nCount);
+        nCount = Internal::FrameCount(nCount);
         return TakeStrip(b, b.m_pManager->AddImgResInfo(pszFileName, nCount), nCount);
     }
     template <class T>
@@ -130,7 +122,7 @@ public:
     {
         if (!b.m_pManager)
             return 0;
-        nCount = StripCount(nCount);
+        nCount = Internal::FrameCount(nCount);
         return TakeStrip(b, b.m_pManager->AddImgResInfo(uResID, strType, nCount, 1), nCount);
     }
 
@@ -352,7 +344,7 @@ public:
             }
             if (bTitle && b.m_bGDIText) {
                 const COLORREF clr =
-                    bDisabled ? clrDisabledGdi : GdiColour(bChecked ? b.m_clrCheckText : b.m_clrText);
+                    bDisabled ? clrDisabledGdi : Internal::GdiColour(bChecked ? b.m_clrCheckText : b.m_clrText);
                 CRect rcText(rcSlot.left + fw + kCheckTextGap, 0, rcSlot.right, h);
                 MRender::DrawTextW(hdcStrip, rcText, pszTitle, clr, b.GetGDIFont(),
                                    (b.m_uVAlignment & 12) | (b.m_uAlignment & 3) | DT_SINGLELINE | DT_WORD_ELLIPSIS);
@@ -732,7 +724,7 @@ int CSwitchButton::SetCheck(int bCheck)
 
 int CSwitchButton::SetImage(const wchar_t* pszCheckFile, const wchar_t* pszUncheckFile, int nCount)
 {
-    nCount = StripCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     const int bChecked = LoadOwnedStrip(pszCheckFile, nCount, m_pCheckImage, m_nCheckWidth, m_nCheckHeight);
     const int bUnchecked = LoadOwnedStrip(pszUncheckFile, nCount, m_pUncheckImage, m_nUncheckWidth, m_nUncheckHeight);
     m_nImageCount = nCount;

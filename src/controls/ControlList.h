@@ -1,7 +1,9 @@
 #pragma once
 
-// The two list operations every owner of control pointers needs. Inside the
+// The list operations every owner of control pointers needs. Inside the
 // library only.
+#include "core/Types.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -24,5 +26,24 @@ inline bool ListErase(std::vector<MControl*>& list, const MControl* pControl)
     list.erase(it);
     return true;
 }
+
+// The index after the control's entry, looked for from the end (new controls
+// are appended, so a control that makes itself known while being set up is
+// found at once); 0 when it is not in the list.
+inline size_t IndexAfter(const std::vector<MControl*>& list, const MControl* pControl)
+{
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == pControl)
+            return i + 1;
+    return 0;
+}
+
+// Repaint marking, for the paint manager and for containers alike: the
+// controls drawn after a requester hold an old copy of what lies beneath
+// them. Each visible control of the list from index first on that overlaps
+// rect is marked stale (with the window's background colour) and rcArea
+// grows by its rectangle.
+void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect& rect, unsigned long dwBackColor,
+                   CRect& rcArea);
 
 } // namespace Vesk

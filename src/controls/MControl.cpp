@@ -149,6 +149,20 @@ void MControl::ForgetChild(MControl* pChild)
         m_pHotControl = nullptr;
 }
 
+void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect& rect, unsigned long dwBackColor,
+                   CRect& rcArea)
+{
+    for (size_t i = first; i < list.size(); ++i) {
+        MControl* pOther = list[i];
+        const CRect rcOther = pOther->GetRect();
+        CRect rcHit;
+        if (pOther->IsVisible() && rcHit.IntersectRect(rcOther, rect)) {
+            pOther->SetUpdate(0, dwBackColor);
+            rcArea.UnionRect(rcArea, rcOther);
+        }
+    }
+}
+
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
 const wchar_t* MControl::GetObjectClass() { return nullptr; }
 const wchar_t* MControl::BaseObjectClassName() { return nullptr; }

@@ -1,4 +1,5 @@
 #include "controls/MControlFont.h"
+#include "core/Colour.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
 #include "core/Internal.h"
@@ -20,18 +21,6 @@ Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, u
     if (uCode == uFar)
         return Gdiplus::StringAlignmentFar;
     return Gdiplus::StringAlignmentNear;
-}
-
-// GDI text takes the red, green and blue of a GDI+ colour; alpha is dropped.
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
-
-// Strips are cut into at least one frame.
-int FrameCount(int nCount)
-{
-    return nCount < 1 ? 1 : nCount;
 }
 
 } // namespace
@@ -118,7 +107,7 @@ int MControlFont::SetImage(unsigned int uResID, CString strType, int nCount)
 {
     if (!m_pManager)
         return 0;
-    nCount = FrameCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, nCount, 1);
     if (!pInfo)
         return 0;
@@ -130,7 +119,7 @@ int MControlFont::SetImage(const wchar_t* pszFileName, int nCount)
 {
     if (!m_pManager || !pszFileName || !*pszFileName)
         return 0;
-    nCount = FrameCount(nCount);
+    nCount = Internal::FrameCount(nCount);
     ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, nCount);
     if (!pInfo)
         return 0;
@@ -265,7 +254,7 @@ Gdiplus::FontFamily* MControlFont::GetFontFamily(const wchar_t* pszFontName)
 
 COLORREF MControlFont::GetGDITextColor() const
 {
-    return GdiColour(m_clrText);
+    return Internal::GdiColour(m_clrText);
 }
 
 void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszText)
@@ -279,7 +268,7 @@ void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszTe
         return;
     if (m_bGDIText) {
         CRect rcText(rc);
-        MRender::DrawTextW(hdc, rcText, pszText, GdiColour(clrText), GetGDIFont(),
+        MRender::DrawTextW(hdc, rcText, pszText, Internal::GdiColour(clrText), GetGDIFont(),
                            (m_uAlignment & 3) | (m_uVAlignment & 12) | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         return;
     }
@@ -345,14 +334,7 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
         return;
-    // Skin pieces are stretched along runs that are meant to repeat (edges,
-    // fills), where sampling the nearest pixel shows the same picture as
-    // filtering and costs a fraction of it: a window's first paint draws
-    // every look of every control this way.
-    const Gdiplus::InterpolationMode oldMode = graphics.GetInterpolationMode();
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
     MRender::DrawImageFrame(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner);
-    graphics.SetInterpolationMode(oldMode);
 }
 
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
@@ -368,6 +350,26 @@ void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCor
     DrawStripFrame(graphics, nFrame, rc, nCorner);
 }
 
+namespace {
+
+// Two borders along one axis that fit both the cell and the destination:
+// where they would overlap (pieces of negative size, drawn mirrored) they
+// shrink in proportion until they meet.
+void FitBorders(long long nCell, long long nDest, int& a, int& b)
+{
+    a = a < 0 ? 0 : a;
+    b = b < 0 ? 0 : b;
+    const long long nLimit = nCell < nDest ? nCell : nDest;
+    const long long nSum = (long long)a + b;
+    if (nSum <= nLimit)
+        return;
+    const long long nA = nLimit > 0 ? (long long)a * nLimit / nSum : 0;
+    a = (int)nA;
+    b = (int)(nLimit > 0 ? nLimit - nA : 0);
+}
+
+} // namespace
+
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nLeft, int nTop, int nRight,
                                   int nBottom)
 {
@@ -376,16 +378,14 @@ void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nLef
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
         return;
-    auto atLeast0 = [](int n) { return n < 0 ? 0 : n; };
-    nLeft = atLeast0(nLeft);
-    nTop = atLeast0(nTop);
-    nRight = atLeast0(nRight);
-    nBottom = atLeast0(nBottom);
-    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, nLeft, nTop, nRight, nBottom))
+    Internal::FrameCut cut = { nLeft, nTop, nRight, nBottom };
+    FitBorders(fw, rc.Width(), cut.left, cut.right);
+    FitBorders(fh, rc.Height(), cut.top, cut.bottom);
+    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, cut, cut))
         return;
     Gdiplus::Graphics graphics(hdc);
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-    MRender::DrawImageFrameMID(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, nLeft, nTop, nRight, nBottom);
+    MRender::DrawImageFrameMID(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, cut.left, cut.top, cut.right,
+                               cut.bottom);
 }
 
 namespace {
@@ -421,7 +421,7 @@ int MControlFont::LoadOwnedStrip(const wchar_t* pszFileName, int nCount, Gdiplus
     if (strPath.IsEmpty())
         return 0;
     strPath += pszFileName;
-    return AdoptOwnedStrip(MRender::LoadImageFromFile(strPath), FrameCount(nCount), pImage, nFrameWidth,
+    return AdoptOwnedStrip(MRender::LoadImageFromFile(strPath), Internal::FrameCount(nCount), pImage, nFrameWidth,
                            nFrameHeight);
 }
 
@@ -430,7 +430,7 @@ int MControlFont::LoadOwnedStrip(unsigned int uResID, const wchar_t* pszType, HM
 {
     if (!pszType || !*pszType)
         return 0;
-    return AdoptOwnedStrip(MRender::LoadImageFromIDResource(uResID, pszType, hModule), FrameCount(nCount), pImage,
+    return AdoptOwnedStrip(MRender::LoadImageFromIDResource(uResID, pszType, hModule), Internal::FrameCount(nCount), pImage,
                            nFrameWidth, nFrameHeight);
 }
 

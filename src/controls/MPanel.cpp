@@ -1,4 +1,5 @@
 #include "controls/MPanel.h"
+#include "controls/ControlList.h"
 #include "core/Lock.h"
 #include "windows/ControlFactory.h"
 #include "windows/PaintManager.h"
@@ -162,22 +163,9 @@ long MPanel::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
         pControl->SetUpdate(0, dwBack);
     CRect rcArea = rect;
     if (m_bInitialized) {
-        // The children drawn above the requester hold an old copy of what is
-        // beneath them: those that overlap the rectangle are drawn again.
         ScopedLock lock(m_csControls);
-        bool bMet = false;
-        for (size_t i = 0; i < m_vecControls.size(); ++i) {
-            MControl* pOther = m_vecControls[i];
-            if (!bMet) {
-                bMet = pOther == pControl;
-                continue;
-            }
-            CRect rcHit;
-            if (pOther->IsVisible() && rcHit.IntersectRect(pOther->GetRect(), rect)) {
-                pOther->SetUpdate(0, dwBack);
-                rcArea.UnionRect(rcArea, pOther->GetRect());
-            }
-        }
+        if (const size_t nAfter = IndexAfter(m_vecControls, pControl))
+            MarkStaleFrom(m_vecControls, nAfter, rect, dwBack, rcArea);
     }
     rcArea.OffsetRect(-HorizontalOffset(), -VerticalOffset());
     rcArea.UnionRect(rcArea, m_rcControl);

@@ -1,6 +1,7 @@
 #include "controls/MScroll.h"
 #include "controls/DispatchGuard.h"
 #include "controls/MPanel.h"
+#include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
@@ -29,69 +30,6 @@ int ToInt(long long v)
     return (int)Clamp64(v, INT_MIN, INT_MAX);
 }
 
-// The pixels of a skin image, read once per drawing. The pieces of a frame
-// are cut and scaled from here, pixel for pixel (nearest neighbour), rather
-// than by GDI+: its resamplers blend the neighbouring frame into the edges
-// when smoothing, and some implementations lose the first row or column of a
-// cell drawn from an offset, which leaves seams between the pieces.
-class StripPixels {
-public:
-    explicit StripPixels(Gdiplus::Image* pImage)
-        : m_nWidth(pImage ? (int)pImage->GetWidth() : 0), m_nHeight(pImage ? (int)pImage->GetHeight() : 0),
-          m_copy(m_nWidth > 0 ? m_nWidth : 1, m_nHeight > 0 ? m_nHeight : 1, PixelFormat32bppARGB), m_bLocked(false)
-    {
-        if (!pImage || m_nWidth <= 0 || m_nHeight <= 0 || m_copy.GetLastStatus() != Gdiplus::Ok)
-            return;
-        {
-            Gdiplus::Graphics copier(&m_copy);
-            copier.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
-            copier.DrawImage(pImage, Gdiplus::Rect(0, 0, m_nWidth, m_nHeight), 0, 0, m_nWidth, m_nHeight,
-                             Gdiplus::UnitPixel);
-        }
-        Gdiplus::Rect rc(0, 0, m_nWidth, m_nHeight);
-        m_bLocked = m_copy.LockBits(&rc, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &m_data) == Gdiplus::Ok;
-    }
-    ~StripPixels()
-    {
-        if (m_bLocked)
-            m_copy.UnlockBits(&m_data);
-    }
-    StripPixels(const StripPixels&) = delete;
-    StripPixels& operator=(const StripPixels&) = delete;
-
-    // The cell (sx, sy, sw, sh) scaled to dw x dh and drawn at (dx, dy);
-    // nothing for a piece without pixels on either side or outside the image.
-    void DrawPiece(Gdiplus::Graphics& graphics, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
-    {
-        if (!m_bLocked || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > m_nWidth ||
-            sy + sh > m_nHeight)
-            return;
-        Gdiplus::Bitmap piece(dw, dh, PixelFormat32bppARGB);
-        Gdiplus::Rect rc(0, 0, dw, dh);
-        Gdiplus::BitmapData out = {};
-        if (piece.GetLastStatus() != Gdiplus::Ok ||
-            piece.LockBits(&rc, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &out) != Gdiplus::Ok)
-            return;
-        for (int y = 0; y < dh; ++y) {
-            // The source pixel under the centre of each destination pixel.
-            const int ys = sy + (int)((2LL * y + 1) * sh / (2LL * dh));
-            const UINT32* pSrc = (const UINT32*)((const BYTE*)m_data.Scan0 + (INT_PTR)ys * m_data.Stride);
-            UINT32* pDst = (UINT32*)((BYTE*)out.Scan0 + (INT_PTR)y * out.Stride);
-            for (int x = 0; x < dw; ++x)
-                pDst[x] = pSrc[sx + (int)((2LL * x + 1) * sw / (2LL * dw))];
-        }
-        piece.UnlockBits(&out);
-        graphics.DrawImage(&piece, dx, dy, 0, 0, dw, dh, Gdiplus::UnitPixel);
-    }
-
-private:
-    int m_nWidth;
-    int m_nHeight;
-    Gdiplus::Bitmap m_copy;
-    Gdiplus::BitmapData m_data = {};
-    bool m_bLocked;
-};
-
 // Caps of kCap pixels, or half the piece when it is shorter than two caps.
 int CapOf(int nLength)
 {
@@ -99,24 +37,21 @@ int CapOf(int nLength)
 }
 
 // The frame (sx, sy, sw, sh) stretched into rc with its top and bottom caps
-// kept, or with its left and right caps kept.
-void StretchThreePiece(Gdiplus::Graphics& graphics, StripPixels& strip, bool bVertical, int sx, int sy, int sw,
-                       int sh, const CRect& rc)
+// kept, or with its left and right caps kept; a short piece scales its caps.
+void StretchThreePiece(HDC hdc, Gdiplus::Image* pImage, bool bVertical, int sx, int sy, int sw, int sh,
+                       const CRect& rc)
 {
     if (sw <= 0 || sh <= 0 || rc.IsRectEmpty())
         return;
-    const int w = rc.Width(), h = rc.Height();
+    Internal::FrameCut src = {}, dst = {};
     if (bVertical) {
-        const int cs = CapOf(sh), cd = CapOf(h);
-        strip.DrawPiece(graphics, rc.left, rc.top, w, cd, sx, sy, sw, cs);
-        strip.DrawPiece(graphics, rc.left, rc.top + cd, w, h - 2 * cd, sx, sy + cs, sw, sh - 2 * cs);
-        strip.DrawPiece(graphics, rc.left, rc.bottom - cd, w, cd, sx, sy + sh - cs, sw, cs);
+        src.top = src.bottom = CapOf(sh);
+        dst.top = dst.bottom = CapOf(rc.Height());
     } else {
-        const int cs = CapOf(sw), cd = CapOf(w);
-        strip.DrawPiece(graphics, rc.left, rc.top, cd, h, sx, sy, cs, sh);
-        strip.DrawPiece(graphics, rc.left + cd, rc.top, w - 2 * cd, h, sx + cs, sy, sw - 2 * cs, sh);
-        strip.DrawPiece(graphics, rc.right - cd, rc.top, cd, h, sx + sw - cs, sy, cs, sh);
+        src.left = src.right = CapOf(sw);
+        dst.left = dst.right = CapOf(rc.Width());
     }
+    Internal::DrawImageFrameGdi(hdc, pImage, rc, sx, sy, sw, sh, src, dst);
 }
 
 } // namespace
@@ -420,11 +355,11 @@ ImgResInfo* MScroll::TakeStrip(unsigned int uResID, const CString& strType, int 
 {
     if (!m_pManager)
         return nullptr;
-    ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, nCount < 1 ? 1 : nCount, 0);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(uResID, strType, Internal::FrameCount(nCount), 0);
     if (!pInfo || !pInfo->pImage)
         return nullptr;
     m_pImage = pInfo->pImage;
-    m_nImageCount = nCount < 1 ? 1 : nCount;
+    m_nImageCount = Internal::FrameCount(nCount);
     // Drawn again with the new strip at the next paint (no repaint now).
     m_bUpdate = 0;
     return pInfo;
@@ -434,11 +369,11 @@ ImgResInfo* MScroll::TakeStrip(const wchar_t* pszFileName, int nCount)
 {
     if (!m_pManager || !pszFileName || !*pszFileName)
         return nullptr;
-    ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, nCount < 1 ? 1 : nCount);
+    ImgResInfo* pInfo = m_pManager->AddImgResInfo(pszFileName, Internal::FrameCount(nCount));
     if (!pInfo || !pInfo->pImage)
         return nullptr;
     m_pImage = pInfo->pImage;
-    m_nImageCount = nCount < 1 ? 1 : nCount;
+    m_nImageCount = Internal::FrameCount(nCount);
     m_bUpdate = 0;
     return pInfo;
 }
@@ -494,15 +429,13 @@ void CScrollVertical::DrawControl(HDC& hdc, CRect)
     if (w <= 0 || h <= 0)
         return;
     if (BeginCachedPicture(hdc, w, h) && m_bScrollable && m_pImage && m_nImageWidth > 0 && m_nImageHeight > 0) {
-        Gdiplus::Graphics graphics(m_hMemDC);
         const int fw = m_nImageWidth, fh = m_nImageHeight;
         CRect rcThumb = m_rcThumb;
         rcThumb.OffsetRect(-m_rcControl.left, -m_rcControl.top);
         const CRect rcTrack(rcThumb.left, 0, rcThumb.right, h);
-        StripPixels strip(m_pImage);
-        StretchThreePiece(graphics, strip, true, 0, 0, fw, fh, rcTrack);
+        StretchThreePiece(m_hMemDC, m_pImage, true, 0, 0, fw, fh, rcTrack);
         const int nFrame = m_nThumbState == 1 ? 1 : 2;
-        StretchThreePiece(graphics, strip, true, nFrame * fw, 0, fw, fh, rcThumb);
+        StretchThreePiece(m_hMemDC, m_pImage, true, nFrame * fw, 0, fw, fh, rcThumb);
     }
     BlitCachedPicture(hdc);
 }
@@ -562,15 +495,16 @@ void CScrollHorizontal::DrawControl(HDC& hdc, CRect)
     if (w <= 0 || h <= 0)
         return;
     if (BeginCachedPicture(hdc, w, h) && m_bScrollable) {
-        Gdiplus::Graphics graphics(m_hMemDC);
-        Gdiplus::SolidBrush line(Gdiplus::Color(0xC8141414));
-        graphics.FillRectangle(&line, 0, h / 2, w, 1);
+        {
+            Gdiplus::Graphics graphics(m_hMemDC);
+            Gdiplus::SolidBrush line(Gdiplus::Color(0xC8141414));
+            graphics.FillRectangle(&line, 0, h / 2, w, 1);
+        }
         if (m_pImage && m_nImageWidth > 0 && m_nImageHeight > 0) {
             const int nFrame = m_nThumbState == 1 ? 2 : (m_nThumbState == 2 ? 3 : 1);
             CRect rcThumb = m_rcThumb;
             rcThumb.OffsetRect(-m_rcControl.left, -m_rcControl.top);
-            StripPixels strip(m_pImage);
-            StretchThreePiece(graphics, strip, false, 0, nFrame * m_nImageHeight, m_nImageWidth, m_nImageHeight,
+            StretchThreePiece(m_hMemDC, m_pImage, false, 0, nFrame * m_nImageHeight, m_nImageWidth, m_nImageHeight,
                               rcThumb);
         }
     }

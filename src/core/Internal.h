@@ -36,6 +36,12 @@ using TickSource = DWORD (*)();
 VESK_API DWORD TickCount();
 VESK_API void SetTickSource(TickSource pfnSource);
 
+// Image strips are cut into at least one frame: a count below 1 counts as 1.
+inline int FrameCount(int nCount)
+{
+    return nCount < 1 ? 1 : nCount;
+}
+
 // Divides the paint manager's ticks for a control that acts on every n-th
 // one (an animation one frame per five ticks, say). Next() answers true on
 // the n-th call since the last true; a divider below 1 counts as 1.
@@ -53,19 +59,28 @@ struct TickDivider {
     void Reset() { nCount = 0; }
 };
 
-// A nine-piece frame (corners unscaled, edges stretched along their length,
-// the centre both ways) of the (x, y, cx, cy) cell of a bitmap image, drawn
-// with GDI: the cell's pixels are read once, premultiplied, and each piece
-// is alpha-blended from them, nearest pixel when stretched. Much cheaper
-// than nine filtered GDI+ draws. Borders wider than half the cell or the
-// destination shrink to fit. False (nothing drawn) when the image is not a
-// bitmap or its pixels cannot be read, so the caller draws with GDI+.
+// The borders of a nine-piece frame, in pixels.
+struct FrameCut {
+    int left, top, right, bottom;
+};
+
+// The library's one skin stretcher: a nine-piece frame (corners unscaled,
+// edges stretched along their length, the centre both ways) of the (x, y,
+// cx, cy) cell of a bitmap image, drawn with GDI. The cell's pixels are read
+// once, premultiplied, and each piece is blended from them, nearest pixel
+// when stretched: much cheaper than nine filtered GDI+ draws. Borders wider
+// than half the cell or the destination shrink to fit. False (nothing
+// drawn) when the image is not a bitmap or its pixels cannot be read, so the
+// caller draws with GDI+ (MRender::DrawImageFrame, which blends the same way
+// for bitmaps).
 bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
                        int nBorder);
-// The same with four borders (left, top, right, bottom); a pair that does not
-// fit the cell or the destination shrinks in proportion.
-bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy, int nLeft,
-                       int nTop, int nRight, int nBottom);
+// The same with the cell's borders (src) and the destination's (dst) given
+// apart, unclamped: where they differ, the corner pieces scale too (a bar's
+// end caps on a short thumb).
+bool DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                       const FrameCut& src, const FrameCut& dst);
+
 } // namespace Internal
 
 } // namespace Vesk

@@ -1,5 +1,6 @@
 #include "core/MImageList.h"
 
+#include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/MRender.h"
 
@@ -100,7 +101,7 @@ int MImageList::InsertImage(int nIndex, const wchar_t* pszPath, int nID, int nCo
     pEntry->nWidth = 0;
     pEntry->nHeight = 0;
     pEntry->nID = (unsigned int)nID;
-    pEntry->nCount = (unsigned int)(nCount < 1 ? 1 : nCount);
+    pEntry->nCount = (unsigned int)Internal::FrameCount(nCount);
     pEntry->strPath = pszPath;
     // Decoded outside the lock; a failed load still makes an entry.
     pEntry->pImage = MRender::LoadImageFromFile(pEntry->strPath);

@@ -1,4 +1,5 @@
 #include "core/MRender.h"
+#include "core/DibSection.h"
 #include "core/Internal.h"
 
 #include <climits>
@@ -191,57 +192,82 @@ void MRender::DrawImageFrame(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImag
 
 namespace {
 
+// ---- the frame blender ----------------------------------------------------
+//
+// Every stretched skin piece of the library is drawn here: the cell's pixels
+// are read once, premultiplied, and each of the nine pieces is blended from
+// them, nearest source pixel at each destination pixel's centre (skin pieces
+// are stretched along runs meant to repeat, where that shows what filtering
+// shows at a fraction of the cost, and no neighbouring frame bleeds in). The
+// result goes straight into a plain 32-bit section, through GDI for any
+// other device context, or through GDI+ for a graphics object.
+
+using Internal::FrameCut;
+
 // The nine pieces of a frame: destination x, y, width, height, then source
-// x, y, width, height; corners, edges, centre.
+// x, y, width, height; corners, edges, centre. Source and destination
+// borders may differ (the corners then scale).
 using Pieces = int[9][8];
 
-void NinePieces(const RECT& rc, int x, int y, int cx, int cy, int l, int t, int r, int b, Pieces& pieces)
+void NinePieces(const RECT& rc, int x, int y, int cx, int cy, const FrameCut& s, const FrameCut& d, Pieces& pieces)
 {
     const int dw = rc.right - rc.left, dh = rc.bottom - rc.top;
+    const int dcw = dw - d.left - d.right, dch = dh - d.top - d.bottom;
+    const int scw = cx - s.left - s.right, sch = cy - s.top - s.bottom;
+    const int dxr = rc.right - d.right, dyb = rc.bottom - d.bottom;
+    const int sxr = x + cx - s.right, syb = y + cy - s.bottom;
     const int table[9][8] = {
-        { rc.left, rc.top, l, t, x, y, l, t },                                           // top-left
-        { rc.left, rc.top + t, l, dh - t - b, x, y + t, l, cy - t - b },                 // left edge
-        { rc.left, rc.bottom - b, l, b, x, y + cy - b, l, b },                           // bottom-left
-        { rc.left + l, rc.top, dw - l - r, t, x + l, y, cx - l - r, t },                 // top edge
-        { rc.right - r, rc.top, r, t, x + cx - r, y, r, t },                             // top-right
-        { rc.right - r, rc.top + t, r, dh - t - b, x + cx - r, y + t, r, cy - t - b },   // right edge
-        { rc.right - r, rc.bottom - b, r, b, x + cx - r, y + cy - b, r, b },             // bottom-right
-        { rc.left + l, rc.bottom - b, dw - l - r, b, x + l, y + cy - b, cx - l - r, b }, // bottom edge
-        { rc.left + l, rc.top + t, dw - l - r, dh - t - b, x + l, y + t, cx - l - r, cy - t - b }, // centre
+        { rc.left, rc.top, d.left, d.top, x, y, s.left, s.top },                                  // top-left
+        { rc.left, rc.top + d.top, d.left, dch, x, y + s.top, s.left, sch },                      // left edge
+        { rc.left, dyb, d.left, d.bottom, x, syb, s.left, s.bottom },                             // bottom-left
+        { rc.left + d.left, rc.top, dcw, d.top, x + s.left, y, scw, s.top },                      // top edge
+        { dxr, rc.top, d.right, d.top, sxr, y, s.right, s.top },                                  // top-right
+        { dxr, rc.top + d.top, d.right, dch, sxr, y + s.top, s.right, sch },                      // right edge
+        { dxr, dyb, d.right, d.bottom, sxr, syb, s.right, s.bottom },                             // bottom-right
+        { rc.left + d.left, dyb, dcw, d.bottom, x + s.left, syb, scw, s.bottom },                 // bottom edge
+        { rc.left + d.left, rc.top + d.top, dcw, dch, x + s.left, y + s.top, scw, sch },          // centre
     };
     memcpy(pieces, table, sizeof(table));
 }
 
-} // namespace
-
-void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,
-                                int x, int y, int cx, int cy,
-                                int l, int t, int r, int b)
+bool Drawable(const int p[8])
 {
-    if (!pGraphics)
-        return;
-    // A destination smaller than the borders gives negative sizes; they are
-    // passed on as they are, and GDI+ refuses or mirrors them.
-    Pieces pieces;
-    NinePieces(rc, x, y, cx, cy, l, t, r, b, pieces);
-    // Stretching samples beyond a piece's edge; a mirrored wrap keeps those
-    // samples inside the piece, so neighbouring pieces (or frames) do not
-    // bleed in and no seam shows where two pieces meet.
-    Gdiplus::ImageAttributes attributes;
-    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-    // A failing piece (also every piece of a null image) only records its
-    // status in the graphics object; the rest are drawn regardless.
-    for (const auto& p : pieces)
-        pGraphics->DrawImage(pImage, Gdiplus::Rect(p[0], p[1], p[2], p[3]), p[4], p[5], p[6], p[7],
-                             Gdiplus::UnitPixel, &attributes);
+    return p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0;
 }
 
-namespace {
+// Two borders meeting along a length no longer than limit shrink in
+// proportion so that they fit: pieces of negative size would be drawn
+// mirrored and overlapping.
+void FitBorders(int& a, int& b, long long limit)
+{
+    if (a < 0)
+        a = 0;
+    if (b < 0)
+        b = 0;
+    if (limit < 0)
+        limit = 0;
+    const long long sum = (long long)a + b;
+    if (sum <= limit)
+        return;
+    a = (int)((long long)a * limit / sum);
+    b = (int)(limit - a);
+}
+
+// 32-bit pixels to blend into: rows of nStride bytes, top row first unless
+// bBottomUp.
+struct BlendTarget {
+    BYTE* pBits;
+    int nWidth;
+    int nHeight;
+    int nStride;
+    bool bBottomUp;
+};
 
 // The 32-bit DIB section selected into a plain memory DC (no clipping, no
 // moved origin), whose pixels can be written straight; false otherwise.
-bool WritableSection(HDC hdc, DIBSECTION& ds)
+bool WritableSection(HDC hdc, BlendTarget& target)
 {
+    DIBSECTION ds = {};
     HGDIOBJ hTarget = GetCurrentObject(hdc, OBJ_BITMAP);
     if (!hTarget || GetObjectW(hTarget, sizeof(ds), &ds) != (int)sizeof(ds) || !ds.dsBm.bmBits ||
         ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biCompression != BI_RGB)
@@ -254,7 +280,11 @@ bool WritableSection(HDC hdc, DIBSECTION& ds)
     const int nClip = hClip ? GetClipRgn(hdc, hClip) : -1;
     if (hClip)
         DeleteObject(hClip);
-    return nClip == 0;
+    if (nClip != 0)
+        return false;
+    target = { static_cast<BYTE*>(ds.dsBm.bmBits), ds.dsBm.bmWidth, ds.dsBm.bmHeight, ds.dsBm.bmWidthBytes,
+               ds.dsBmih.biHeight > 0 };
+    return true;
 }
 
 // Premultiplied source over the destination, every channel (alpha too), as
@@ -301,16 +331,13 @@ struct NearestStep {
     }
 };
 
-// One piece into the section's pixels, nearest source pixel for each
-// destination pixel, clipped to the section.
-void BlendPiece(const DIBSECTION& ds, const DWORD* pCell, int nCellWidth, const int p[8])
+// One piece into the target's pixels, clipped to them; the cell's origin is
+// its own (0, 0).
+void BlendPiece(const BlendTarget& t, const DWORD* pCell, int nCellWidth, const int p[8])
 {
     const int dx = p[0], dy = p[1], dw = p[2], dh = p[3], sx = p[4], sy = p[5], sw = p[6], sh = p[7];
-    const int width = ds.dsBm.bmWidth, height = ds.dsBm.bmHeight;
-    const bool bBottomUp = ds.dsBmih.biHeight > 0;
-    BYTE* pBase = static_cast<BYTE*>(ds.dsBm.bmBits);
-    const int x0 = dx < 0 ? 0 : dx, x1 = dx + dw > width ? width : dx + dw;
-    const int y0 = dy < 0 ? 0 : dy, y1 = dy + dh > height ? height : dy + dh;
+    const int x0 = dx < 0 ? 0 : dx, x1 = dx + dw > t.nWidth ? t.nWidth : dx + dw;
+    const int y0 = dy < 0 ? 0 : dy, y1 = dy + dh > t.nHeight ? t.nHeight : dy + dh;
     if (x0 >= x1 || y0 >= y1)
         return;
     std::vector<int> columns((size_t)(x1 - x0));
@@ -320,63 +347,21 @@ void BlendPiece(const DIBSECTION& ds, const DWORD* pCell, int nCellWidth, const 
     NearestStep stepY(sy, sh, dh, y0 - dy);
     for (int y = y0; y < y1; ++y) {
         const DWORD* pSrcRow = pCell + (size_t)stepY.Next() * nCellWidth;
-        DWORD* pRow = reinterpret_cast<DWORD*>(pBase + (size_t)(bBottomUp ? height - 1 - y : y) * ds.dsBm.bmWidthBytes);
+        DWORD* pRow = reinterpret_cast<DWORD*>(t.pBits + (size_t)(t.bBottomUp ? t.nHeight - 1 - y : y) * t.nStride);
         for (int x = x0; x < x1; ++x)
             pRow[x] = Over(pSrcRow[columns[(size_t)(x - x0)]], pRow[x]);
     }
 }
 
-} // namespace
-
-bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
-                                 int nBorder)
+// The (x, y, cx, cy) cell of a bitmap image as premultiplied pixels, top row
+// first; false when the image is no bitmap, the cell lies outside it or its
+// pixels cannot be read.
+bool ReadCell(Gdiplus::Image* pImage, int x, int y, int cx, int cy, std::vector<DWORD>& cell)
 {
-    // One border for every side: it shrinks to half the smallest of the
-    // cell's and the destination's sides, the same on both axes.
-    long long border = nBorder;
-    const long long dw = (long long)rc.right - rc.left, dh = (long long)rc.bottom - rc.top;
-    for (long long limit : { (long long)cx / 2, (long long)cy / 2, dw / 2, dh / 2 })
-        if (border > limit && limit >= 0)
-            border = limit;
-    nBorder = (int)border;
-    return DrawImageFrameGdi(hdc, pImage, rc, x, y, cx, cy, nBorder, nBorder, nBorder, nBorder);
-}
-
-namespace {
-
-// Two borders along one axis that fit the cell and the destination: when
-// they would overlap (pieces of negative size, drawn mirrored) they shrink in
-// proportion until they meet.
-void FitBorders(long long nCell, long long nDest, int& a, int& b)
-{
-    const long long nLimit = nCell < nDest ? nCell : nDest;
-    const long long nSum = (long long)a + b;
-    if (nSum <= nLimit || nSum <= 0)
-        return;
-    const long long nA = nLimit > 0 ? (long long)a * nLimit / nSum : 0;
-    a = (int)nA;
-    b = (int)(nLimit > 0 ? nLimit - nA : 0);
-}
-
-} // namespace
-
-bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
-                                 int nLeft, int nTop, int nRight, int nBottom)
-{
-    if (!hdc || !pImage || pImage->GetType() != Gdiplus::ImageTypeBitmap || cx <= 0 || cy <= 0 || x < 0 ||
-        y < 0 || nLeft < 0 || nTop < 0 || nRight < 0 || nBottom < 0)
+    if (!pImage || pImage->GetType() != Gdiplus::ImageTypeBitmap || cx <= 0 || cy <= 0 || x < 0 || y < 0)
         return false;
     if ((long long)x + cx > (long long)pImage->GetWidth() || (long long)y + cy > (long long)pImage->GetHeight())
         return false;
-    // A button smaller than its skin's borders still shows them, meeting
-    // where they touch.
-    const long long dw = (long long)rc.right - rc.left, dh = (long long)rc.bottom - rc.top;
-    if (dw <= 0 || dh <= 0)
-        return true;
-    FitBorders(cx, dw, nLeft, nRight);
-    FitBorders(cy, dh, nTop, nBottom);
-    // The cell's pixels, premultiplied, top row first.
-    std::vector<DWORD> cell;
     try {
         cell.resize((size_t)cx * (size_t)cy);
     } catch (...) {
@@ -395,42 +380,117 @@ bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc
                           PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
         return false;
     pBitmap->UnlockBits(&data);
+    return true;
+}
 
+void BlendPieces(const BlendTarget& target, const std::vector<DWORD>& cell, int cx, const Pieces& pieces)
+{
+    for (const auto& p : pieces)
+        if (Drawable(p))
+            BlendPiece(target, cell.data(), cx, p);
+}
+
+} // namespace
+
+void MRender::DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,
+                                int x, int y, int cx, int cy,
+                                int l, int t, int r, int b)
+{
+    if (!pGraphics)
+        return;
+    std::vector<DWORD> cell;
+    if (ReadCell(pImage, x, y, cx, cy, cell)) {
+        // The frame is blended into a picture of the part of rc the graphics
+        // object can show, which is then drawn unscaled.
+        Gdiplus::Rect rcVisible;
+        pGraphics->GetVisibleClipBounds(&rcVisible);
+        CRect rcShown;
+        if (!rcShown.IntersectRect(rc, CRect(rcVisible.X, rcVisible.Y, rcVisible.X + rcVisible.Width,
+                                             rcVisible.Y + rcVisible.Height)))
+            return;
+        FrameCut cut = { l, t, r, b };
+        FitBorders(cut.left, cut.right, std::min<long long>(cx, (long long)rc.right - rc.left));
+        FitBorders(cut.top, cut.bottom, std::min<long long>(cy, (long long)rc.bottom - rc.top));
+        const int w = rcShown.Width(), h = rcShown.Height();
+        std::vector<DWORD> picture;
+        try {
+            picture.assign((size_t)w * (size_t)h, 0);
+        } catch (...) {
+            return;
+        }
+        CRect rcLocal = rc;
+        rcLocal.OffsetRect(-rcShown.left, -rcShown.top);
+        Pieces pieces;
+        NinePieces(rcLocal, 0, 0, cx, cy, cut, cut, pieces);
+        BlendPieces(BlendTarget{ reinterpret_cast<BYTE*>(picture.data()), w, h, w * 4, false }, cell, cx, pieces);
+        Gdiplus::Bitmap frame(w, h, w * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(picture.data()));
+        pGraphics->DrawImage(&frame, Gdiplus::Rect(rcShown.left, rcShown.top, w, h), 0, 0, w, h, Gdiplus::UnitPixel);
+        return;
+    }
+    // Images without pixels of their own (metafiles), and failures, which
+    // then record their status in the graphics object: GDI+ draws the
+    // pieces. Stretching samples beyond a piece's edge; a mirrored wrap keeps
+    // those samples inside the piece, so no seam shows where two meet.
     Pieces pieces;
-    NinePieces(rc, 0, 0, cx, cy, nLeft, nTop, nRight, nBottom, pieces);
-    DIBSECTION ds = {};
-    if (WritableSection(hdc, ds)) {
+    const FrameCut cut = { l, t, r, b };
+    NinePieces(rc, x, y, cx, cy, cut, cut, pieces);
+    Gdiplus::ImageAttributes attributes;
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    for (const auto& p : pieces)
+        pGraphics->DrawImage(pImage, Gdiplus::Rect(p[0], p[1], p[2], p[3]), p[4], p[5], p[6], p[7],
+                             Gdiplus::UnitPixel, &attributes);
+}
+
+bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                                 const FrameCut& src, const FrameCut& dst)
+{
+    if (!hdc)
+        return false;
+    std::vector<DWORD> cell;
+    if (!ReadCell(pImage, x, y, cx, cy, cell))
+        return false;
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return true;
+    Pieces pieces;
+    NinePieces(rc, 0, 0, cx, cy, src, dst, pieces);
+    BlendTarget target;
+    if (WritableSection(hdc, target)) {
         // Straight into the pixels: what GDI still has to draw there first.
         GdiFlush();
-        for (const auto& p : pieces)
-            if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)
-                BlendPiece(ds, cell.data(), cx, p);
+        BlendPieces(target, cell, cx, pieces);
         return true;
     }
-
     // Any other device context: the same blend through GDI, from a section
-    // holding the cell (its rows run bottom-up).
-    HDC hCellDC = ::CreateCompatibleDC(hdc);
-    BYTE* pBits = nullptr;
-    HBITMAP hCell = hCellDC ? MRender::CreateARGB32Bitmap(hCellDC, cx, cy, &pBits) : nullptr;
-    if (!hCell || !pBits) {
-        if (hCell)
-            DeleteObject(hCell);
-        if (hCellDC)
-            DeleteDC(hCellDC);
+    // holding the cell.
+    DibSection section;
+    if (!section.Make(hdc, cx, cy))
         return false;
-    }
     for (int row = 0; row < cy; ++row)
-        memcpy(pBits + (size_t)(cy - 1 - row) * cx * 4, cell.data() + (size_t)row * cx, (size_t)cx * 4);
-    HGDIOBJ hOld = SelectObject(hCellDC, hCell);
+        memcpy(section.Row(row), cell.data() + (size_t)row * cx, (size_t)cx * 4);
     const BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
     for (const auto& p : pieces)
-        if (p[2] > 0 && p[3] > 0 && p[6] > 0 && p[7] > 0)
-            ::GdiAlphaBlend(hdc, p[0], p[1], p[2], p[3], hCellDC, p[4], p[5], p[6], p[7], blend);
-    SelectObject(hCellDC, hOld);
-    DeleteDC(hCellDC);
-    DeleteObject(hCell);
+        if (Drawable(p))
+            ::GdiAlphaBlend(hdc, p[0], p[1], p[2], p[3], section.DC(), p[4], p[5], p[6], p[7], blend);
     return true;
+}
+
+bool Internal::DrawImageFrameGdi(HDC hdc, Gdiplus::Image* pImage, const RECT& rc, int x, int y, int cx, int cy,
+                                 int nBorder)
+{
+    if (nBorder < 0)
+        return false;
+    // Borders wider than half the cell or the destination would make pieces
+    // of negative size (drawn mirrored, overlapping): the corners shrink to
+    // fit instead, so a button smaller than its skin's corners still shows
+    // them, meeting in the middle.
+    long long border = nBorder;
+    for (long long limit : { (long long)cx / 2, (long long)cy / 2, ((long long)rc.right - rc.left) / 2,
+                             ((long long)rc.bottom - rc.top) / 2 })
+        if (border > limit)
+            border = limit;
+    const int n = border < 0 ? 0 : (int)border;
+    const FrameCut cut = { n, n, n, n };
+    return DrawImageFrameGdi(hdc, pImage, rc, x, y, cx, cy, cut, cut);
 }
 
 HDC MRender::CreateCompatibleDC(HDC hDC)

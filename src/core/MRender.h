@@ -43,9 +43,11 @@ public:
     static void DrawRightBottomTransition(HDC& hDCDst, HDC& hDCSrc, CRect rc, int nSize, DWORD dwReserved);
 
     // Nine-piece stretch of the image cell (x, y, cx, cy) into rc: corners
-    // unscaled, edges stretched along their length, the centre both ways.
-    // Nothing is clamped; a failing piece leaves its status as the graphics
-    // object's last status and the others are still drawn.
+    // unscaled, edges stretched along their length, the centre both ways,
+    // nearest source pixel. Borders wider than the cell or rc shrink to fit.
+    // A bitmap's cell is blended by the library's frame blender and drawn
+    // once; other images (metafiles) are drawn piece by piece by GDI+, and a
+    // failure leaves its status as the graphics object's last status.
     static void DrawImageFrame(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,
                                int x, int y, int cx, int cy, int nBorder);
     static void DrawImageFrameMID(Gdiplus::Graphics* pGraphics, Gdiplus::Image* pImage, const CRect& rc,

@@ -1,5 +1,7 @@
 #include "core/MTimer.h"
 
+#include "core/Lock.h"
+
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -56,16 +58,7 @@ struct Resolution {
 
 Resolution g_resolution;
 
-class Guard {
-public:
-    explicit Guard(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~Guard() { LeaveCriticalSection(&m_cs); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
+using Vesk::ScopedLock;
 
 bool SameName(const Vesk::CString& a, const Vesk::CString& b)
 {
@@ -85,7 +78,7 @@ bool IsLive(const CMTimer* p)
 // m_uAccuracy is reused, also for raising the resolution again later.
 UINT HoldResolution()
 {
-    Guard lock(g_resolution.cs);
+    ScopedLock lock(g_resolution.cs);
     if (!CMTimer::m_bIsTmierOK) {
         TIMECAPS caps = {};
         if (timeGetDevCaps(&caps, sizeof(caps)) == TIMERR_NOERROR) {
@@ -106,7 +99,7 @@ UINT HoldResolution()
 
 void ReleaseResolution()
 {
-    Guard lock(g_resolution.cs);
+    ScopedLock lock(g_resolution.cs);
     if (g_resolution.nTimers > 0 && --g_resolution.nTimers == 0 && g_resolution.uInUse != 0) {
         timeEndPeriod(g_resolution.uInUse);
         g_resolution.uInUse = 0;
@@ -131,7 +124,7 @@ void StopTimer(UINT uTimerID)
 void WaitForCalls(const CMTimer* pOwner, UINT uTimerID, bool bAll)
 {
     const DWORD dwSelf = GetCurrentThreadId();
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (;;) {
         bool bBusy = false;
         for (const RunningCall& call : g_registry.calls) {
@@ -150,7 +143,7 @@ void WaitForCalls(const CMTimer* pOwner, UINT uTimerID, bool bAll)
 
 CMTimer::CMTimer()
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     try {
         g_vecMTimer.push_back(this);
     } catch (...) {
@@ -174,7 +167,7 @@ CMTimer& CMTimer::operator=(const CMTimer&)
 CMTimer::~CMTimer()
 {
     KillTimer();
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     g_vecMTimer.erase(std::remove(g_vecMTimer.begin(), g_vecMTimer.end(), this), g_vecMTimer.end());
 }
 
@@ -193,7 +186,7 @@ int CMTimer::SetTimer(UINT uPeriod, Vesk::CString strName, int bAppTimer)
 
     bool bRecorded = false;
     {
-        Guard lock(g_registry.cs);
+        ScopedLock lock(g_registry.cs);
         try {
             m_vecTimer.push_back(MTimerInfo{ uTimerID, strName, bAppTimer });
             bRecorded = true;
@@ -225,7 +218,7 @@ template <typename Match> int CMTimer::KillFirst(Match match)
     bool bFound = false;
     int nLeft = 0;
     {
-        Guard lock(g_registry.cs);
+        ScopedLock lock(g_registry.cs);
         for (auto it = m_vecTimer.begin(); it != m_vecTimer.end(); ++it) {
             if (match(*it)) {
                 uTimerID = it->uTimerID;
@@ -249,7 +242,7 @@ void CMTimer::KillTimer()
 {
     std::vector<MTimerInfo> vecGone;
     {
-        Guard lock(g_registry.cs);
+        ScopedLock lock(g_registry.cs);
         vecGone.swap(m_vecTimer);
     }
     for (const MTimerInfo& info : vecGone)
@@ -268,13 +261,13 @@ int CMTimer::HasRecord(UINT uTimerID) const
 
 int CMTimer::GetTimerIsRun(UINT uTimerID)
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     return HasRecord(uTimerID);
 }
 
 int CMTimer::GetTimerIsRun(Vesk::CString strName)
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (const MTimerInfo& info : m_vecTimer) {
         if (SameName(info.strName, strName))
             return 1;
@@ -284,7 +277,7 @@ int CMTimer::GetTimerIsRun(Vesk::CString strName)
 
 Vesk::CString CMTimer::GetTimerName(UINT uTimerID)
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (const MTimerInfo& info : m_vecTimer) {
         if (info.uTimerID == uTimerID)
             return info.strName;
@@ -294,7 +287,7 @@ Vesk::CString CMTimer::GetTimerName(UINT uTimerID)
 
 int CMTimer::IsAppTimer(UINT uTimerID)
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (const MTimerInfo& info : m_vecTimer) {
         if (info.uTimerID == uTimerID)
             return info.bAppTimer;
@@ -304,7 +297,7 @@ int CMTimer::IsAppTimer(UINT uTimerID)
 
 CMTimer* CMTimer::GetMTimer(UINT uTimerID)
 {
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (CMTimer* pTimer : g_vecMTimer) {
         if (pTimer->HasRecord(uTimerID))
             return pTimer;
@@ -321,7 +314,7 @@ void CALLBACK CMTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWOR
     {
         // A late tick, for an instance that is gone or a timer that was
         // killed, is dropped before anything of the instance is touched.
-        Guard lock(g_registry.cs);
+        ScopedLock lock(g_registry.cs);
         if (!IsLive(pTimer) || !pTimer->HasRecord(uTimerID))
             return;
         try {
@@ -339,7 +332,7 @@ void CALLBACK CMTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWOR
     int bAppTimer = 0;
     Vesk::CString strName;
     {
-        Guard lock(g_registry.cs);
+        ScopedLock lock(g_registry.cs);
         if (IsLive(pTimer)) {
             bAppTimer = pTimer->IsAppTimer(uTimerID);
             if (bAppTimer)
@@ -349,7 +342,7 @@ void CALLBACK CMTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWOR
     if (bAppTimer)
         pTimer->OnMTimer(uTimerID, strName);
 
-    Guard lock(g_registry.cs);
+    ScopedLock lock(g_registry.cs);
     for (auto it = g_registry.calls.begin(); it != g_registry.calls.end(); ++it) {
         if (it->pOwner == call.pOwner && it->uTimerID == call.uTimerID && it->dwThreadID == call.dwThreadID) {
             g_registry.calls.erase(it);
@@ -363,7 +356,7 @@ namespace Vesk {
 namespace Internal {
 UINT TimerResolutionInUse()
 {
-    Guard lock(g_resolution.cs);
+    ScopedLock lock(g_resolution.cs);
     return g_resolution.uInUse;
 }
 } // namespace Internal

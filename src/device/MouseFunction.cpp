@@ -2,6 +2,7 @@
 
 #include "buttons/ButtonStates.h"
 #include "controls/DispatchGuard.h"
+#include "core/Colour.h"
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
@@ -11,6 +12,7 @@ namespace Vesk {
 namespace {
 
 using namespace ButtonStates;
+using Internal::GdiColour;
 
 const wchar_t kDefaultGroup[] = L"MouseFunction";
 const int kLooks = 4;
@@ -19,11 +21,6 @@ const UINT kCentredTitle = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_WORD_ELLI
 const int kTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
 // MComboBox2's arrow sits this far in from the right edge.
 const int kArrowInset = 15;
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 // GDI title colours of the four looks: the text colour, then white while
 // pressed and grey while disabled.

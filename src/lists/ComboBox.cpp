@@ -4,6 +4,7 @@
 #include "controls/DispatchGuard.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "core/Colour.h"
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
@@ -17,6 +18,7 @@ namespace Vesk {
 namespace {
 
 using namespace ButtonStates;
+using Internal::GdiColour;
 
 const unsigned int kListID = 88;
 // The last parameter of a row chosen in the drop-down list.
@@ -33,11 +35,6 @@ const int kDropGap = 2;
 const int kFrameLeft = 6, kFrameTop = 6, kFrameRight = 32, kFrameBottom = 6;
 const UINT kTextFlags = DT_SINGLELINE | DT_WORD_ELLIPSIS;
 const int kWheelRows = 6;
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 bool LeftButtonDown()
 {

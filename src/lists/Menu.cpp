@@ -2,6 +2,7 @@
 
 #include "buttons/ButtonStates.h"
 #include "core/Lock.h"
+#include "core/Colour.h"
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
@@ -13,6 +14,7 @@ namespace Vesk {
 namespace {
 
 using namespace ButtonStates;
+using Internal::GdiColour;
 
 const wchar_t kMenuTitle[] = L"Menu Window";
 const DWORD kMenuStyle = 0x80B;  // created hidden: the host shows the menu
@@ -21,11 +23,6 @@ const int kSeparatorStep = 4;
 // Widths beyond any screen are taken as this, so no rectangle overflows.
 const int kWidestMenu = 0x7FFF;
 const UINT kTitleFlags = DT_SINGLELINE | DT_WORD_ELLIPSIS;
-
-COLORREF GdiColour(const Gdiplus::Color& clr)
-{
-    return RGB(clr.GetR(), clr.GetG(), clr.GetB());
-}
 
 int MenuWidth(int nWidth)
 {

@@ -1,5 +1,6 @@
 #include "windows/MShadow.h"
 
+#include "core/DibSection.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
@@ -397,21 +398,10 @@ void MShadow::Update(HWND hParent)
         return;
 
     // Rows run bottom-up, as MakeShadow expects.
-    HDC hMemDC = ::CreateCompatibleDC(nullptr);
-    BYTE* pBits = nullptr;
-    HBITMAP hBitmap = hMemDC ? MRender::CreateARGB32Bitmap(hMemDC, cx, cy, &pBits) : nullptr;
-    if (!hMemDC || !hBitmap || !pBits) {
-        if (hBitmap)
-            ::DeleteObject(hBitmap);
-        if (hMemDC)
-            ::DeleteDC(hMemDC);
+    Internal::DibSection picture;
+    if (!picture.Make(nullptr, cx, cy))
         return;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hMemDC, hBitmap);
-    ::GdiFlush();
-
-    UINT32* pBuffer = (UINT32*)pBits;
-    memset(pBuffer, 0, (size_t)cx * (size_t)cy * 4);
+    UINT32* pBuffer = (UINT32*)picture.Pixels();
     if (m_bImageMode)
         DrawImageShadow(pBuffer, cx, cy);
     else
@@ -422,11 +412,7 @@ void MShadow::Update(HWND hParent)
     SIZE szDst = { cx, cy };
     POINT ptSrc = { 0, 0 };
     BLENDFUNCTION blend = { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-    ::UpdateLayeredWindow(m_hShadowWnd, nullptr, &ptDst, &szDst, hMemDC, &ptSrc, 0, &blend, ULW_ALPHA);
-
-    ::SelectObject(hMemDC, hOldBitmap);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemDC);
+    ::UpdateLayeredWindow(m_hShadowWnd, nullptr, &ptDst, &szDst, picture.DC(), &ptSrc, 0, &blend, ULW_ALPHA);
 }
 
 void MShadow::DrawImageShadow(UINT32* pBuffer, int cx, int cy)

@@ -4,6 +4,7 @@
 #include "core/MRender.h"
 #include "core/MTimer.h"
 #include "windows/DropTarget.h"
+#include "windows/KeptPicture.h"
 #include "windows/MShadow.h"
 #include "transient/AirBladderTypes.h"
 
@@ -300,18 +301,12 @@ private:
     // an ARGB colour when it has alpha.
     HBITMAP GenerateBitmap(MControl* pControl, CRect rect, unsigned long dwColor);
     HBITMAP RenderControl(MControl* pControl, CRect rcDraw, CPoint ptFrom, CSize size);
-    // The off-screen picture of the window is kept between paints: it is
-    // made again only when the client size changes, and released with the
-    // window's data. False when no picture could be made.
-    bool PreparePaintBitmap(HDC hdcWindow, int w, int h);
-    void ReleasePaintBitmap();
-    // Paints the background into rcFill of the off-screen picture, as a
-    // fresh picture with the whole background drawn would show it there.
-    void FillBackground(const CRect& rcFill, int w, int h);
-    // The background image drawn once into a picture of the client's size,
-    // again only when the image, its mode or the size change.
-    bool PrepareBackImage(int w, int h);
-    void ReleaseBackImage();
+    // The steps of a paint: where the background goes, the message box
+    // over everything, and the picture to the window.
+    Internal::Background BackgroundOf() const;
+    CRect BackgroundArea(const CRect& rcDraw);
+    void DrawMessage(HDC hdc);
+    void Present(HDC hWndDC, const CRect& rcDirty);
 
 public:
     // The window's state. Public: the windows and control families built on
@@ -385,25 +380,7 @@ private:
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
-    // A 32-bit DIB section (rows bottom-up) selected into a memory DC of its own.
-    struct Section {
-        HDC hDC = nullptr;
-        HBITMAP hBitmap = nullptr;
-        HGDIOBJ hOld = nullptr;
-        BYTE* pBits = nullptr;
-        SIZE size = { 0, 0 };
-        bool Fits(int w, int h) const { return hDC && size.cx == w && size.cy == h; }
-        // A fresh section of w x h compatible with hdc; false (and empty) when none could be made.
-        bool Make(HDC hdc, int w, int h);
-        void Release();
-    };
-    Section m_Paint;                // the kept off-screen picture
-    Section m_Back;                 // the rendered background image
-    const Gdiplus::Image* m_pBackImageDrawn = nullptr;  // what the rendered background shows
-    int m_nBackDrawnMode = -1;
-    int m_nBackDrawnValue = 0;
-    int m_nBackDrawnWidth = 0;
-    int m_nBackDrawnHeight = 0;
+    Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };
 
 #if defined(_MSC_VER)

@@ -12,6 +12,7 @@
 
 #include "controls/ControlList.h"
 #include "controls/MControl.h"
+#include "core/Colour.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
 #include "windows/DragSource.h"
@@ -276,6 +277,12 @@ int PaintManager::PreTranslateMessage(MSG* pMsg)
 }
 
 // ---- multimedia timer -------------------------------------------------------
+
+UINT PaintManager::TickMessage()
+{
+    static const UINT s_uMessage = RegisterWindowMessageW(L"Vesk.PaintManager.Tick");
+    return s_uMessage;
+}
 
 // Runs on the timer service's thread: it only asks the window thread to run
 // a tick, and never queues a second request while one is waiting.
@@ -671,7 +678,7 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
         return;
     Gdiplus::Graphics graphics(hdc);
     Gdiplus::SolidBrush brush(
-        Gdiplus::Color(0xFE, GetRValue(m_clrCaret), GetGValue(m_clrCaret), GetBValue(m_clrCaret)));
+        Internal::GdiplusColour(m_clrCaret, 0xFE));
     graphics.FillRectangle(&brush, rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height());
     graphics.Flush(Gdiplus::FlushIntentionSync);
 }
@@ -728,94 +735,6 @@ int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
         i = NextIndex(m_vecControls, i, pControl);
     }
     return 1;
-}
-
-namespace {
-
-// A copy of a bitmap: the drag-image service takes over the bitmap it is
-// given, and the data object owns its media, so neither may get ours.
-HBITMAP CopyBitmap(HBITMAP hBitmap)
-{
-    return hBitmap ? (HBITMAP)::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION) : nullptr;
-}
-
-// An enhanced metafile showing the bitmap at its own size.
-HENHMETAFILE BitmapMetafile(HBITMAP hBitmap, int cx, int cy)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMeta = ::CreateEnhMetaFileW(hScreen, nullptr, nullptr, nullptr);
-    ::ReleaseDC(nullptr, hScreen);
-    if (!hMeta)
-        return nullptr;
-    HDC hSource = ::CreateCompatibleDC(hMeta);
-    if (hSource) {
-        HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
-        ::BitBlt(hMeta, 0, 0, cx, cy, hSource, 0, 0, SRCCOPY);
-        ::SelectObject(hSource, hOld);
-        ::DeleteDC(hSource);
-    }
-    return ::CloseEnhMetaFile(hMeta);
-}
-
-} // namespace
-
-void PaintManager::StartDrag()
-{
-    if (HasWindow()) {
-        RECT rcWindow;
-        ::GetWindowRect(m_hWnd, &rcWindow);
-        ::ClipCursor(&rcWindow);
-        if (::GetCapture() == m_hWnd) {
-            m_bReleasingCapture = true;
-            ::ReleaseCapture();
-            m_bReleasingCapture = false;
-        }
-    }
-    m_bCaptured = 0;
-
-    BITMAP bm = {};
-    const bool bPicture = m_hDragBitmap && ::GetObjectW(m_hDragBitmap, sizeof(bm), &bm) && bm.bmWidth > 0 &&
-                          bm.bmHeight > 0;
-    CIDropSource* pSource = new (std::nothrow) CIDropSource;
-    CIDataObject* pData = pSource ? new (std::nothrow) CIDataObject(pSource) : nullptr;
-    if (pSource && pData) {
-        pSource->AddRef();
-        pData->AddRef();
-        // Without a picture the drag still runs; it just carries no data.
-        if (bPicture) {
-            FORMATETC fmtBitmap = { CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI };
-            STGMEDIUM medBitmap = {};
-            medBitmap.tymed = TYMED_GDI;
-            medBitmap.hBitmap = (HBITMAP)::OleDuplicateData(m_hDragBitmap, CF_BITMAP, 0);
-            if (!medBitmap.hBitmap || FAILED(pData->SetData(&fmtBitmap, &medBitmap, TRUE)))
-                ::ReleaseStgMedium(&medBitmap);
-            FORMATETC fmtMeta = { CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF };
-            STGMEDIUM medMeta = {};
-            medMeta.tymed = TYMED_ENHMF;
-            medMeta.hEnhMetaFile = BitmapMetafile(m_hDragBitmap, bm.bmWidth, bm.bmHeight);
-            if (!medMeta.hEnhMetaFile || FAILED(pData->SetData(&fmtMeta, &medMeta, TRUE)))
-                ::ReleaseStgMedium(&medMeta);
-
-            CDragSourceHelper helper;
-            POINT ptCursor = { bm.bmWidth / 2, bm.bmHeight / 2 };
-            RECT rcImage = { 0, 0, bm.bmWidth, bm.bmHeight };
-            HBITMAP hImage = CopyBitmap(m_hDragBitmap);
-            if (hImage && FAILED(helper.InitializeFromBitmap(hImage, ptCursor, rcImage, pData,
-                                                             ::GetSysColor(COLOR_WINDOW))))
-                ::DeleteObject(hImage);  // not taken over
-        }
-        DWORD dwEffect = DROPEFFECT_NONE;
-        ::DoDragDrop(pData, pSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &dwEffect);
-    }
-    if (pData)
-        pData->Release();
-    else
-        delete pSource;
-    if (pSource && pData)
-        pSource->Release();
-    m_bDragArmed = 0;
-    m_bLButtonDown = 0;
-    ::ClipCursor(nullptr);
 }
 
 void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)

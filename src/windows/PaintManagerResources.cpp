@@ -108,7 +108,7 @@ ImgResInfo* MakeRecord(Gdiplus::Image* pImage, int nCount)
         return nullptr;
     ImgResInfo* pInfo = new ImgResInfo;
     pInfo->pImage = pImage;
-    pInfo->nCount = (unsigned int)(nCount < 1 ? 1 : nCount);
+    pInfo->nCount = (unsigned int)Internal::FrameCount(nCount);
     pInfo->nHeight = pImage->GetHeight();
     pInfo->nWidth = (int)(pImage->GetWidth() / pInfo->nCount);
     return pInfo;
@@ -377,7 +377,7 @@ int SetBackImage(PaintManager& pm, Gdiplus::Image* pImage)
 
 int PaintManager::LoadBKImage(CString strFile)
 {
-    ReleaseBackImage();
+    m_Picture.ReleaseBackImage();
     SetBackImage(*this, nullptr);
     CString strSkins = Internal::GetSkinPath();
     if (strFile.IsEmpty() || strSkins.IsEmpty())
@@ -387,7 +387,7 @@ int PaintManager::LoadBKImage(CString strFile)
 
 int PaintManager::LoadBKImage(unsigned int uResID, CString strType)
 {
-    ReleaseBackImage();
+    m_Picture.ReleaseBackImage();
     SetBackImage(*this, nullptr);
     return SetBackImage(*this, MRender::LoadImageFromIDResource(uResID, strType, Manager::GetInstance()));
 }

@@ -2,6 +2,8 @@
 
 #include "core/Internal.h"
 
+#include "GifWriter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -654,6 +656,17 @@ bool VeskTest::WriteStackedStrip(const std::wstring& path, int width, int frameH
         for (int x = 0; x < width; ++x)
             px.argb[(size_t)y * width + x] = colours[(size_t)(y / frameHeight)];
     return SavePng(px, path);
+}
+
+bool VeskTest::WriteGifFrames(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours,
+                              int delayCs)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    std::vector<VeskTools::GifFrame> frames;
+    for (uint32_t colour : colours)
+        frames.push_back({ std::vector<uint32_t>((size_t)width * height, colour | 0xFF000000), delayCs });
+    return VeskTools::WriteGif(path, width, height, frames);
 }
 
 void VeskTest::SendMove(HWND hWnd, int x, int y, WPARAM keys)

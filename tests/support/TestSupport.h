@@ -111,6 +111,10 @@ bool WriteStrip(const std::wstring& path, int width, int height, const std::vect
 // The same with the frames stacked top to bottom, each frameHeight high.
 bool WriteStackedStrip(const std::wstring& path, int width, int frameHeight, const std::vector<uint32_t>& colours);
 bool WriteBytes(const std::wstring& path, const void* data, size_t size);
+// An animated GIF of colours.size() opaque frames, frame i filled with
+// colours[i], each shown for delayCs hundredths of a second.
+bool WriteGifFrames(const std::wstring& path, int width, int height, const std::vector<uint32_t>& colours,
+                    int delayCs = 10);
 
 // A file in the skins folder for the life of a test. Each test program
 // gives its files a name prefix of its own, so that programs running at the
@@ -140,6 +144,10 @@ public:
         return WriteStrip(m_path, width, height, colours);
     }
     bool Text(const char* text) { return WriteBytes(m_path, text, strlen(text)); }
+    bool Gif(int width, int height, const std::vector<uint32_t>& colours)
+    {
+        return WriteGifFrames(m_path, width, height, colours);
+    }
     // Images loaded from the file keep it open: delete them first.
     void Remove() { DeleteFileW(m_path.c_str()); }
     const wchar_t* Name() const { return m_name.c_str(); }
