@@ -83,6 +83,8 @@ int ClampToInt(long long n)
 
 } // namespace
 
+ComboItem::ComboItem() : clrItem(0xFF000000), lData(0) {}
+
 // ---- MPopupWnd --------------------------------------------------------------
 
 MPopupWnd::MPopupWnd() : m_pParent(nullptr), m_clrKey(0xF1F1F1), m_byAlpha(255)

@@ -126,7 +126,7 @@ struct VESK_API ComboItem {
     LONG lData;
     CRect rcItem;            // the row in window coordinates, as the list last drew it
 
-    ComboItem() : clrItem(0xFF000000), lData(0) {}
+    ComboItem();
 };
 
 // A drop-down selection control: the selected item's text over a skinned

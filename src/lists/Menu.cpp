@@ -50,6 +50,8 @@ bool KeyIsId(const CString& strKey, UINT& uID)
 
 } // namespace
 
+MenuItemChange::MenuItemChange() : nID(0), bVisible(1), bEnable(1), nCheck(-1) {}
+
 // ---- MenuWnd ----------------------------------------------------------------
 
 MenuWnd::MenuWnd(MObject* pParent)

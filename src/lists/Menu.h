@@ -21,7 +21,7 @@ struct VESK_API MenuItemChange {
     int bEnable;        // 0 disables the item; anything else leaves it
     int nCheck;         // new check value; -1 leaves it
 
-    MenuItemChange() : nID(0), bVisible(1), bEnable(1), nCheck(-1) {}
+    MenuItemChange();
 };
 
 #if defined(_MSC_VER)

@@ -48,6 +48,12 @@ int RuleSize(int nPreferred, int nMinimum, int nLength, int nPadA, int nPadB, si
 
 } // namespace
 
+TabItemInfo::TabItemInfo()
+    : bVisible(1), pImage(nullptr), nFrameWidth(0), nImageHeight(0), nImageCount(1), nID(0), nButtonState(0),
+      bTooltip(0), pPanel(nullptr)
+{
+}
+
 // ---- MTabCtrl ---------------------------------------------------------------
 
 MTabCtrl::MTabCtrl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled)

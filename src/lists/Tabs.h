@@ -28,11 +28,7 @@ struct VESK_API TabItemInfo {
     int bTooltip;             // hovering also refreshes the tooltip through SetTabTooltip
     MControl* pPanel;         // the page, a child of the tab control, or null
 
-    TabItemInfo()
-        : bVisible(1), pImage(nullptr), nFrameWidth(0), nImageHeight(0), nImageCount(1), nID(0), nButtonState(0),
-          bTooltip(0), pPanel(nullptr)
-    {
-    }
+    TabItemInfo();
 };
 
 #if defined(_MSC_VER)

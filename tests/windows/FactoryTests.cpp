@@ -40,6 +40,14 @@ const FactoryCase kCases[] = {
     { L"CSelectButton", true, true, Is<CSelectButton>(), L"CSelectButton", true, true },
     { L"CSwitchButton", true, true, Is<CSwitchButton>(), L"MControl", false, true },
     { L"TextCheckButton", true, false, Is<TextCheckButton>(), L"MControl", true, false },
+    { L"MComboBox", true, true, Is<MComboBox>(), L"MControl", false, true },
+    { L"MTabCtrl", true, true, Is<MTabCtrl>(), L"MControl", false, true },
+    { L"MTabLayout", true, true, Is<MTabLayout>(), L"MControl", false, false },
+    { L"MenuItem", true, true, Is<MenuItem>(), L"MenuItem", true, false },
+    { L"CComboBoxList", true, false, Is<CComboBoxList>(), L"MControl", false, false },
+    { L"MButton2", false, true, Is<MButton2>(), L"MButton2", false, false },
+    { L"MButton3", false, true, Is<MButton3>(), L"MControl", false, false },
+    { L"MComboBox2", false, true, Is<MComboBox2>(), L"MComboBox2", false, false },
 };
 
 class FactoryTest : public ::testing::Test {
