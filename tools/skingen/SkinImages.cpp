@@ -403,7 +403,8 @@ void DrawComboDrop(Graphics& g, int, const RectF& box)
 // The arrow of a flat function combo (MComboBox2), one frame per state.
 void DrawComboArrow(Graphics& g, int frame, const RectF& box)
 {
-    const ARGB ink = frame == Disabled ? Palette::Dim : frame == Normal ? Palette::TextSecondary : Palette::White;
+    const ARGB inks[] = { Palette::TextSecondary, Palette::White, Palette::Accent, Palette::Dim };
+    const ARGB ink = inks[frame & 3];
     DrawGlyph(g, Glyph::ChevronDown, box, 8, ink, 1.5f);
 }
 
