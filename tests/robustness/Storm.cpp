@@ -86,13 +86,22 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kCombo,
+    kColorCombo,
+    kTabRow,
+    kTabColumn,
+    kButton2,
+    kButton3,
+    kCombo2,
 };
 
 const char* KindName(Kind k)
 {
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
-                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel" };
+                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
+                                         "MComboBox",     "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
+                                         "MButton2",      "MButton3",      "MComboBox2" };
     return names[k];
 }
 
@@ -120,11 +129,27 @@ bool CodeAllowed(Kind k, unsigned code)
     case kHelpButton:
     case kPanel:
         return false;
+    case kCombo:
+    case kCombo2:
+        return code == 2;  // a row chosen in the drop-down
+    case kColorCombo:
+    case kButton2:
+    case kButton3:
+        return code == 1 || code == 2;
+    case kTabRow:
+    case kTabColumn:
+        return code == 1;  // the selection changed
     }
     return false;
 }
 
-enum Where { kDialog, kInA, kInB, kInC, kNowhere };
+bool IsTabs(Kind k)
+{
+    return k == kTabRow || k == kTabColumn;
+}
+
+// kInTabPage: on page `page` of the tab control `owner`.
+enum Where { kDialog, kInA, kInB, kInC, kInTabPage, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
@@ -139,6 +164,8 @@ struct Plan {
     int visible;
     int enabled;
     const wchar_t* group;
+    unsigned owner = 0;  // kInTabPage: the tab control
+    int page = 0;        // ... and its page
 };
 
 // The panels' own rectangles depend on the window size (see PanelRect).
@@ -168,6 +195,9 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    // A row of profile tabs (strip 40 high) with button pages, shown while
+    // the window is wide enough.
+    { 230, kTabRow, kDialog, CRect(600, 12, 790, 154), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -211,7 +241,23 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    // Combos (one empty, one of 25 items), a colour combo that opens a host
+    // menu, and the mouse-function group.
+    { 311, kCombo, kInC, CRect(350, 340, 450, 368), nullptr, true, 1, 1, nullptr },
+    { 313, kColorCombo, kInC, CRect(460, 340, 500, 368), nullptr, false, 1, 1, nullptr },
+    { 312, kCombo, kInC, CRect(510, 340, 640, 368), nullptr, false, 1, 1, nullptr },
+    { 314, kButton2, kInC, CRect(350, 380, 440, 408), L"Left", false, 1, 1, L"MouseFunction" },
+    { 316, kCombo2, kInC, CRect(450, 380, 560, 408), nullptr, true, 1, 1, L"MouseFunction" },
+    { 315, kButton2, kInC, CRect(570, 380, 660, 408), L"Right", false, 1, 0, L"MouseFunction" },
+    { 317, kButton3, kInC, CRect(350, 420, 440, 448), L"Disable", true, 1, 1, nullptr },
+    // A column of profile tabs (40 x 40), shown while the window is tall.
+    { 231, kTabColumn, kInC, CRect(350, 460, 500, 600), nullptr, true, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
+    // The tab strips' pages.
+    { 232, kButton, kInTabPage, CRect(610, 70, 730, 100), L"Page 1", true, 1, 1, nullptr, 230, 0 },
+    { 233, kCheck, kInTabPage, CRect(610, 110, 740, 132), L"Page 2", false, 1, 1, nullptr, 230, 1 },
+    { 234, kButton2, kInTabPage, CRect(400, 470, 490, 500), L"Fn", false, 1, 1, L"tab", 231, 0 },
+    { 235, kButton, kInTabPage, CRect(400, 510, 490, 540), L"Col", true, 1, 1, nullptr, 231, 1 },
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
 
@@ -410,6 +456,16 @@ public:
         }
         if (uMsg == WM_SYSCOMMAND)
             return 0;
+        if (uMsg == kMenuChoice) {
+            // Posted by the menu after its click: the host deletes it now.
+            Progress();
+            ++m_result.choices;
+            if (wParam != 0 || ((unsigned)lParam != kMenuRed && (unsigned)lParam != kMenuRed + 3))
+                Fail("the menu posted (" + std::to_string(wParam) + ", " + std::to_string(lParam) +
+                     "), not an enabled row");
+            CloseMenu();
+            return 0;
+        }
         return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
     }
 
@@ -442,6 +498,7 @@ public:
     // The window is gone and its controls with it.
     int PostNcDestroy() override
     {
+        CloseMenu();
         m_controls.clear();
         return 0;
     }
@@ -455,6 +512,12 @@ public:
         case kInA: return Panel(kPanelA);
         case kInB: return Panel(kPanelB);
         case kInC: return Panel(kPanelC);
+        case kInTabPage: {
+            auto it = m_controls.find(s.owner);
+            auto* tabs = it == m_controls.end() ? nullptr : dynamic_cast<Vesk::MTabCtrl*>(it->second.p);
+            const Vesk::TabItemInfo* tab = tabs ? tabs->GetItemInfo(s.page) : nullptr;
+            return tab ? tab->pPanel : nullptr;
+        }
         case kNowhere: break;
         }
         return nullptr;
@@ -476,6 +539,13 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        case kCombo: return new Vesk::MComboBox(pParent, s.id, rect, s.visible, s.enabled);
+        case kColorCombo: return new Vesk::CColorCombo(pParent, s.id, rect, s.visible, s.enabled);
+        case kTabRow:
+        case kTabColumn: return new Vesk::MTabCtrl(pParent, s.id, rect, s.visible, s.enabled);
+        case kButton2: return new Vesk::MButton2(pParent, s.id, rect, s.visible, s.enabled);
+        case kButton3: return new Vesk::MButton3(pParent, s.id, rect, s.visible, s.enabled);
+        case kCombo2: return new Vesk::MComboBox2(pParent, s.id, rect, s.visible, s.enabled);
         }
         return nullptr;
     }
@@ -513,6 +583,10 @@ public:
                     Build(c, -1);
             static_cast<MPanel*>(p)->SetControlRect(p->GetRect());
         }
+        if (IsTabs(s.kind))
+            for (const Plan& c : kPlans)
+                if (c.where == kInTabPage && c.owner == s.id)
+                    Build(c, -1);
         return p;
     }
 
@@ -573,6 +647,56 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kCombo: {
+            auto* c = static_cast<MComboBox*>(p);
+            if (s.skin) {
+                c->SetImage(L"combo_box.png", 4);
+                c->SetBackImage(L"combo_drop.png");
+            }
+            for (int i = 0; s.id == 312 && i < 25; ++i)
+                c->AddItem(L"Rate", 125 * (i + 1));
+            c->SetCurSel(s.id == 312 ? 3 : -1);
+            break;
+        }
+        case kCombo2: {
+            auto* c = static_cast<MComboBox2*>(p);
+            if (s.skin)
+                c->SetImage(L"combo_arrow.png", 4);
+            c->SetGroupName(s.group);
+            for (int i = 0; i < 5; ++i)
+                c->AddItem(L"Multimedia", i);
+            break;
+        }
+        case kColorCombo:
+            static_cast<CColorCombo*>(p)->SetAreaColor(Gdiplus::Color(0xFF30A0E0));
+            break;
+        case kButton2:
+            static_cast<MButton2*>(p)->SetGroupName(s.group);
+            break;
+        case kButton3:
+            if (s.skin)
+                static_cast<MButton3*>(p)->SetImage(L"btn_push.png", 4);
+            break;
+        case kTabRow:
+        case kTabColumn: {
+            // Three profile tabs, two of them with a page. No tab is selected
+            // while it is built: a selection would be reported.
+            auto* tabs = static_cast<MTabCtrl*>(p);
+            const CRect rc = tabs->GetRect();
+            const bool bColumn = s.kind == kTabColumn;
+            tabs->SetTabType(bColumn ? Vesk::TAB_TYPE_COLUMN : Vesk::TAB_TYPE_ROW);
+            tabs->SetTabCtrlHeight(40);
+            if (bColumn)
+                tabs->SetTabCtrlWidth(40);
+            const CRect rcPage = bColumn ? CRect(rc.left + 40, rc.top, rc.right, rc.bottom)
+                                         : CRect(rc.left, rc.top + 40, rc.right, rc.bottom);
+            static const wchar_t* const kIcons[] = { L"tab_profile1.png", L"tab_profile2.png", L"tab_profile3.png" };
+            for (int i = 0; i < 3; ++i) {
+                MControl* page = i < 2 ? tabs->CreatePanel(L"MTabLayout", s.id * 10 + i, rcPage) : nullptr;
+                tabs->InsertItem(s.id * 10 + i, L"Profile", s.skin ? kIcons[i] : L"", page, 2, bColumn ? 40 : 0);
+            }
+            break;
+        }
         case kTextButton:
         case kPanel:
             break;
@@ -588,6 +712,53 @@ public:
                 p->SetControlRect(PanelRect(id, rc.Width(), rc.Height()));
     }
 
+    // The host removes the page of a tab itself (not through the tab
+    // control): its buttons go with it, and the tab is left without a page.
+    void RemovePage(unsigned tabId, int nPage)
+    {
+        auto it = m_controls.find(tabId);
+        if (it == m_controls.end())
+            return;
+        auto* tabs = static_cast<Vesk::MTabCtrl*>(it->second.p);
+        const Vesk::TabItemInfo* tab = tabs->GetItemInfo(nPage);
+        if (!tab || !tab->pPanel)
+            return;
+        for (const Plan& c : kPlans)
+            if (c.where == kInTabPage && c.owner == tabId && c.page == nPage)
+                m_controls.erase(c.id);
+        tabs->RemoveControl(tab->pPanel);
+        ++m_result.recreated;
+    }
+
+    // The host's menu, opened by the colour combo; one at a time.
+    void OpenMenu(unsigned comboId)
+    {
+        CloseMenu();
+        auto it = m_controls.find(comboId);
+        if (it == m_controls.end())
+            return;
+        m_pMenu = new Vesk::MenuWnd(this);
+        m_pMenu->AddMenu(L"Red", kMenuRed, -1);
+        m_pMenu->AddMenu(L"Green", kMenuRed + 1, -1);
+        m_pMenu->AddSeparator(kMenuRed + 2);
+        m_pMenu->AddMenu(L"Blue", kMenuRed + 3, -1);
+        m_pMenu->SetItemEnable(L"Green", 0);
+        POINT pt = { it->second.p->GetRect().left, it->second.p->GetRect().bottom };
+        ClientToScreen(&pt);
+        if (m_pMenu->Create(m_hWnd, CPoint(pt.x, pt.y), kMenuChoice, 160))
+            m_pMenu->ShowWindow(SW_SHOW);
+    }
+
+    void CloseMenu()
+    {
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
+
+    static const unsigned kMenuChoice = WM_APP + 16;
+    static const unsigned kMenuRed = 900;
+    Vesk::MenuWnd* m_pMenu = nullptr;
+
     static Where ChildWhere(unsigned panelId)
     {
         return panelId == kPanelA ? kInA : panelId == kPanelB ? kInB : panelId == kPanelC ? kInC : kNowhere;
@@ -597,10 +768,10 @@ public:
     void Forget(const Plan& s)
     {
         m_controls.erase(s.id);
-        if (s.kind == kPanel)
-            for (const Plan& c : kPlans)
-                if (c.where == ChildWhere(s.id))
-                    Forget(c);
+        for (const Plan& c : kPlans)
+            if ((s.kind == kPanel && c.where == ChildWhere(s.id)) ||
+                (IsTabs(s.kind) && c.where == kInTabPage && c.owner == s.id))
+                Forget(c);
     }
 
     // Deletes the control of an id (a panel with its children) and makes it
@@ -729,6 +900,36 @@ public:
             what << KindName(kind) << " " << id << " reported a click and is not checked";
             return Fail(what.str());
         }
+        if (kind == kCombo || kind == kCombo2) {
+            auto* combo = static_cast<Vesk::MComboBox*>(p);
+            if ((int)wParam < 0 || (int)wParam >= combo->GetItemCount() || combo->GetCurSel() != (int)wParam) {
+                what << KindName(kind) << " " << id << " reported row " << (int)wParam << " of "
+                     << combo->GetItemCount() << ", selection " << combo->GetCurSel();
+                return Fail(what.str());
+            }
+        }
+        if (IsTabs(kind)) {
+            auto* tabs = static_cast<Vesk::MTabCtrl*>(p);
+            if ((int)wParam < 0 || (int)wParam >= tabs->GetItemCount() || tabs->GetSelectItem() != (int)wParam) {
+                what << KindName(kind) << " " << id << " reported tab " << (int)wParam << " of "
+                     << tabs->GetItemCount();
+                return Fail(what.str());
+            }
+            // The page is shown before the report.
+            const Vesk::TabItemInfo* tab = tabs->GetItemInfo((int)wParam);
+            if (tab->pPanel && !tab->pPanel->IsVisible()) {
+                what << KindName(kind) << " " << id << " reported tab " << (int)wParam << " before showing its page";
+                return Fail(what.str());
+            }
+        }
+        if ((kind == kButton2 || kind == kCombo2) && code == 2) {
+            const int bChecked = kind == kButton2 ? static_cast<Vesk::MButton2*>(p)->GetCheck()
+                                                  : static_cast<Vesk::MComboBox2*>(p)->GetCheck();
+            if (kind == kButton2 && !bChecked) {
+                what << "MButton2 " << id << " reported a click and is not selected";
+                return Fail(what.str());
+            }
+        }
     }
 
     // ---- what the host does with a report --------------------------------
@@ -747,6 +948,24 @@ public:
                 Recreate(kPanelB, bSameIndex);
             else if (roll < 70)
                 Relayout((h >> 12) % 3);
+            return;
+        }
+        auto sender = m_controls.find(id);
+        const Kind kind = sender == m_controls.end() ? kButton : sender->second.plan->kind;
+        if ((kind == kCombo || kind == kCombo2) && code == 2)
+            ++m_result.choices;
+        if (IsTabs(kind))
+            ++m_result.tabs;
+        if (kind == kColorCombo && code == 2) {
+            // A colour combo's click opens the host's menu, which takes the
+            // activation (and so closes any open drop-down).
+            ++m_result.menus;
+            OpenMenu(id);
+            return;
+        }
+        if (IsTabs(kind) && roll >= 200 && roll < 260) {
+            // The page just shown goes, from inside the selection's report.
+            RemovePage(id, (int)(h >> 12) % 3);
             return;
         }
         if (roll < 100) {
@@ -812,6 +1031,16 @@ public:
                 if (p->GetScrollHorizontal())
                     bars.insert(p->GetScrollHorizontal());
             }
+        // The tab controls' pages (and their bars) are controls too.
+        for (const auto& e : m_controls)
+            if (IsTabs(e.second.plan->kind))
+                for (MControl* page : *e.second.p->GetControls()) {
+                    live.insert(page);
+                    if (auto* panel = dynamic_cast<MPanel*>(page))
+                        for (MControl* bar : { panel->GetScrollVertical(), panel->GetScrollHorizontal() })
+                            if (bar)
+                                bars.insert(bar);
+                }
         Vesk::PaintManager& pm = m_PaintManager;
         for (MControl* p : pm.m_vecControls)
             if (!live.count(p))
@@ -833,12 +1062,73 @@ public:
                 if (!live.count(c) && !bars.count(c))
                     return Fail("panel " + std::to_string(pid) + " holds a child the host does not know");
         }
+        // Tabs name only their own children as pages and select a tab or
+        // none.
+        for (const auto& e : m_controls) {
+            if (!IsTabs(e.second.plan->kind))
+                continue;
+            auto* tabs = static_cast<Vesk::MTabCtrl*>(e.second.p);
+            if (tabs->GetSelectItem() < -1 || tabs->GetSelectItem() >= tabs->GetItemCount())
+                return Fail("tab control " + std::to_string(e.first) + " selects tab " +
+                            std::to_string(tabs->GetSelectItem()) + " of " + std::to_string(tabs->GetItemCount()));
+            for (int i = 0; i < tabs->GetItemCount(); ++i) {
+                MControl* page = tabs->GetItemInfo(i)->pPanel;
+                if (page && !std::count(tabs->GetControls()->begin(), tabs->GetControls()->end(), page))
+                    return Fail("tab control " + std::to_string(e.first) + " names a page it does not hold");
+            }
+        }
+        // One selected member of the mouse-function group.
+        int nSelected = 0;
+        for (unsigned fid : { 314u, 315u, 316u }) {
+            auto it = m_controls.find(fid);
+            if (it == m_controls.end())
+                continue;
+            nSelected += it->second.plan->kind == kCombo2 ? static_cast<Vesk::MComboBox2*>(it->second.p)->GetCheck()
+                                                           : static_cast<Vesk::MButton2*>(it->second.p)->GetCheck();
+        }
+        if (nSelected > 1)
+            return Fail("two members of the mouse-function group are selected");
+        // Every pop-up window (drop-downs, the host's menu) is bound to a
+        // live pop-up object, or to none.
+        if (std::string bad = UnboundPopup(); !bad.empty())
+            return Fail(bad);
         // At most one checked radio button per group and parent.
         std::map<std::pair<int, std::wstring>, int> checked;
         for (const auto& e : m_controls)
             if (e.second.plan->kind == kRadio && static_cast<Vesk::CRadioButton*>(e.second.p)->GetCheck())
                 if (++checked[{ (int)e.second.plan->where, std::wstring(e.second.plan->group) }] > 1)
                     return Fail("two radio buttons of one group are checked");
+    }
+
+    // A window of the library's class on this thread whose object is
+    // neither this dialog nor a live pop-up: empty when there is none.
+    struct PopupWalk {
+        const StormDialog* self;
+        std::string bad;
+    };
+    static BOOL CALLBACK CheckPopup(HWND h, LPARAM p)
+    {
+        auto& walk = *reinterpret_cast<PopupWalk*>(p);
+        wchar_t cls[32] = {};
+        ::GetClassNameW(h, cls, 32);
+        if (wcscmp(cls, L"MWindow") != 0)
+            return TRUE;
+        auto* object = (Vesk::MWindow*)GetWindowLongPtrW(h, GWLP_USERDATA);
+        if (object && object != static_cast<const Vesk::MWindow*>(walk.self) && !Vesk::Internal::IsLivePopup(object)) {
+            wchar_t title[32] = {};
+            ::GetWindowTextW(h, title, 32);
+            char text[96];
+            snprintf(text, sizeof(text), "window \"%ls\" is bound to an object that is gone", title);
+            walk.bad = text;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    std::string UnboundPopup() const
+    {
+        PopupWalk walk = { this, std::string() };
+        EnumThreadWindows(GetCurrentThreadId(), CheckPopup, (LPARAM)&walk);
+        return walk.bad;
     }
 
 private:
@@ -911,12 +1201,14 @@ public:
             Resize();
         else if (r < 950)
             Toggle();
-        else if (r < 960) {
+        else if (r < 955) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
             m_dialog.ScrollHome(n);
-        } else if (r < 975)
+        } else if (r < 965)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
+        else if (r < 995)
+            PopupInput();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
     }
@@ -936,6 +1228,9 @@ private:
         long lParam;  // client coordinates for the wheel too (see Deliver)
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
+        // For an open pop-up rather than the dialog: 1 a drop-down, 2 the
+        // host's menu; lParam then holds the point as thousandths of its size.
+        int popup = 0;
     };
 
     void Hash(uint32_t v)
@@ -949,7 +1244,19 @@ private:
         Hash(item.wParam);
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
+        Hash((uint32_t)item.popup);
         long lParam = item.lParam;
+        HWND hTarget = m_hWnd;
+        if (item.popup) {
+            // Without that pop-up open nothing is sent.
+            hTarget = FindPopup(item.popup == 2 ? L"Menu Window" : L"ComboWnd");
+            if (!hTarget)
+                return;
+            RECT rc = {};
+            GetClientRect(hTarget, &rc);
+            lParam = (long)MAKELPARAM((int)(rc.right * LOWORD(item.lParam) / 1000),
+                                      (int)(rc.bottom * HIWORD(item.lParam) / 1000));
+        }
         if (item.msg == WM_MOUSEWHEEL) {
             // The wheel carries screen coordinates. Converted here, so that
             // the sequence itself never depends on where the window is.
@@ -959,9 +1266,9 @@ private:
         }
         if (item.post) {
             ++m_result.posted;
-            PostMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            PostMessageW(hTarget, item.msg, item.wParam, lParam);
         } else {
-            SendMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
     }
 
@@ -974,6 +1281,18 @@ private:
         const unsigned r = m_rng.Below(100);
         if (r < 55 || (bClick && r < 90)) {
             const Plan* pPlan = &kPlans[m_rng.Below(kPlanCount)];
+            // A quarter of the aims go to the families with pop-ups and
+            // pages, which hold few entries of the layout.
+            if (m_rng.Percent(25)) {
+                static const std::vector<int> s_popupPlans = [] {
+                    std::vector<int> v;
+                    for (int i = 0; i < kPlanCount; ++i)
+                        if (kPlans[i].kind >= kCombo || kPlans[i].where == kInTabPage)
+                            v.push_back(i);
+                    return v;
+                }();
+                pPlan = &kPlans[s_popupPlans[m_rng.Below((unsigned)s_popupPlans.size())]];
+            }
             // Clicks go mostly to what can be clicked.
             for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
@@ -1069,6 +1388,63 @@ private:
                 pt = Target();
             m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), m_rng.Percent(25) });
         }
+    }
+
+    // Input for an open pop-up (a combo's drop-down, or the host's menu):
+    // a move, a press, a release or a whole click somewhere in it; half the
+    // time right after a click on one of the combos, so that the click
+    // opens what the input then meets. The point is drawn as a share of the
+    // pop-up's size, so that the sequence never depends on what is open.
+    void PopupInput()
+    {
+        if (m_rng.Percent(50)) {
+            static const std::vector<int> s_combos = [] {
+                std::vector<int> v;
+                for (int i = 0; i < kPlanCount; ++i)
+                    if (kPlans[i].kind == kCombo || kPlans[i].kind == kCombo2 || kPlans[i].kind == kColorCombo)
+                        v.push_back(i);
+                return v;
+            }();
+            const CRect rc = kPlans[s_combos[m_rng.Below((unsigned)s_combos.size())]].rect;
+            // Sent, as the input that follows: the click has opened the
+            // drop-down by the time that input arrives.
+            const CPoint pt(m_rng.Range(rc.left + 2, rc.right - 2), m_rng.Range(rc.top + 2, rc.bottom - 2));
+            Deliver(Item{ WM_LBUTTONDOWN, MK_LBUTTON, (long)MAKELPARAM(pt.x, pt.y), false });
+            m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), false });
+        }
+        const int popup = m_rng.Percent(30) ? 2 : 1;
+        const long lPoint = (long)MAKELPARAM(m_rng.Below(1000), m_rng.Below(1000));
+        const unsigned what = m_rng.Below(6);
+        const bool bPost = m_rng.Percent(10);
+        auto queue = [&](unsigned msg, unsigned wParam) {
+            Item item{ msg, wParam, lPoint, bPost };
+            item.popup = popup;
+            m_queue.push_back(item);
+        };
+        if (what == 0 || what >= 3)
+            queue(WM_MOUSEMOVE, 0);
+        if (what == 1 || what >= 3)
+            queue(WM_LBUTTONDOWN, MK_LBUTTON);
+        if (what == 2 || what >= 3)
+            queue(WM_LBUTTONUP, 0);
+    }
+
+    static BOOL CALLBACK FindTitled(HWND h, LPARAM p)
+    {
+        auto& find = *reinterpret_cast<std::pair<const wchar_t*, HWND>*>(p);
+        wchar_t title[32] = {};
+        GetWindowTextW(h, title, 32);
+        if (wcscmp(title, find.first) == 0 && IsWindowVisible(h)) {
+            find.second = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static HWND FindPopup(const wchar_t* pszTitle)
+    {
+        std::pair<const wchar_t*, HWND> find(pszTitle, nullptr);
+        EnumThreadWindows(GetCurrentThreadId(), FindTitled, (LPARAM)&find);
+        return find.second;
     }
 
     // A long press on a long-press button: the pointer rests on it for
@@ -1374,7 +1750,8 @@ Result Run(const Options& options)
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
           << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report)"
+          << result.deletedSenders << " senders in their own report), " << result.choices << " rows chosen in "
+          << "pop-ups, " << result.menus << " menus opened, " << result.tabs << " tabs selected"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
     }

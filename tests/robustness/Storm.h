@@ -42,6 +42,9 @@ struct Result {
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
     unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
+    unsigned choices = 0;        // rows chosen in a combo's drop-down or the host's menu
+    unsigned menus = 0;          // host menus opened from a colour combo's report
+    unsigned tabs = 0;           // tab selections reported
 };
 
 Result Run(const Options& options);
