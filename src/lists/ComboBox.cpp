@@ -575,7 +575,16 @@ void MComboBox::SetControlEnabled(int bEnabled)
 {
     MControlFont::SetControlEnabled(bEnabled);
     m_nState = OnEnable(bEnabled);
+    if (!bEnabled)
+        ReleaseDropDown();
     UpdateControl(0);
+}
+
+void MComboBox::SetControlVisible(int bVisible)
+{
+    MControlFont::SetControlVisible(bVisible);
+    if (!bVisible)
+        ReleaseDropDown();
 }
 
 int MComboBox::OnControlMouseMove(unsigned int, CPoint pt)
@@ -655,6 +664,11 @@ long MComboBox::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wPa
     const int nIndex = (int)wParam;
     m_bClosedByClick = false;
     ReleaseDropDown();
+    // A combo hidden or disabled while its list was open takes no choice.
+    if (!m_bVisible || !m_bEnabled || !IsParentVisible()) {
+        UpdateControl(0);
+        return 1;
+    }
     if (!SetCurSel(nIndex) || nIndex < 0) {
         // The items changed while the list was open: nothing to report.
         UpdateControl(0);

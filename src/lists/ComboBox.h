@@ -194,7 +194,9 @@ protected:
 
     void DrawControl(HDC& hdc, CRect rcPaint) override;
     void SetControlRect(CRect rect) override;
+    // Disabling or hiding the combo closes an open list.
     void SetControlEnabled(int bEnabled) override;
+    void SetControlVisible(int bVisible) override;
     int OnControlMouseMove(unsigned int nFlags, CPoint pt) override;
     int OnControlLButtonDown(unsigned int nFlags, CPoint pt) override;
     int OnControlLButtonUp(unsigned int nFlags, CPoint pt) override;

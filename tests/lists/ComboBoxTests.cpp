@@ -422,3 +422,31 @@ TEST_F(ComboTest, TheWheelScrollsALongList)
     EXPECT_EQ(60, bar->GetScrollCurrentPos());
     EXPECT_EQ(1, list->GetFirstVisible()) << "(1200 - 600) x 60 / 1200 = 30: one row down";
 }
+
+// A combo disabled or hidden while its list is open closes the list; a
+// choice that reaches a combo no longer shown is not taken.
+TEST_F(ComboTest, DisablingOrHidingClosesTheList)
+{
+    Combo* combo = Make(3);
+    HWND hDrop = Open(combo);
+    ASSERT_TRUE(hDrop);
+    combo->SetEnabled(0);
+    VeskTest::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hDrop));
+    combo->SetEnabled(1);
+    hDrop = Open(combo);
+    ASSERT_TRUE(hDrop);
+    combo->SetVisible(0);
+    VeskTest::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hDrop));
+
+    auto* panel = dlg.Add(new Vesk::MPanel(&dlg, 60, CRect(0, 100, 400, 200)));
+    auto* inner = static_cast<MComboBox*>(panel->CreateControl(L"MComboBox", 61, CRect(10, 110, 200, 140), L"", 1, 1));
+    ASSERT_TRUE(inner);
+    inner->AddItem(L"One");
+    inner->AddItem(L"Two");
+    panel->SetVisible(0);
+    inner->OnMessage(0, 2, 1, 19);
+    EXPECT_EQ(-1, inner->GetCurSel());
+    EXPECT_TRUE(dlg.reports.empty());
+}

@@ -134,15 +134,16 @@ struct ChurnSkin {
 int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
 {
     static const wchar_t* const kFamilies[] = {
-        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton", L"CHelpButton",
-        L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
+        L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MComboBox",      L"MTabCtrl",
     };
+    const int nFamilies = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
     for (int i = 0; i < 40; ++i) {
         const int col = i % 5, row = i / 5;
         const CRect rc(10 + col * 80, 10 + row * 30, 10 + col * 80 + 60, 10 + row * 30 + 26);
-        const wchar_t* pszClass = kFamilies[(i + nRound) % 10];
+        const wchar_t* pszClass = kFamilies[(i + nRound) % nFamilies];
         // The first control is always a skinned push button: the pixel check reads it.
         if (i == 0)
             pszClass = L"MButton";
@@ -154,6 +155,18 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             pControl->SetEnabled(0);
         if (i % 9 == 0)
             pControl->SetTooltip(L"churn tooltip");
+        if (auto* pCombo = dynamic_cast<MComboBox*>(pControl)) {
+            for (int k = 0; k < 4; ++k)
+                pCombo->AddItem(L"Rate", k);
+            pCombo->SetCurSel(nRound % 4);
+        } else if (auto* pTabs = dynamic_cast<MTabCtrl*>(pControl)) {
+            pTabs->SetTabCtrlHeight(20);
+            for (int k = 0; k < 3; ++k) {
+                MControl* pPage = pTabs->CreatePanel(L"MTabLayout", 500 + i * 4 + k, CRect(rc.left, rc.top, rc.left + 10, rc.top + 10));
+                pTabs->InsertItem(k, L"Tab", skin.icon.Name(), pPage, 2, 20);
+            }
+            pTabs->SetSelectItem(nRound % 3);
+        }
         // Some controls are skinned, the rest draw their defaults.
         if (i % 8 != 0)
             continue;
@@ -222,6 +235,24 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
     const int nMade = Fill(*pDlg, skin, nRound);
     ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Drain();
+    // The dialog goes with a combo's drop-down and a menu of its own open:
+    // the window takes both windows with it, the host deletes its menu after.
+    MenuWnd* pMenu = new MenuWnd(pDlg);
+    pMenu->GetPaintManager()->SetPaintPause(0);
+    for (UINT id = 1; id <= 3; ++id)
+        pMenu->AddMenu(L"Entry", id, -1);
+    pMenu->AddSeparator(4);
+    for (MControl* pControl : *pDlg->Manager().GetControls())
+        if (auto* pCombo = dynamic_cast<MComboBox*>(pControl)) {
+            pCombo->OnMessage(9, 2, 0, 0);
+            break;
+        }
+    if (pMenu->Create(pDlg->Handle(), CPoint(60, 60), WM_APP, 200))
+        pMenu->ShowWindow(SW_SHOWNA);
+    // Both are painted in every eighth round; a paint of the layered
+    // drop-down costs more than the rest of a round.
+    if (nRound % 8 == 0)
+        Drain();
     bool bOk = true;
     if (nMade != 50) {
         failure = "made " + std::to_string(nMade) + " controls instead of 50";
@@ -242,6 +273,7 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
     }
     pDlg->Close();
     Drain();
+    delete pMenu;
     delete pDlg;
     return bOk;
 }
