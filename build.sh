@@ -3,7 +3,8 @@
 #
 #   ./build.sh test    install what is missing, build, run every test
 #   ./build.sh demo    install what is missing, build, run the sample host
-#                      (with no DISPLAY: saves build/sample.png and prints it)
+#                      (with no DISPLAY: saves build/sample.png and
+#                      build/sample-buttons.png and prints them)
 #   ./build.sh build   build only
 #   ./build.sh bench [ARGS...]
 #                      build and run the benchmark program (vesk_bench.exe,
@@ -45,12 +46,18 @@ case "$command" in
     if [ -n "${DISPLAY:-}" ]; then
       VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample"
     else
-      shot="$(cd "$build" && pwd)/sample.png"
-      rm -f "$shot"
-      # Wine maps the Linux root to drive Z:.
-      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}"
-      [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
-      echo "$shot"
+      # The first page shown, and the Buttons page (page 1) for the README.
+      for page in default 1; do
+        name=sample.png
+        args=()
+        if [ "$page" != default ]; then name=sample-buttons.png; args=(--page "$page"); fi
+        shot="$(cd "$build" && pwd)/$name"
+        rm -f "$shot"
+        # Wine maps the Linux root to drive Z:.
+        cmake/wine-session.sh run "$build/wine-demo" "$sample" ${args[@]+"${args[@]}"} --screenshot "Z:${shot//\//\\}"
+        [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
+        echo "$shot"
+      done
     fi
     ;;
   bench)

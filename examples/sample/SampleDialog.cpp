@@ -36,7 +36,8 @@ const Page kPages[] = {
     { L"Settings", L"Profiles, sleep timer, firmware and calibration" },
 };
 const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
-// The page this sample has built so far, shown first.
+// The pages this sample has built so far; Settings is shown first.
+const int kButtonsPage = 1;
 const int kSettingsPage = 4;
 
 // The layout, on a 4-px grid. The header, the tab band and the page panel
@@ -117,6 +118,9 @@ void SampleDialog::InitUI(CRect rcClient)
     m_settings.Create(this, &m_PaintManager,
                       CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - 8,
                             rcPanel.bottom - kEventLineHeight - 16));
+    m_buttons.Create(this, &m_PaintManager,
+                     CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
+                           rcPanel.bottom - kEventLineHeight - 16));
     // The window's multimedia timer drives the steppers' repeat.
     SetMTimer(20);
     SelectPage(kSettingsPage);
@@ -191,6 +195,7 @@ void SampleDialog::SelectPage(int nIndex)
     m_pPageTitle->SetTitle(kPages[nIndex].pszName);
     m_pPageHint->SetTitle(kPages[nIndex].pszHint);
     m_settings.SetVisible(nIndex == kSettingsPage);
+    m_buttons.SetVisible(nIndex == kButtonsPage);
 }
 
 void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
@@ -206,7 +211,7 @@ void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int
 long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {
     ShowReport(uID, uCode, wParam, lParam);
-    if (m_settings.OnReport(uID, uCode, wParam, lParam))
+    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_buttons.OnReport(uID, uCode, wParam, lParam))
         return 0;
     if (uCode == kCodeClick) {
         if (uID == kIdMinimize) {
@@ -227,6 +232,17 @@ long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int 
     return MDialog::OnMessage(uID, uCode, wParam, lParam);
 }
 
+long SampleDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    // The colour menu posts its choice to the window once its click is over.
+    if (uMsg == ButtonsPage::kColourMenuMessage) {
+        ShowReport(ButtonsPage::kIdColour, uMsg, wParam, lParam);
+        m_buttons.OnColourChosen((unsigned int)lParam);
+        return 0;
+    }
+    return MDialog::OnWindowMessage(uMsg, wParam, lParam);
+}
+
 int SampleDialog::PostNcDestroy()
 {
     // The paint manager has deleted the controls by now.
@@ -241,6 +257,7 @@ int SampleDialog::PostNcDestroy()
     m_pPageHint = nullptr;
     m_pEventLine = nullptr;
     m_settings = SettingsPage();
+    m_buttons.Forget();
     const int result = MDialog::PostNcDestroy();
     // The main window is the program: its end ends the message loop.
     PostQuitMessage(0);

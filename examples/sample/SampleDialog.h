@@ -6,6 +6,7 @@
 // their reports in OnMessage.
 #pragma once
 
+#include "ButtonsPage.h"
 #include "SampleControls.h"
 #include "SettingsPage.h"
 
@@ -29,6 +30,7 @@ public:
     void InitUI(Vesk::CRect rcClient) override;
     void UISize(Vesk::CRect rcClient) override;
     long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
     int PostNcDestroy() override;
 
 private:
@@ -48,6 +50,7 @@ private:
     Label* m_pPageHint;
     Label* m_pEventLine;
     SettingsPage m_settings;
+    ButtonsPage m_buttons;
     int m_nPage;
 };
 

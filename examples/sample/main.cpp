@@ -6,6 +6,7 @@
 //
 //   vesk_sample.exe                      shows the window until it is closed
 //   vesk_sample.exe --screenshot FILE    shows it, saves a PNG of it and exits
+//   vesk_sample.exe --page N             opens on page N (0 Performance ... 4 Settings)
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -67,11 +68,15 @@ void PumpFor(DWORD ms)
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
 {
     std::wstring screenshot;
+    int nPage = -1;
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    for (int i = 1; argv && i + 1 < argc; ++i)
+    for (int i = 1; argv && i + 1 < argc; ++i) {
         if (wcscmp(argv[i], L"--screenshot") == 0)
             screenshot = argv[i + 1];
+        else if (wcscmp(argv[i], L"--page") == 0)
+            nPage = _wtoi(argv[i + 1]);
+    }
     LocalFree(argv);
 
     // The host protocol: instance and GDI+ (with COM and OLE) first, every
@@ -90,6 +95,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             return 1;
         }
         Manager::AddWnd(&dialog);
+        dialog.SelectPage(nPage);
         dialog.CenterWindow();
         if (!screenshot.empty())
             dialog.DisablePaintPause();

@@ -1,0 +1,50 @@
+// The sample's Buttons page: what each mouse button does, per profile. A
+// strip of profile tabs whose pages hold the mouse-function group, a combo
+// for the polling rate and a colour swatch that opens a colour menu.
+#pragma once
+
+#include "SampleControls.h"
+
+namespace Sample {
+
+class ButtonsPage {
+public:
+    enum : unsigned int {
+        kIdPanel = 400,
+        kIdProfiles = 401,   // the tab strip
+        kIdPageFirst = 410,  // one page per profile
+        kIdFunctionFirst = 420,  // 20 ids per profile: the group's buttons and combo
+        kIdPolling = 480,
+        kIdColour = 481,
+        kIdLabelFirst = 490,
+        kIdColourFirst = 500,    // the colour menu's rows
+    };
+    // The message the colour menu posts to the window with the row's id.
+    static const unsigned int kColourMenuMessage = WM_APP + 1;
+
+    ButtonsPage() = default;
+    ButtonsPage(const ButtonsPage&) = delete;
+    ButtonsPage& operator=(const ButtonsPage&) = delete;
+    ~ButtonsPage() { CloseMenu(); }
+
+    // Builds the page into rcPage (window coordinates), hidden.
+    void Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcPage);
+    void SetVisible(int bVisible);
+    // 1 when the report came from this page.
+    int OnReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
+    // A row of the colour menu was chosen.
+    void OnColourChosen(unsigned int uRow);
+    // The window is gone: its controls went with it; the menu is the page's.
+    void Forget();
+
+private:
+    void OpenColourMenu();
+    void CloseMenu();
+
+    Vesk::MDialog* m_pDialog = nullptr;
+    Vesk::MPanel* m_pPanel = nullptr;
+    Vesk::CColorCombo* m_pColour = nullptr;
+    Vesk::MenuWnd* m_pMenu = nullptr;  // owned; deleted when closed or chosen from
+};
+
+} // namespace Sample
