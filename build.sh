@@ -6,6 +6,10 @@
 #                      (with no DISPLAY: saves build/sample.png and
 #                      build/sample-buttons.png and prints them)
 #   ./build.sh build   build only
+#   ./build.sh package build, install into a kit and zip it:
+#                      $build/vesk-<version>-win32.zip (prints its path)
+#   ./build.sh docs    the reference of the public headers with Doxygen
+#                      (installed for this command only): $build/docs/html/
 #   ./build.sh bench [ARGS...]
 #                      build and run the benchmark program (vesk_bench.exe,
 #                      not part of test) in its own Wine session,
@@ -19,7 +23,7 @@ root=$(pwd)
 build=${VESK_BUILD_DIR:-build}
 command=${1:-test}
 
-scripts/setup.sh
+scripts/setup.sh "$command"
 
 configure() {
   if [ ! -f "$build/build.ninja" ]; then
@@ -66,8 +70,25 @@ case "$command" in
     shift
     cmake/wine-session.sh run "$build/wine-bench" "$build/bin/vesk_bench.exe" "$@"
     ;;
+  package)
+    configure
+    cmake --build "$build"
+    version=$(sed -n 's/^project(Vesk VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    name="vesk-$version-win32"
+    out="$(cd "$build" && pwd)"
+    rm -rf "$out/package" "$out/$name.zip"
+    cmake --install "$build" --prefix "$out/package/$name" >/dev/null
+    cp docs/kit.md "$out/package/$name/README.md"
+    (cd "$out/package" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
+    echo "$out/$name.zip"
+    ;;
+  docs)
+    configure
+    cmake --build "$build" --target vesk_docs
+    echo "$(cd "$build" && pwd)/docs/html/index.html"
+    ;;
   *)
-    echo "usage: ./build.sh test|demo|build|bench [ARGS...]" >&2
+    echo "usage: ./build.sh test|demo|build|bench|package|docs [ARGS...]" >&2
     exit 2
     ;;
 esac

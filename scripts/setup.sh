@@ -2,6 +2,9 @@
 # Installs what building and testing Vesk on Debian needs: the i686 mingw-w64
 # cross compiler, 32-bit Wine, Xvfb, CMake, Ninja and the GoogleTest sources.
 # Idempotent: does nothing when everything is present.
+#
+#   scripts/setup.sh        what build, test, demo, bench and package need
+#   scripts/setup.sh docs   that and Doxygen, for the reference (./build.sh docs)
 set -euo pipefail
 
 SUDO=""
@@ -11,6 +14,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
           mingw-w64-i686-dev wine wine32:i386 xvfb xauth cmake ninja-build googletest
           python3)
+if [ "${1:-}" = "docs" ]; then packages+=(doxygen); fi
 
 need_arch=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then need_arch=1; fi

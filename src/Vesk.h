@@ -19,6 +19,7 @@
 #include "controls/MControlFont.h"
 #include "controls/MScroll.h"
 #include "controls/MPanel.h"
+#include "controls/MScrollView.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
 #include "lists/ComboBox.h"

@@ -192,6 +192,16 @@ need=(
   _ZN4Vesk7MenuWnd6CreateEP6HWND__NS_6CPointEji
   _ZN4Vesk9MComboBox9OnMessageEjjjl
   _ZN4Vesk10MComboBox215ResetGroupCheckEv
+  # the scroll view, the snapshot and the default look
+  _ZN4Vesk11MScrollViewC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk11MScrollViewC1ERKS0_
+  _ZN4Vesk11MScrollViewaSERKS0_
+  _ZTVN4Vesk11MScrollViewE
+  _ZN4Vesk11MScrollView16SetContentOffsetEii
+  _ZN4Vesk12PaintManager12SaveSnapshotEPKw
+  _ZN4Vesk12PaintManager11PrintClientEP5HDC__
+  _ZN4Vesk7MDialog12SaveSnapshotEPKw
+  _ZN4Vesk7Manager14SetDefaultLookEi
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )

@@ -6,79 +6,6 @@ using namespace Vesk;
 
 namespace Sample {
 
-// ---- ScrollView -------------------------------------------------------------
-
-ScrollView::ScrollView(MObject* pParent, unsigned int uID, CRect rect) : MPanel(pParent, uID, rect, 1) {}
-
-CPoint ScrollView::ContentOffset()
-{
-    // The same offsets the panel shifts pointer positions by.
-    return CPoint(HorizontalOffset(), VerticalOffset());
-}
-
-int ScrollView::DrawSubControls(HDC& hdc, CRect rcPaint)
-{
-    const CPoint offset = ContentOffset();
-    CRect rcVisible;
-    if (!rcVisible.IntersectRect(rcPaint, m_rcControl))
-        return 1;
-    MControl* pVertical = GetScrollVertical();
-    MControl* pHorizontal = GetScrollHorizontal();
-
-    // The content: moved up and left by the offset, clipped to the view. A
-    // child's cached picture takes the pixels under it through the same
-    // moved origin, so it still starts from what lies beneath it on screen.
-    const int nSaved = ::SaveDC(hdc);
-    ::IntersectClipRect(hdc, rcVisible.left, rcVisible.top, rcVisible.right, rcVisible.bottom);
-    POINT ptOld;
-    ::OffsetViewportOrgEx(hdc, -offset.x, -offset.y, &ptOld);
-    CRect rcContent = rcVisible;
-    rcContent.OffsetRect(offset.x, offset.y);
-    for (MControl* pChild : m_vecControls)
-        if (pChild != pVertical && pChild != pHorizontal && pChild->IsVisible())
-            pChild->Draw(hdc, rcContent);
-    ::RestoreDC(hdc, nSaved);
-
-    // The bars stay where they are, above the content.
-    for (MControl* pBar : { pVertical, pHorizontal })
-        if (pBar && pBar->IsVisible())
-            pBar->Draw(hdc, rcPaint);
-    return 1;
-}
-
-void ScrollView::SetUpdate(int bUpdate, unsigned long dwBackColor)
-{
-    // The base marks only the children inside the view's own rectangle; the
-    // content reaches beyond it.
-    MPanel::SetUpdate(bUpdate, dwBackColor);
-    for (MControl* pChild : m_vecControls)
-        pChild->SetUpdate(bUpdate, dwBackColor);
-}
-
-void ScrollView::ContentMoved()
-{
-    SetUpdate(0, 0);
-    UpdateControl(1);
-}
-
-long ScrollView::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
-{
-    // The bars (children 1 and 2) report a user's drag or page click as
-    // code 8; the host hears of it too.
-    if ((uID == 1 || uID == 2) && uCode == 8)
-        ContentMoved();
-    return MPanel::OnMessage(uID, uCode, wParam, lParam);
-}
-
-int ScrollView::OnControlScroll(int nKind, unsigned int nDirection, CPoint pt)
-{
-    const CPoint before = ContentOffset();
-    const int nResult = MPanel::OnControlScroll(nKind, nDirection, pt);
-    if (ContentOffset() != before)
-        ContentMoved();
-    return nResult;
-}
-
 // ---- SettingsPage -----------------------------------------------------------
 
 namespace {
@@ -95,9 +22,9 @@ const wchar_t* const kZones[] = { L"Logo", L"Wheel", L"Underglow" };
 
 } // namespace
 
-ScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcView)
+MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcView)
 {
-    m_pView = new ScrollView(pDialog, kIdView, rcView);
+    m_pView = new MScrollView(pDialog, kIdView, rcView);
     // The view needs its paint manager before it makes children: its
     // factory hands the manager on to every control it creates.
     pManager->AddControl(m_pView, 1);

@@ -12,7 +12,6 @@
 #include <shellapi.h>
 
 #include <string>
-#include <vector>
 
 using namespace Vesk;
 
@@ -20,35 +19,6 @@ namespace {
 
 const int kWidth = 960;
 const int kHeight = 600;
-
-// Copies the window's client pixels (as shown on screen) into a PNG.
-bool SaveWindowPng(HWND hWnd, const std::wstring& path)
-{
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    HDC hdcWnd = GetDC(hWnd);
-    HDC hdcMem = CreateCompatibleDC(hdcWnd);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcWnd, rc.right, rc.bottom);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, rc.right, rc.bottom, hdcWnd, 0, 0, SRCCOPY);
-    SelectObject(hdcMem, old);
-    bool saved = false;
-    {
-        Gdiplus::Bitmap shot(hbm, nullptr);
-        UINT count = 0, size = 0;
-        Gdiplus::GetImageEncodersSize(&count, &size);
-        std::vector<BYTE> buffer(size);
-        auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-        if (size && Gdiplus::GetImageEncoders(count, size, codecs) == Gdiplus::Ok)
-            for (UINT i = 0; i < count; ++i)
-                if (wcscmp(codecs[i].MimeType, L"image/png") == 0)
-                    saved = shot.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-    }
-    DeleteObject(hbm);
-    DeleteDC(hdcMem);
-    ReleaseDC(hWnd, hdcWnd);
-    return saved;
-}
 
 void PumpFor(DWORD ms)
 {
@@ -107,11 +77,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             Manager::MessageLoop();
         } else {
             PumpFor(300);
-            HWND hWnd = dialog.GetSafeHwnd();
-            RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            UpdateWindow(hWnd);
-            PumpFor(100);
-            rc = SaveWindowPng(hWnd, screenshot) ? 0 : 2;
+            // The library renders the window's picture itself: no screen
+            // capture, so nothing in front of the window can spoil it.
+            rc = dialog.SaveSnapshot(screenshot.c_str()) ? 0 : 2;
             dialog.DestroyWindow();
             PumpFor(50);
         }

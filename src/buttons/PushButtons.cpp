@@ -318,7 +318,7 @@ void CImageButton::SetAirBladderInfo()
     if (m_nBladderMode == 0 || m_strTitle.IsEmpty() || !m_pManager)
         return;
     if (m_nState != kHover) {
-        if (m_pManager->m_pAirBladder)
+        if (m_pManager->HasAirBladder())
             m_pManager->ShowAirBladder(SW_HIDE, 0);
         return;
     }
@@ -402,7 +402,7 @@ int LongPressButton::OnControlTimer()
     // The press may have ended without a release reaching the button (a drag
     // took the mouse, the window gave the press up): the repeat never
     // outlives the window's own record of a held button.
-    if (m_nState != kPressed || !m_pManager || !m_pManager->m_bLButtonDown) {
+    if (m_nState != kPressed || !m_pManager || !m_pManager->IsLButtonDown()) {
         StopRepeat();
         return 1;
     }
@@ -656,7 +656,7 @@ int CHelpButton::OnControlMouseMove(unsigned int, CPoint pt)
         return 0;
     if (!m_rcControl.PtInRect(pt)) {
         // Only this button's own balloon (or any, for a button without an id).
-        if (m_pManager->m_pAirBladder && (m_uID == 0 || m_pManager->m_nAirBladderOwner == (int)m_uID))
+        if (m_pManager->HasAirBladder() && (m_uID == 0 || m_pManager->GetAirBladderOwner() == (int)m_uID))
             m_pManager->ShowAirBladder(SW_HIDE, 0);
         return 0;
     }
@@ -664,7 +664,7 @@ int CHelpButton::OnControlMouseMove(unsigned int, CPoint pt)
     m_pManager->SetAirBladderMsg(m_strTitle, ToScreen(m_pManager, ptAnchor), AIRBLADDER_TYPE_HOVER,
                                  AIRBLADDER_MODE_RIGHT);
     if (m_uID != 0)
-        m_pManager->m_nAirBladderOwner = (int)m_uID;
+        m_pManager->SetAirBladderOwner((int)m_uID);
     m_pManager->ShowAirBladder(SW_SHOW, 0);
     return 1;
 }

@@ -22,7 +22,10 @@ class PushIconShared;
 // copy of the icon. State images belong to the window's image cache.
 
 // A skinned button: state image i stretched over slot i (corners of
-// m_nFrameSize pixels kept) and the title centred on it.
+// m_nFrameSize pixels kept) and the title centred on it. Factory name
+// "MButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API MButton : public MControlFont {
 public:
     MButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr, int bVisible = 1,
@@ -67,6 +70,9 @@ private:
 };
 
 // An image-only button that can show the title in a balloon while hovered.
+// Factory name "CImageButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CImageButton : public MButton {
 public:
     CImageButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
@@ -91,7 +97,10 @@ protected:
 // It ticks with the window's multimedia timer: the host adds it with
 // AddMTimer once the button has its paint manager. The repeat ends with the
 // press, whatever ends it: a release, a lost capture or deactivated window,
-// hiding, disabling, or deleting the button.
+// hiding, disabling, or deleting the button. Factory name "LongPressButton"
+// (panels' factory only).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API LongPressButton : public MButton {
 public:
     LongPressButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
@@ -116,7 +125,9 @@ private:
 };
 
 // A text-only button whose text colour shows its state. It leaves the
-// cursor alone.
+// cursor alone. Factory name "CTextButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CTextButton : public MControlFont {
 public:
     CTextButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
@@ -144,7 +155,9 @@ protected:
 };
 
 // A skinned button with an icon beside the title; the title takes the
-// colour of the state.
+// colour of the state. Factory name "CIconButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CIconButton : public MControlFont {
 public:
     CIconButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
@@ -190,6 +203,9 @@ private:
 
 // A picture (the whole image stretched over the control) that shows its
 // title in a balloon while the pointer is over it. It sends no report.
+// Factory name "CHelpButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CHelpButton : public MControlFont {
 public:
     CHelpButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,

@@ -1,7 +1,8 @@
 #include "buttons/ToggleButtons.h"
 #include "buttons/ButtonStates.h"
-#include "core/Internal.h"
 #include "core/Colour.h"
+#include "core/Diagnostics.h"
+#include "core/Internal.h"
 #include "core/ReportCodes.h"
 #include "core/MRender.h"
 #include "windows/PaintManager.h"
@@ -740,8 +741,11 @@ void CSwitchButton::DrawControl(HDC& hdc, CRect)
     const int fw = m_bCheck ? m_nCheckWidth : m_nUncheckWidth;
     const int fh = m_bCheck ? m_nCheckHeight : m_nUncheckHeight;
     DrawStateStrip(hdc, 4, m_nState, [&](HDC hdcStrip, int i, const CRect& rcSlot) {
-        if (!pImage)
+        if (!pImage) {
+            if (i == 0)
+                Internal::NoteNoImage(this);
             return;
+        }
         Gdiplus::Graphics graphics(hdcStrip);
         MControlFont::DrawFrameOf(graphics, pImage, fw, fh, i, rcSlot.left, (h - fh) / 2);
     });

@@ -34,6 +34,11 @@ class ToggleShared;
 #pragma warning(disable : 4251)  // GDI+ colour members are reached only through the class
 #endif
 
+// A check box: the box (frames 0 to 7 of its strip) at the left, the title
+// 8 px after it; a click or Space toggles it. Factory name "CCheckButton"
+// (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CCheckButton : public MControlFont {
 public:
     CCheckButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr, int bVisible = 1,
@@ -72,7 +77,11 @@ private:
     friend class ToggleShared;
 };
 
-// Class name "RadioButton". A click or key checks it (never unchecks it).
+// A radio button: a click or key checks it (never unchecks it) and unchecks
+// the rest of its group. GetClassNameW answers "RadioButton" (the name its
+// group is found by); the factory name is "CRadioButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CRadioButton : public MControlFont {
 public:
     CRadioButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr, int bVisible = 1,
@@ -115,8 +124,11 @@ private:
     friend class ToggleShared;
 };
 
-// Class name "CSelectButton": a tab-like button, one selected per group.
-// Its group reset leaves hidden and disabled members alone.
+// A tab-like button, one selected per group. Its group reset leaves hidden
+// and disabled members alone. GetClassNameW and the factory name are both
+// "CSelectButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CSelectButton : public MControlFont {
 public:
     CSelectButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr, int bVisible = 1,
@@ -156,7 +168,9 @@ private:
 };
 
 // An on/off switch drawn from two strips it owns, one per value. No title,
-// no keys.
+// no keys. Factory name "CSwitchButton" (both factories).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API CSwitchButton : public MControlFont {
 public:
     CSwitchButton(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1, int bEnabled = 1);
@@ -172,6 +186,8 @@ public:
     // frames (below 1 counts as 1). A file that cannot be loaded keeps the
     // strip that look had. 1 only when both were loaded.
     int SetImage(const wchar_t* pszCheckFile, const wchar_t* pszUncheckFile, int nCount);
+    // 1 when both looks have a strip.
+    int HasImage() const { return m_pCheckImage && m_pUncheckImage ? 1 : 0; }
 
 protected:
     void DrawControl(HDC& hdc, CRect rcPaint) override;
@@ -196,7 +212,10 @@ private:
 };
 
 // A check button whose look lies mostly in its text colour (always drawn
-// with GDI+, centred).
+// with GDI+, centred). Factory name "TextCheckButton" (the window's factory
+// only: a panel makes it with new).
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API TextCheckButton : public MControlFont {
 public:
     TextCheckButton(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,

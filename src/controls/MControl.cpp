@@ -1,7 +1,8 @@
 #include "controls/MControl.h"
-#include "controls/ControlHost.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
+#include "controls/DefaultLook.h"
+#include "core/Manager.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
@@ -50,28 +51,6 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
 }
 
 } // namespace
-
-// Holds a control's child-list lock across calls into its children that
-// may report. The host may answer such a report by deleting the control
-// itself (a page removed from the report of a button on it): the lock then
-// went with the control, so it is not left again, and the walk must touch
-// nothing of the control once Alive() is false.
-class ChildWalk {
-public:
-    ChildWalk(MControl& control, CRITICAL_SECTION& cs) : m_guard(control), m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~ChildWalk()
-    {
-        if (m_guard.Alive())
-            LeaveCriticalSection(&m_cs);
-    }
-    ChildWalk(const ChildWalk&) = delete;
-    ChildWalk& operator=(const ChildWalk&) = delete;
-    bool Alive() const { return m_guard.Alive(); }
-
-private:
-    DispatchGuard m_guard;
-    CRITICAL_SECTION& m_cs;
-};
 
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
     : m_pParent(pParent), m_pManager(nullptr), m_uID(uID), m_rcControl(rect), m_bVisible(bVisible),
@@ -128,7 +107,7 @@ MControl::~MControl()
     RemoveAllControl();
     // Nobody may keep a pointer to a deleted control.
     if (m_pManager)
-        Host::ForgetControl(m_pManager, this);
+        m_pManager->ForgetControl(this);
     if (MControl* pParent = dynamic_cast<MControl*>(m_pParent))
         pParent->ForgetChild(this);
     ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC);
@@ -160,6 +139,33 @@ void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect
             pOther->SetUpdate(0, dwBackColor);
             rcArea.UnionRect(rcArea, rcOther);
         }
+    }
+}
+
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale)
+{
+    if (!pControl)
+        return;
+    if (!pControl->m_bUpdate)
+        stale.push_back(pControl);
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            CollectStalePictures((*pList)[i], stale);
+    }
+}
+
+void ForgetManager(MControl* pControl, PaintManager* pManager)
+{
+    if (!pControl || pControl->m_pManager != pManager)
+        return;
+    pControl->m_pManager = nullptr;
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            ForgetManager((*pList)[i], pManager);
     }
 }
 
@@ -231,6 +237,10 @@ void MControl::SetManager(PaintManager* pManager)
 {
     m_pManager = pManager;
     InitControl(pManager);
+    // The host's opt-in: what InitControl left without an image takes its
+    // family's default.
+    if (pManager && Manager::GetDefaultLook())
+        Internal::TakeDefaultLook(this);
 }
 
 void MControl::SetShortcutKey(unsigned int uKey, unsigned int uModifier)
@@ -398,9 +408,9 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     // tested with the point as it arrived (a scrolled panel shifts only the
     // point its own handlers and children see).
     if (!m_strTooltip.IsEmpty() && PtInRect(arrived) && OnCheckMouseResponse(nFlags, arrived) && m_pManager &&
-        Host::TooltipControlID(m_pManager) != (int)m_uID) {
-        Host::ShowTooltip(m_pManager, m_strTooltip, m_rcControl);
-        Host::SetTooltipControlID(m_pManager, (int)m_uID);
+        m_pManager->GetTooltipCtrlID() != (int)m_uID) {
+        m_pManager->SetTooltip(m_strTooltip, m_rcControl);
+        m_pManager->SetTooltipCtrlID((int)m_uID);
     }
 
     OnControlSetCursor(nFlags, conv);
@@ -423,7 +433,7 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
         return result;
 
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
@@ -466,15 +476,8 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
     }
 
     // No child claims the press: this control takes the keyboard focus.
-    if (m_pManager) {
-        MControl* pFocus = Host::FocusControl(m_pManager);
-        if (pFocus != this) {
-            if (pFocus)
-                pFocus->SetControlFocus(0);
-            SetControlFocus(1);
-            Host::SetFocusControl(m_pManager, this);
-        }
-    }
+    if (m_pManager && m_pManager->GetFocusControl() != this)
+        m_pManager->SetFocusControl(this);
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 
@@ -534,8 +537,13 @@ int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
         return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
     if (!bLeft)
         return OnControlRButtonDblClk(nFlags, conv);
-    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv))
+    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv)) {
+        // The host may delete the control from its report.
+        DispatchGuard guard(*this);
         SendMessageW(kCodeDoubleClick, nFlags, (long)(LONG_PTR)&conv);
+        if (!guard.Alive())
+            return 1;
+    }
     return OnControlLButtonDblClk(nFlags, conv);
 }
 
@@ -543,17 +551,48 @@ int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)
 {
     if (!m_bVisible || !m_bResponse || !m_bEnabled)
         return 0;
-    if (MControl* pHot = m_pHotControl)
-        if (pHot->PtInRect(pt) && pHot->OnCheckMouseResponse(0, pt))
-            return pHot->OnScroll(nKind, nDirection, pt) ? 1 : 0;
-    if (!PtInRect(pt))
+    // Children are hit where the other mouse messages hit them: a scrolled
+    // panel's content at the shifted point, its own bars at the point as it
+    // arrived.
+    const CPoint arrived = pt;
+    CPoint conv = pt;
+    OnMousePointChange(conv);
+
+    // The hot child comes first, but a notch it does not take goes on to this
+    // control and its other children: a wheel over a button in a panel, or
+    // over the panel's bar, scrolls the panel.
+    MControl* pAsked = nullptr;
+    if (MControl* pHot = m_pHotControl) {
+        const CPoint cp = ChildPoint(pHot, arrived, conv);
+        if (pHot->PtInRect(cp) && pHot->OnCheckMouseResponse(0, cp)) {
+            // The child may report, and the host may delete this control.
+            DispatchGuard guard(*this);
+            if (pHot->OnScroll(nKind, nDirection, cp))
+                return 1;
+            if (!guard.Alive())
+                return 1;
+            pAsked = pHot;
+        }
+    }
+    if (!PtInRect(arrived))
         return 0;
-    if (OnControlScroll(nKind, nDirection, pt))
-        return 1;
-    ScopedLock lock(m_csControls);
+    {
+        DispatchGuard guard(*this);
+        if (OnControlScroll(nKind, nDirection, arrived))
+            return 1;
+        if (!guard.Alive())
+            return 1;
+    }
+    GuardedWalk walk(*this, m_csControls);
+    // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         MControl* pChild = m_vecControls[i];
-        if (pChild->PtInRect(pt) && pChild->OnScroll(nKind, nDirection, pt))
+        if (pChild == pAsked)
+            continue;
+        const CPoint cp = ChildPoint(pChild, arrived, conv);
+        if (pChild->PtInRect(cp) && pChild->OnScroll(nKind, nDirection, cp))
+            return 1;
+        if (!walk.Alive())
             return 1;
     }
     return 0;
@@ -600,7 +639,7 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
     {
         // A child's key report may make the host delete pCur: then the walk
         // stops at once (what follows was read before).
-        ChildWalk walk(*pCur, pCur->m_csControls);
+        GuardedWalk walk(*pCur, pCur->m_csControls);
         for (size_t i = 0; !handled && i < pCur->m_vecControls.size(); ++i) {
             if (pCur->m_vecControls[i]->OnKeyDown(nChar, nRepCnt, nModifier))
                 handled = 1;
@@ -621,7 +660,7 @@ int MControl::OnTimer()
     // report, and the host may delete it from that report.
     int result = 0;
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
             if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())
@@ -637,7 +676,7 @@ int MControl::OnFocus(int bFocus) { return SetControlFocus(bFocus); }
 
 int MControl::IsFocusControl()
 {
-    return m_pManager && Host::FocusControl(m_pManager) == this ? 1 : 0;
+    return m_pManager && m_pManager->GetFocusControl() == this ? 1 : 0;
 }
 
 MControl* MControl::GetFocusControl(MControl*) { return nullptr; }
@@ -671,10 +710,8 @@ int MControl::RemoveControl(MControl* pControl)
     }
     if (!found)
         return 0;
-    if (m_pManager && Host::FocusControl(m_pManager) == pControl) {
-        pControl->SetControlFocus(0);
-        Host::SetFocusControl(m_pManager, nullptr);
-    }
+    if (m_pManager && m_pManager->GetFocusControl() == pControl)
+        m_pManager->SetFocusControl(nullptr);
     ForgetChild(pControl);
     delete pControl;
     return 0;
@@ -704,35 +741,35 @@ int MControl::ForEachSibling(void (*pfnVisit)(MControl* pSibling, void* pContext
 {
     if (!m_pParent || !pfnVisit)
         return 0;
-    std::vector<MControl*>* pList = nullptr;
-    CRITICAL_SECTION* pLock = nullptr;
-    if (m_pParent->IsClass(L"MDialog")) {
-        // The dialog's top-level controls live in its paint manager, which
-        // is also this control's.
-        if (m_pManager) {
-            pList = &m_pManager->m_vecControls;
-            pLock = &m_pManager->m_csControls;
+    struct Skip {
+        MControl* pSelf;
+        void (*pfnVisit)(MControl*, void*);
+        void* pContext;
+        static void Visit(MControl* pControl, void* p)
+        {
+            const Skip& skip = *static_cast<const Skip*>(p);
+            if (pControl != skip.pSelf)
+                skip.pfnVisit(pControl, skip.pContext);
         }
-    } else if (MControl* pParent = dynamic_cast<MControl*>(m_pParent)) {
-        pList = &pParent->m_vecControls;
-        pLock = &pParent->m_csControls;
-    }
-    if (!pList)
+    } skip = { this, pfnVisit, pContext };
+    // The dialog's top-level controls live in its paint manager, which is
+    // also this control's.
+    if (m_pParent->IsClass(L"MDialog"))
+        return m_pManager ? m_pManager->VisitControls(&Skip::Visit, &skip) : 0;
+    MControl* pParent = dynamic_cast<MControl*>(m_pParent);
+    if (!pParent)
         return 0;
-    ScopedLock lock(*pLock);
+    ScopedLock lock(pParent->m_csControls);
     // By index: a visit may repaint, and a repaint may reach host code.
-    for (size_t i = 0; i < pList->size(); ++i) {
-        MControl* pSibling = (*pList)[i];
-        if (pSibling != this)
-            pfnVisit(pSibling, pContext);
-    }
+    for (size_t i = 0; i < pParent->m_vecControls.size(); ++i)
+        Skip::Visit(pParent->m_vecControls[i], &skip);
     return 1;
 }
 
 void MControl::AddMTimer()
 {
     if (m_pManager)
-        Host::AddMTimer(m_pManager, this);
+        m_pManager->AddMTimer(this);
 }
 
 long MControl::SetCursorEx(const wchar_t* pszName)
@@ -760,14 +797,14 @@ void MControl::SetTooltip(CString strTooltip, CRect rect)
 {
     if (!m_pManager)
         return;
-    Host::ShowTooltip(m_pManager, strTooltip, rect);
-    Host::SetTooltipControlID(m_pManager, (int)m_uID);
+    m_pManager->SetTooltip(strTooltip, rect);
+    m_pManager->SetTooltipCtrlID((int)m_uID);
 }
 
 void MControl::ClearTooltip()
 {
     if (m_pManager)
-        Host::HideTooltip(m_pManager);
+        m_pManager->ClearTooltip();
 }
 
 void MControl::SetTooltipCtrlID(int) {}
@@ -809,11 +846,11 @@ void MControl::InvalidateRect(const RECT*, int bErase)
 {
     if (!m_pManager)
         return;
-    HWND hWnd = Host::Window(m_pManager);
+    HWND hWnd = m_pManager->GetPaintWnd();
     if (!hWnd || !::IsWindow(hWnd))
         return;
     // A layered window is pushed whole, so all of it is painted again.
-    if (Host::IsLayered(m_pManager))
+    if (m_pManager->IsLayered())
         ::InvalidateRect(hWnd, nullptr, TRUE);
     else
         ::InvalidateRect(hWnd, &m_rcControl, bErase);

@@ -8,7 +8,8 @@ namespace Vesk {
 
 class PaintManager;
 
-// Places an edge relative to a span (see MControl::PositionItem2Value).
+// Places an edge relative to a span (see MControl::PositionItem2Value). A
+// value, for any thread.
 struct VESK_API POSITION_ITEM {
     int nMode;               // 0 fixed offset, 1 offset from the centre, 2 percentage
     unsigned int bFromEnd;   // measure from the far end / in the negative direction
@@ -24,6 +25,9 @@ struct VESK_API POSITION_ITEM {
 // deletes it when removing it. A deleted control detaches itself first: its
 // parent's hot child and the paint manager's references to it are cleared, and
 // it leaves its parent's lists if it is still in one.
+//
+// Threads: only the thread of the control's window calls it; the window's
+// multimedia timer ticks controls there too (the timer thread only posts).
 class VESK_API MControl : public MObject {
 public:
     MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1, int bEnabled = 1, int bResponse = 1);
@@ -37,8 +41,16 @@ public:
     const wchar_t* GetObjectClass() override;
     const wchar_t* BaseObjectClassName() override;
 
+    // The virtual operations keep this order: hosts derive from the
+    // library's controls, so each one's slot in the table is part of the
+    // interface (tests/AbiTests.cpp checks it).
     virtual void InitControl(PaintManager* pManager);
     virtual int PtInRect(CPoint pt);
+
+protected:
+    virtual void DrawControl(HDC& hdc, CRect rcPaint) = 0;
+
+public:
     virtual int DrawSubControls(HDC& hdc, CRect rcPaint);
     virtual int IsDraw(CPoint pt);
     virtual void SetUpdate(int bUpdate, unsigned long dwBackColor);
@@ -87,22 +99,36 @@ public:
     void SetNotifyKey(int bNotify) { m_bNotifyKey = bNotify; }
     int IsMouseOut() const { return m_bMouseOut; }
 
+    // Moves or resizes the control (the second form: position and size) and
+    // repaints the old and the new place when it is shown.
     void SetRect(CRect rect);
     void SetRect(int x, int y, int cx, int cy);
+    // Show, hide, enable, disable; only a change repaints.
     void SetVisible(int bVisible);
     void SetVisible(int bVisible, int bRepaint);
     void SetEnabled(int bEnabled);
+    // 1 when every container above the control is shown (a window is).
     int IsParentVisible();
 
+    // Asks the parent to repaint the control (bRebuild: its picture is made
+    // again); only when shown, unless bForce.
     void UpdateControl(int bRebuild = 1, int bForce = 0);
     void UpdateControl(CRect rect, int bRebuild = 1, int bForce = 0);
     void UpdateAControl(int bAnimate = 0, int bForce = 0);
+    // Reports (own id, code, wParam, lParam) to the parent; its answer, 0
+    // without a parent. The host may delete the control while it runs.
     long SendMessageW(unsigned int uCode, unsigned int wParam = 0, long lParam = 0);
 
+    // Draws the control and its children where they meet rcPaint.
     void Draw(HDC& hdc, CRect rcPaint);
     void UpdateMemDC(HDC& hdc, int cx, int cy);
     void UpdateAnimateDC(HDC& hdc, int cx, int cy);
 
+    // The dispatchers the window calls: each routes the event to the child
+    // under the point (or the one holding the mouse) and then to the
+    // control's own OnControl... handler; non-zero when it was taken. The
+    // wheel (OnScroll) goes to the hot child, then the control, then its
+    // other children, until one takes the notch.
     int OnMouseMove(unsigned int nFlags, CPoint pt);
     int OnLButtonDown(unsigned int nFlags, CPoint pt);
     int OnLButtonUp(unsigned int nFlags, CPoint pt);
@@ -120,11 +146,19 @@ public:
     MControl* GetNextFocusableControl(MControl* pControl);
     MControl* GetPrevFocusableControl(MControl* pControl);
 
+    // The descendant of an id (depth first, not the control itself), or null.
     MControl* GetControl(unsigned int uID);
+    // Deletes a child of the control's list (the focus goes first when it
+    // held it); always 0. RemoveAllControl deletes every child.
     int RemoveControl(MControl* pControl);
     void RemoveAllControl();
+    // Enters the control in its window's multimedia-timer ticks; nothing
+    // without a paint manager.
     void AddMTimer();
 
+    // The cursor over the control by name: "arrow", "wait", "cross",
+    // "sizewe", "sizens", "hand", "help" (exactly); other names change
+    // nothing. Always 0.
     long SetCursorEx(const wchar_t* pszName);
     void SetTooltip(const wchar_t* pszTooltip);
     void SetTooltip(CString strTooltip, CRect rect);
@@ -135,7 +169,6 @@ public:
     HBITMAP GetDropBitmap();
 
 protected:
-    virtual void DrawControl(HDC& hdc, CRect rcPaint) = 0;
     virtual void SetControlRect(CRect rect);
     virtual void SetControlVisible(int bVisible);
     virtual void SetControlWndVisible(int bVisible);
@@ -240,6 +273,8 @@ protected:
 
 private:
     friend class DispatchGuard;
+    friend void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
+    friend void ForgetManager(MControl* pControl, PaintManager* pManager);
     // Set while a handler of this control runs that may report to the host:
     // the destructor clears the flag it points to, so the dispatch knows the
     // host deleted the control and touches nothing of it afterwards.

@@ -1,5 +1,6 @@
 #include "controls/MControlFont.h"
 #include "core/Colour.h"
+#include "core/Diagnostics.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
 #include "core/Internal.h"
@@ -324,12 +325,16 @@ void MControlFont::DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pIma
 
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, int x, int y)
 {
+    if (!m_pImage)
+        Internal::NoteNoImage(this);
     DrawFrameOf(graphics, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, x, y);
 }
 
 void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const CRect& rc, int nCorner)
 {
     const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!m_pImage)
+        Internal::NoteNoImage(this);
     if (!m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
@@ -340,7 +345,11 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
 {
     const int fw = m_nImageWidth, fh = m_nImageHeight;
-    if (!hdc || !m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+    if (!m_pImage) {
+        Internal::NoteNoImage(this);
+        return;
+    }
+    if (!hdc || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
     if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
         return;

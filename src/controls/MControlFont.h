@@ -20,6 +20,9 @@ struct ImgResInfo;
 //
 // Face and size are copied from Manager when the control is made; later
 // changes of the process defaults do not reach existing controls.
+//
+// Owned, as every control, by the list that holds it; only the window's
+// thread calls it.
 class VESK_API MControlFont : public MControl {
 public:
     MControlFont(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle = nullptr,
@@ -76,6 +79,8 @@ public:
     // Stores the count only: the frame width stays that of the strip taken.
     void SetImageCount(int nCount) { m_nImageCount = nCount; }
     CSize GetImageSize() const { return CSize(m_nImageWidth, m_nImageHeight); }
+    // 1 when the control has an image strip to draw.
+    int HasImage() const { return m_pImage ? 1 : 0; }
     const wchar_t* GetImagePath() const { return m_strImagePath; }
 
     // An image strip the control owns (icons, second looks), read straight

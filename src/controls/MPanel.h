@@ -23,6 +23,12 @@ namespace Vesk {
 // takes the content size from the last other child of the list. Children
 // added later count from the next SetControlRect, which hosts call after
 // filling a panel.
+//
+// No factory makes a panel: a host makes one with new and hands it to its
+// window (PaintManager::AddControl) or to a parent control's children, which
+// then own it; give it its paint manager before filling it, so that its
+// factory hands the manager on. MScrollView is the panel whose content
+// scrolls as it shows. Only the window's thread calls a panel.
 class VESK_API MPanel : public MControlFont {
 public:
     MPanel(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1);

@@ -288,7 +288,7 @@ int MScroll::MouseMove(bool bVertical, int& nDragPos, CPoint pt)
     // may never reach the bar (it was hidden meanwhile, or the release went
     // to the control under the pointer): once the window holds no press, the
     // drag is over and the move is an ordinary one.
-    if (nDragPos != -1 && (!m_pManager || !m_pManager->m_bLButtonDown))
+    if (nDragPos != -1 && (!m_pManager || !m_pManager->IsLButtonDown()))
         nDragPos = -1;
     if (nDragPos != -1) {
         const int d = ClampToTrack(bVertical, (bVertical ? pt.y : pt.x) - nDragPos);

@@ -16,6 +16,10 @@ namespace Vesk {
 //
 // A bar is inactive (not scrollable) while its page is not smaller than its
 // range: it then ignores the mouse and draws only what lies beneath it.
+//
+// A panel makes its two bars itself (children 1 and 2) and owns them; a
+// control that scrolls something of its own may make a bar with new and
+// keep it among its children. Only the window's thread calls a bar.
 class VESK_API MScroll : public MControlFont {
 public:
     MScroll(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1);
@@ -106,6 +110,7 @@ protected:
 // image height): 0 the track, 1 the thumb under the mouse, 2 the thumb
 // otherwise (also while dragged). Default image: the library's resource of
 // the paint manager's vertical id, or "img_scroll_v.png" when the id is 0.
+// A panel's child 1 (see MScroll for who owns a bar).
 class VESK_API CScrollVertical : public MScroll {
 public:
     CScrollVertical(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1);
@@ -136,7 +141,8 @@ protected:
 // / 4 high; the full image width from a resource, width / 3 from a file):
 // 0 not drawn, 1 the thumb, 2 the thumb under the mouse, 3 the thumb
 // dragged. Default image: the library's resource of the paint manager's
-// horizontal id, or "img_scroll_h.png" when the id is 0.
+// horizontal id, or "img_scroll_h.png" when the id is 0. A panel's child 2
+// (see MScroll for who owns a bar).
 class VESK_API CScrollHorizontal : public MScroll {
 public:
     CScrollHorizontal(MObject* pParent, unsigned int uID, CRect rect, int bVisible = 1);

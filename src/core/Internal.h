@@ -19,10 +19,13 @@ extern HINSTANCE g_hModule;
 // The host's window registry, used as a set of window pointers.
 extern std::map<MWindow*, int> g_mapWnd;
 
+// Vesk::Internal is the library's own: exported where the library's tests
+// need it, never for hosts. Names ending in ForTesting exist only for the
+// tests.
 namespace Internal {
 // Read-only views of the registry, so that tests can check what hosts cannot see.
-VESK_API int WindowRegistrySize();
-VESK_API int WindowRegistryContains(MWindow* pWnd);
+VESK_API int WindowRegistrySizeForTesting();
+VESK_API int WindowRegistryContainsForTesting(MWindow* pWnd);
 // The library's module handle.
 VESK_API HINSTANCE LibraryModule();
 // The skins folder: the host program's folder + "skins\" + the theme folder,
@@ -31,10 +34,23 @@ VESK_API HINSTANCE LibraryModule();
 VESK_API CString GetSkinPath();
 
 // The millisecond clock of the timer-driven controls: GetTickCount, unless
-// a test has put its own clock in (null restores the system's).
+// a test (or the benchmark's storm) has put its own clock in (null restores
+// the system's).
 using TickSource = DWORD (*)();
 VESK_API DWORD TickCount();
-VESK_API void SetTickSource(TickSource pfnSource);
+VESK_API void SetTickSourceForTesting(TickSource pfnSource);
+
+// Test hook (not for hosts): the library's next pass through the named
+// point throws std::bad_alloc from inside itself, as a container out of
+// memory would there, so that tests can see the boundary that catches it:
+// a paint manager's walk over its controls (window procedure), its
+// multimedia timer's callback (timer thread), its drop (OLE). Exceptions of
+// a host's own code cannot cross into the library at all (each module
+// unwinds only its own frames), so hosts do not throw from overrides.
+enum FailurePoint : int { kFailNowhere = 0, kFailWindowWalk = 1, kFailTimerCall = 2, kFailDrop = 3 };
+VESK_API void InjectBadAllocForTesting(FailurePoint where);
+// Throws std::bad_alloc once, when a test injected a failure here.
+void ThrowIfInjected(FailurePoint where);
 
 // Image strips are cut into at least one frame: a count below 1 counts as 1.
 inline int FrameCount(int nCount)

@@ -8,6 +8,7 @@
 namespace Vesk {
 
 // One icon strip of an image list: frames of equal width side by side.
+// Owned, with its image, by its MImageList.
 struct VESK_API _M_IAMGELIST {
     Gdiplus::Image* pImage;  // null when the file could not be loaded
     int nWidth;              // frame width: image width / nCount
@@ -23,7 +24,8 @@ struct VESK_API _M_IAMGELIST {
 #endif
 
 // Item icons for the list controls, loaded from the caller's paths. The list
-// owns its entries and their images; a copy loads its own.
+// owns its entries and their images; a copy loads its own. The list itself
+// belongs to the control that holds it, on the window's thread.
 class VESK_API MImageList {
 public:
     MImageList();

@@ -15,9 +15,9 @@ using AlphaBlendProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int
 using GradientFillProc = BOOL(WINAPI*)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
 
 // AlphaBlend and GradientFill, looked up once per process (the static is
-// initialised thread-safely: the timer thread may draw too). The module may
-// not be loaded yet when nothing in vesk.dll imports from it directly, so it
-// is loaded then. A missing entry point stays null and its callers draw
+// initialised thread-safely: a host may draw with MRender from any thread).
+// The module may not be loaded yet when nothing in vesk.dll imports from it
+// directly, so it is loaded then. A missing entry point stays null and its callers draw
 // nothing rather than jump through a null pointer.
 struct Msimg32 {
     AlphaBlendProc alphaBlend = nullptr;

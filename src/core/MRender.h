@@ -15,6 +15,8 @@ namespace Vesk {
 // Colours: FillSolidRect and DrawTextW take GDI colours (0x00BBGGRR);
 // DrawColor, DrawGradient and CheckAlphaColor take ARGB colours (0xAARRGGBB,
 // alpha 0 draws nothing); DrawRoundRectange takes GDI+ colour objects.
+// Any thread may call it on contexts and objects it owns; images and
+// bitmaps it makes belong to the caller.
 class VESK_API MRender {
 public:
     MRender& operator=(const MRender& other);
@@ -101,9 +103,9 @@ public:
                                   float fRound, Gdiplus::Color lineColor, float fLineWidth,
                                   bool bFill, Gdiplus::Color fillColor);
 
-    // Image loaders. A file that cannot be read or decoded gives null. A
-    // resource image keeps a private copy of the resource bytes, which is
-    // freed when the image is deleted.
+    // Image loaders. A file or resource that cannot be read or decoded gives
+    // null. A resource image keeps a private copy of the resource bytes,
+    // which is freed when the image is deleted.
     static Gdiplus::Image* LoadImageFromFile(CString strPath);
     static Gdiplus::Image* LoadImageFromIDResource(unsigned int uResID, CString strType, HMODULE hModule);
     // The file's own icon, or that of the program associated with it.

@@ -1,6 +1,7 @@
 // Image loaders of MRender and the skins folder.
 #include "core/MRender.h"
 
+#include "core/Diagnostics.h"
 #include "core/Internal.h"
 #include "core/Manager.h"
 
@@ -74,11 +75,18 @@ Gdiplus::Image* MRender::LoadImageFromFile(CString strPath)
 {
     if (strPath.IsEmpty())
         return nullptr;
+    // GDI+ allocates its objects itself and answers null when it cannot.
     Gdiplus::Image* pImage = new Gdiplus::Image(strPath.GetString());
     // A missing file or one GDI+ cannot decode still yields an object; it is
     // of no use to anyone, so it goes at once.
-    if (!Decodes(*pImage)) {
+    if (!pImage || !Decodes(*pImage)) {
         delete pImage;
+        if (GetFileAttributesW(strPath.GetString()) == INVALID_FILE_ATTRIBUTES)
+            Internal::NoteOnce(nullptr, L"the image file \"%ls\" does not exist; nothing was loaded",
+                               strPath.GetString());
+        else
+            Internal::NoteOnce(nullptr, L"the image file \"%ls\" could not be decoded; nothing was loaded",
+                               strPath.GetString());
         return nullptr;
     }
     return pImage;
@@ -121,10 +129,13 @@ Gdiplus::Image* MRender::LoadImageFromIDResource(unsigned int uResID, CString st
         GlobalFree(hBuffer);
         return nullptr;
     }
-    // An image whose bytes do not decode is still returned: it draws nothing
-    // and reports zero sizes.
+    // Bytes that do not decode fail here, as a file's do.
     Gdiplus::Image* pImage = Gdiplus::Image::FromStream(pStream);
     pStream->Release();
+    if (pImage && !Decodes(*pImage)) {
+        delete pImage;
+        return nullptr;
+    }
     return pImage;
 }
 

@@ -97,6 +97,6 @@ namespace Vesk {
 namespace Internal {
 // Read-only view for tests: the resolution (ms) currently requested from the
 // system with timeBeginPeriod on behalf of running timers; 0 when none is.
-VESK_API UINT TimerResolutionInUse();
+VESK_API UINT TimerResolutionInUseForTesting();
 } // namespace Internal
 } // namespace Vesk

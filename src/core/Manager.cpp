@@ -3,6 +3,10 @@
 
 #include <ole2.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
 namespace Vesk {
 
 HINSTANCE g_hModule = nullptr;
@@ -16,6 +20,8 @@ int Manager::m_fontwidth = 16;
 Gdiplus::Color Manager::m_select_color(0xFF3768FA);
 
 namespace {
+
+int s_bDefaultLook = 0;
 
 // Down now; the "pressed since the last query" bit would drop unrelated
 // messages long after the keys were released.
@@ -59,6 +65,8 @@ void Manager::SetFontName(CString strFontName) { m_fontname = strFontName; }
 CString Manager::GetFontName() { return m_fontname; }
 int Manager::GetFontWidth() { return m_fontwidth; }
 Gdiplus::Color Manager::GetSelectColor() { return m_select_color; }
+void Manager::SetDefaultLook(int bEnable) { s_bDefaultLook = bEnable ? 1 : 0; }
+int Manager::GetDefaultLook() { return s_bDefaultLook; }
 CString Manager::GetTheme() { return CString(L"theme1\\"); }
 
 void Manager::AddWnd(MWindow* pWnd) { g_mapWnd[pWnd] = 0; }
@@ -85,8 +93,8 @@ int Manager::PreTranslateMessage(MSG*)
 void M_Trace(const wchar_t*, ...) {}
 
 namespace Internal {
-int WindowRegistrySize() { return (int)g_mapWnd.size(); }
-int WindowRegistryContains(MWindow* pWnd) { return g_mapWnd.count(pWnd) ? 1 : 0; }
+int WindowRegistrySizeForTesting() { return (int)g_mapWnd.size(); }
+int WindowRegistryContainsForTesting(MWindow* pWnd) { return g_mapWnd.count(pWnd) ? 1 : 0; }
 HINSTANCE LibraryModule() { return g_hModule; }
 
 namespace {
@@ -99,10 +107,37 @@ DWORD TickCount()
     return pfn ? pfn() : ::GetTickCount();
 }
 
-void SetTickSource(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
+void SetTickSourceForTesting(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
+
+namespace {
+volatile LONG g_nInjectedFailure = kFailNowhere;
+}
+
+void InjectBadAllocForTesting(FailurePoint where) { InterlockedExchange(&g_nInjectedFailure, (LONG)where); }
+
+void ThrowIfInjected(FailurePoint where)
+{
+    if (where != kFailNowhere && InterlockedCompareExchange(&g_nInjectedFailure, kFailNowhere, where) == where)
+        throw std::bad_alloc();
+}
 } // namespace Internal
 
 } // namespace Vesk
+
+#if defined(__GNUC__)
+// A call of a pure virtual function (a virtual called on an object still
+// being built or already being destroyed) lands here. The runtime's own
+// handler is only weakly referenced by the DLL's tables, which would leave
+// such a call jumping to address 0; this one stops the program with a
+// message instead.
+extern "C" void __cxa_pure_virtual()
+{
+    static const char kMessage[] = "vesk: a pure virtual function was called\n";
+    ::OutputDebugStringA(kMessage);
+    std::fputs(kMessage, stderr);
+    std::abort();
+}
+#endif
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {

@@ -16,6 +16,8 @@ public:
     Manager& operator=(const Manager& other);
     Manager& operator=(Manager&& other);
 
+    // The host's module: window classes are registered under it, and images
+    // and icons named by resource id come from it. Null until set.
     static void SetInstance(HINSTANCE hInstance);
     static HINSTANCE GetInstance();
 
@@ -31,9 +33,20 @@ public:
     static CString GetFontName();
     static int GetFontWidth();
 
+    // The default look, off unless the host turns it on: a control that has
+    // no image when it receives its paint manager (made by a factory, or
+    // added to a window or panel) then takes its family's default image from
+    // the skins folder, as docs/skin.md lists them, so a check box shows its
+    // box and a button its face without SetImage. Images set later replace
+    // it. Controls made before the call keep what they have.
+    static void SetDefaultLook(int bEnable);
+    static int GetDefaultLook();
+
     static Gdiplus::Color GetSelectColor();
     static CString GetTheme();
 
+    // A registry of the host's windows, for the host; the library never
+    // reads it. A window entered twice is one entry.
     static void AddWnd(MWindow* pWnd);
     static void DeleteWnd(MWindow* pWnd);
 

@@ -9,6 +9,7 @@ namespace Vesk {
 // A UTF-16 string with value semantics. Every operation that allocates or
 // frees lives in the DLL, so a host built with another runtime can pass
 // strings back and forth safely. A null pointer is taken as the empty string.
+// A value: whoever holds one owns it; one thread at a time may use an object.
 class VESK_API CString {
 public:
     CString();
@@ -84,8 +85,9 @@ public:
     void AppendFormatV(const wchar_t* pszFormat, va_list args);
 
     // Direct access for Win32 calls that fill a buffer: GetBuffer guarantees
-    // room for nMinLength characters plus the terminator; ReleaseBuffer takes
-    // the new length (-1: up to the first zero).
+    // room for nMinLength characters plus the terminator, or answers null
+    // (no memory for them; the string is unchanged); ReleaseBuffer takes the
+    // new length (-1: up to the first zero).
     wchar_t* GetBuffer(int nMinLength = 0);
     void ReleaseBuffer(int nNewLength = -1);
 
@@ -117,6 +119,9 @@ inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) 
 inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 
+// A point of 32-bit signed coordinates. It is a POINT, so it can be handed
+// to any Win32 call; the LPARAM form reads a mouse message's signed
+// coordinates. A value, for any thread.
 class VESK_API CPoint : public POINT {
 public:
     CPoint() { x = 0; y = 0; }
@@ -137,6 +142,8 @@ public:
     CPoint& operator-=(const POINT& pt) { x -= pt.x; y -= pt.y; return *this; }
 };
 
+// A width and a height as 32-bit signed integers; a SIZE. A value, for any
+// thread.
 class VESK_API CSize : public SIZE {
 public:
     CSize() { cx = 0; cy = 0; }
@@ -151,7 +158,8 @@ public:
 };
 
 // A rectangle with the Win32 conventions: left and top inside, right and
-// bottom outside. It is a RECT, so it can be handed to any Win32 call.
+// bottom outside. It is a RECT, so it can be handed to any Win32 call. A
+// value, for any thread.
 class VESK_API CRect : public RECT {
 public:
     CRect() { left = top = right = bottom = 0; }

@@ -1,7 +1,7 @@
 #include "lists/Tabs.h"
 
-#include "controls/ControlHost.h"
 #include "controls/ControlList.h"
+#include "windows/PaintManager.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 
@@ -481,7 +481,8 @@ int MTabCtrl::OnControlMouseMove(unsigned int, CPoint pt)
         }
         m_nHotItem = -1;
         ClearTooltip();
-        Host::SetTooltipControlID(m_pManager, 0);
+        if (m_pManager)
+            m_pManager->SetTooltipCtrlID(0);
         m_nHotItem = TabAt(pt);
     } else {
         m_nHotItem = -1;

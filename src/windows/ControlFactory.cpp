@@ -9,6 +9,8 @@
 #include "lists/ComboBox.h"
 #include "lists/Menu.h"
 #include "lists/Tabs.h"
+#include "controls/MScrollView.h"
+#include "core/Diagnostics.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -91,6 +93,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"PaletteBar", nullptr, kPanelOnly },
         { L"NumberEdit", nullptr, kPanelOnly },
         { L"NumberEdit2", nullptr, kPanelOnly },
+        // Names of the library's own beyond the classic set.
+        { L"MScrollView", Factory::Visible<MScrollView>, kBoth },
     };
     return s_table;
 }
@@ -105,11 +109,41 @@ CRITICAL_SECTION& FactoryLock()
     return *s_cs;
 }
 
+// Why a factory made nothing, for the developer: a name no factory knows
+// (names match exactly, case and all), one the other factory makes, or one
+// whose family is not part of this build of the library.
+void NoteUnmade(const wchar_t* pszClassName, int nUser)
+{
+    if (!pszClassName || !*pszClassName) {
+        Internal::NoteOnce(nullptr, L"CreateControl was given no class name; it returns null");
+        return;
+    }
+    const wchar_t* pszFactory = nUser == Internal::kFactoryPanel ? L"a panel's" : L"the window's";
+    const FactoryEntry* pEntry = nullptr;
+    {
+        ScopedLock lock(FactoryLock());
+        for (const FactoryEntry& entry : FactoryTable())
+            if (wcscmp(entry.pszName, pszClassName) == 0)
+                pEntry = &entry;
+    }
+    if (!pEntry)
+        Internal::NoteOnce(nullptr,
+                           L"no control class is named \"%ls\" (class names match exactly, case and all); "
+                           L"CreateControl returns null",
+                           pszClassName);
+    else if (!(pEntry->nUsers & nUser))
+        Internal::NoteOnce(nullptr, L"%ls CreateControl does not make \"%ls\" (the other factory does); it returns null",
+                           pszFactory, pszClassName);
+    else
+        Internal::NoteOnce(nullptr, L"\"%ls\" is not in this build of the library yet; CreateControl returns null",
+                           pszClassName);
+}
+
 } // namespace
 
 namespace Internal {
 
-void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate)
+void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate)
 {
     if (!pszClassName || !*pszClassName)
         return;
@@ -132,7 +166,11 @@ MControl* MakeControl(const wchar_t* pszClassName, int nUser, MObject* pParent, 
                       const wchar_t* pszTitle, int bVisible, int nSecond)
 {
     ControlCreator pfnCreate = FindControlCreator(pszClassName, nUser);
-    return pfnCreate ? pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond) : nullptr;
+    if (!pfnCreate) {
+        NoteUnmade(pszClassName, nUser);
+        return nullptr;
+    }
+    return pfnCreate(pParent, uID, rect, pszTitle ? pszTitle : L"", bVisible, nSecond);
 }
 
 ControlCreator FindControlCreator(const wchar_t* pszClassName, int nUser)

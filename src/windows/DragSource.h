@@ -20,7 +20,8 @@ class CIDropSource;
 // calls them on the thread that started the drag. Each deletes itself when
 // its count goes from 1 to 0.
 
-// A data object holding format/medium pairs; it owns the stored media.
+// A data object holding format/medium pairs; it owns the stored media. The
+// paint manager makes one for each drag of a control.
 class VESK_API CIDataObject : public IDataObject {
 public:
     explicit CIDataObject(CIDropSource* pDropSource);
@@ -60,6 +61,7 @@ protected:
 };
 
 // Ends the drag with a drop when the buttons are released, cancels on Escape.
+// Made with the data object of a drag and released with it.
 class VESK_API CIDropSource : public IDropSource {
 public:
     CIDropSource();
@@ -78,7 +80,8 @@ protected:
     int m_bDropped;
 };
 
-// Enumerates copies of a list of formats.
+// Enumerates copies of a list of formats; the data object hands one to OLE,
+// which releases it.
 class VESK_API CEnumFormatEtc : public IEnumFORMATETC {
 public:
     explicit CEnumFormatEtc(const std::vector<FORMATETC>& vecFormats);
@@ -99,7 +102,8 @@ protected:
     size_t m_iCur;
 };
 
-// Owner of the shell's drag-image service for a drag source.
+// Owner of the shell's drag-image service for a drag source; lives for one
+// drag, on the thread that runs it.
 class VESK_API CDragSourceHelper {
 public:
     CDragSourceHelper();

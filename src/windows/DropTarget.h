@@ -16,7 +16,10 @@ namespace Vesk {
 
 // The receiving side of OLE drag and drop for one window: it accepts the
 // formats added with AddSuportedFormat, picks the effect from the keys held,
-// lets the shell draw the drag image, and hands a drop to OnDrop.
+// lets the shell draw the drag image, and hands a drop to OnDrop. Every
+// paint manager is one (its second base), registered for its window; OLE
+// calls it on the window's thread, which OleInitialize (Manager::
+// InitGdiplus) made a single-threaded apartment.
 class VESK_API CIDropTarget : public IDropTarget {
 public:
     explicit CIDropTarget(HWND hTargetWnd = nullptr);

@@ -1,5 +1,7 @@
 #include "windows/MDialog.h"
+#include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
+#include "windows/WindowStyles.h"
 
 #include <windowsx.h>
 
@@ -7,10 +9,6 @@ namespace Vesk {
 
 namespace {
 
-// The dialog has no system caption or sizing frame, whatever style it was
-// created with; children and siblings are clipped.
-const DWORD kRemovedStyle = ~(DWORD)0xFF3BFFFF;  // WS_CAPTION | WS_THICKFRAME
-const DWORD kAddedStyle = 0x06000008;            // WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 0x8
 
 CPoint PointOf(long lParam)
 {
@@ -57,6 +55,11 @@ MDialog::~MDialog()
 
 long MDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
+    // A hook or a report may make the host close the window and delete the
+    // dialog (a close button, PostNcDestroy deleting it). The paint manager
+    // goes with the dialog, so watching it tells when nothing of the dialog
+    // may be touched any more.
+    DispatchGuard alive(m_PaintManager);
     // The dialog's hooks see their messages first; their results are not used.
     switch (uMsg) {
     case WM_CREATE:
@@ -121,7 +124,10 @@ long MDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPara
     default:
         break;
     }
-    if (long lResult = m_PaintManager.OnWindowMessage(uMsg, wParam, lParam))
+    if (!alive.Alive())
+        return 0;
+    const long lResult = m_PaintManager.OnWindowMessage(uMsg, wParam, lParam);
+    if (lResult || !alive.Alive())
         return lResult;
     return (long)::CallWindowProcW(m_pfnOldWndProc, m_hWnd, uMsg, wParam, lParam);
 }
@@ -193,7 +199,7 @@ long MDialog::OnUserCloseWindow(unsigned int wParam, long lParam)
 
 int MDialog::OnCreate(CREATESTRUCTW*)
 {
-    ModifyStyle(kRemovedStyle, kAddedStyle);
+    ModifyStyle(Internal::kSkinnedRemovedStyles, Internal::kSkinnedAddedStyles);
     return 1;
 }
 
@@ -286,6 +292,7 @@ std::vector<MControl*>* MDialog::GetControls() { return m_PaintManager.GetContro
 void MDialog::SetFocusControl(MControl* pControl) { m_PaintManager.SetFocusControl(pControl); }
 void MDialog::SetMTimer(unsigned int uElapse) { m_PaintManager.SetMTimer(uElapse); }
 void MDialog::KillMTimer(unsigned int uTimerID) { m_PaintManager.KillMTimer(uTimerID); }
+int MDialog::SaveSnapshot(const wchar_t* pszPngFile) { return m_PaintManager.SaveSnapshot(pszPngFile); }
 
 // ---- own operations ------------------------------------------------------
 

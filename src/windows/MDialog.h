@@ -15,8 +15,16 @@ class MControl;
 //
 // A host creates the window with one of MWindow's Create forms, builds its
 // controls in InitUI, lays them out again in UISize and receives every report
-// of every control of the window in OnMessage. Each hook of the message
-// cracker sees its message before the paint manager does.
+// of every control of the window in OnMessage.
+//
+// The message cracker calls the hooks of creation, size, paint, close, the
+// window position, activation, timers and the mouse (moves, buttons, double
+// clicks, hover and leave) before the paint manager sees the message; their
+// results are not used. Keys, the wheel and the non-client messages are not
+// cracked: OnKeyDown, OnMouseWheel, OnNcHitTest, OnGetMinMaxInfo,
+// OnNcCalcSize and OnNcPaint are never called by the library. Keys and the
+// wheel reach the controls through the paint manager; a host that wants to
+// see them first overrides OnWindowMessage (and passes them on).
 //
 // DoOK, DoCancel, DoClose, DoYes and DoNo close the window with a result,
 // which ShowModal returns (1, 2, 2, 6, 7).
@@ -24,6 +32,8 @@ class MControl;
 // Lifetime: the object outlives its window. When the window is gone the
 // paint manager releases its controls and caches, then PostNcDestroy runs; a
 // host may delete the dialog there, and the library does not touch it again.
+// The host owns the dialog object; only the thread that created the window
+// calls it.
 class VESK_API MDialog : public MWindow, public MObject {
 public:
     MDialog();
@@ -102,11 +112,17 @@ public:
     void SetCaptionRect(CRect rect);
     void SetTooltip(CString strText, CRect rect);
     void ClearTooltip();
+    // The control of an id anywhere in the window (depth first), or null.
+    // The window keeps owning it.
     MControl* GetControl(unsigned int uID);
     std::vector<MControl*>* GetControls();
     void SetFocusControl(MControl* pControl);
+    // The window's multimedia timer, period in ms (PaintManager::SetMTimer).
     void SetMTimer(unsigned int uElapse);
     void KillMTimer(unsigned int uTimerID);
+    // The window's picture as a PNG file (PaintManager::SaveSnapshot); 0 on
+    // failure.
+    int SaveSnapshot(const wchar_t* pszPngFile);
 
     // ---- own operations -----------------------------------------------
     // A control of the factory's class name, owned by the window (controls
@@ -116,6 +132,9 @@ public:
     // The same in the area list, drawn beneath the controls.
     MControl* CreateArea(const wchar_t* pszClassName, unsigned int uID, CRect rect, const wchar_t* pszTitle,
                          int bVisible, int nSecond);
+    // Close the window with a result for ShowModal: 1, 2, 2, 6, 7 (IDOK,
+    // IDCANCEL, IDCANCEL, IDYES, IDNO). The close is posted: the window goes
+    // when the message loop runs again.
     void DoOK();
     void DoCancel();
     void DoClose();

@@ -19,7 +19,8 @@ class PaintManager;
 // kept right behind it, and filled either from the parent's shape (size,
 // sharpness, darkness, colour, offset) or from a nine-piece skin image. It
 // follows the parent by subclassing the parent's window procedure. Everything
-// runs on the parent's thread.
+// runs on the parent's thread. A paint manager owns the shadow of its window
+// (the dialog's CreateShadow and its siblings set it up).
 class VESK_API MShadow {
 public:
     MShadow();
@@ -60,6 +61,8 @@ protected:
     void MakeShadowFromRegion(UINT32* pBuffer, HWND hParent, HRGN hRgn, int nWidth, int nHeight);
     unsigned long PreMultiply(unsigned long clr, unsigned char nAlpha);
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // ParentProc's work, inside its catch-all boundary.
+    static LRESULT FollowParent(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static std::map<HWND, MShadow*>& GetShadowMap();
     // Image mode: the nine-piece image stretched over a cx x cy bottom-up
     // premultiplied buffer.

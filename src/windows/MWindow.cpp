@@ -1,5 +1,6 @@
 #include "windows/MWindow.h"
 #include "core/Manager.h"
+#include "core/NoThrow.h"
 
 namespace Vesk {
 
@@ -287,7 +288,9 @@ void MWindow::GetWindowTextW(CString& strText) const
     if (!IsLive(m_hWnd))
         return;
     int nLength = ::GetWindowTextLengthW(m_hWnd);
-    wchar_t* pBuffer = strText.GetBuffer(nLength + 1);
+    wchar_t* pBuffer = nLength >= 0 ? strText.GetBuffer(nLength + 1) : nullptr;
+    if (!pBuffer)
+        return;
     int nGot = ::GetWindowTextW(m_hWnd, pBuffer, nLength + 1);
     strText.ReleaseBuffer(nGot > 0 ? nGot : 0);
 }
@@ -518,12 +521,14 @@ void MWindow::BringToTop()
 
 LRESULT CALLBACK MWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam); });
 }
 
 LRESULT CALLBACK MWindow::ControlProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam); });
 }
 
 } // namespace Vesk

@@ -11,7 +11,9 @@ namespace Vesk {
 // copy an existing class and put ControlProc in front of it.
 //
 // The object outlives its window: destroying the window unbinds it and calls
-// OnDestroyMessage; the destructor does not destroy the window.
+// OnDestroyMessage; the destructor does not destroy the window. The host
+// owns the objects it makes; only the thread that created the window calls
+// them.
 class VESK_API MWindow {
 public:
     MWindow();

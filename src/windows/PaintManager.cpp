@@ -71,6 +71,10 @@ void PaintManager::CopyFrom(const PaintManager& other)
 
 PaintManager::~PaintManager()
 {
+    // A host deleted the window (its dialog) from a report inside one of
+    // this manager's walks: the walk learns it here.
+    if (m_pDispatchAlive)
+        *m_pDispatchAlive = false;
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
@@ -89,6 +93,10 @@ PaintManager::~PaintManager()
     m_Picture.Release();
     delete m_pBKImage;
     m_pBKImage = nullptr;
+    // The caller's controls outlive this manager: they must not reach it.
+    for (MControl* pControl : m_vecLooseControls)
+        ForgetManager(pControl, this);
+    m_vecLooseControls.clear();
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -189,6 +197,13 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     // AddControl makes.
     if (nList > 1) {
         pControl->SetManager(this);
+        try {
+            m_vecLooseControls.push_back(pControl);
+        } catch (...) {
+            // Untold, it would reach this manager after its end.
+            delete pControl;
+            return nullptr;
+        }
         return pControl;
     }
     if (pControl->GetManager() != this)
@@ -217,6 +232,8 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         return 0;
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
+    // Once in a list of this manager, it is no longer the caller's.
+    ListErase(m_vecLooseControls, pControl);
     std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
     ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
     if (!ListContains(list, pControl))
@@ -236,6 +253,16 @@ MControl* PaintManager::GetControl(unsigned int uID)
         }
     }
     return nullptr;
+}
+
+int PaintManager::VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext)
+{
+    if (!pfnVisit)
+        return 0;
+    ScopedLock lock(m_csControls);
+    for (size_t i = 0; i < m_vecControls.size(); ++i)
+        pfnVisit(m_vecControls[i], pContext);
+    return 1;
 }
 
 int PaintManager::RemoveControl(MControl* pControl)
@@ -304,6 +331,7 @@ void PaintManager::ForgetControl(MControl* pControl)
         while (ListErase(m_vecMTimerControls, pControl)) {
         }
     }
+    ListErase(m_vecLooseControls, pControl);
     if (m_pHoverControl == pControl) {
         m_pHoverControl = nullptr;
         m_bLButtonDown = 0;
@@ -423,29 +451,36 @@ int PaintManager::OnPaint()
     // region stays validated.
     HDC hBorrowedDC = (w > 0 && h > 0 && !m_hPaintDC) ? GetDC(m_hWnd) : nullptr;
     HDC hWndDC = m_hPaintDC ? m_hPaintDC : hBorrowedDC;
-    const bool bPainted = w > 0 && h > 0 && hWndDC && m_Picture.Prepare(hWndDC, w, h);
-    if (bPainted) {
-        HDC hMemDC = m_Picture.DC();
-        const int nSaved = SaveDC(hMemDC);
-        CRect rcDirty;
-        rcDirty.IntersectRect(rcUpdate, rcClient);
-        // A layered window pushes its whole picture: everything is drawn.
-        const CRect rcDraw = m_bLayered ? rcClient : rcDirty;
-        m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
-        DrawControl(hMemDC, rcDraw);
-        DrawCaret(hMemDC, rcDraw);
-        if (m_bLayered)
-            m_Picture.MakeOpaque(rcDirty);
-        DrawMessage(hMemDC);
-        RestoreDC(hMemDC, nSaved);
+    CRect rcDirty;
+    rcDirty.IntersectRect(rcUpdate, rcClient);
+    const bool bPainted = w > 0 && h > 0 && hWndDC && RenderPicture(hWndDC, rcDirty, w, h);
+    if (bPainted)
         Present(hWndDC, rcDirty);
-    }
     if (hBorrowedDC)
         ReleaseDC(m_hWnd, hBorrowedDC);
     EndPaint(m_hWnd, &ps);
     if (bPainted && m_nPaintPause > 0)
         Sleep((DWORD)m_nPaintPause);
     return 1;
+}
+
+bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h)
+{
+    if (!m_Picture.Prepare(hdcWindow, w, h))
+        return false;
+    HDC hMemDC = m_Picture.DC();
+    const int nSaved = SaveDC(hMemDC);
+    // A layered window pushes its whole picture: everything is drawn.
+    const CRect rcDraw = m_bLayered ? CRect(0, 0, w, h) : rcDirty;
+    m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
+    DrawControl(hMemDC, rcDraw);
+    DrawCaret(hMemDC, rcDraw);
+    DrawMessage(hMemDC);
+    // Everything drawn is pushed, and GDI leaves alpha 0 where it drew.
+    if (m_bLayered)
+        m_Picture.MakeOpaque(rcDraw);
+    RestoreDC(hMemDC, nSaved);
+    return true;
 }
 
 // The picture is kept, so the background is laid again only where this

@@ -18,14 +18,16 @@ class MControl;
 class MRichEdit;
 class MAirBladder;
 
-// How the window's background image is drawn.
-enum enumBackMode {
+// How the window's background image is drawn. 32 bits wide whatever the
+// compiler's enum settings: it crosses the DLL boundary.
+enum enumBackMode : int {
     BACK_MODE_NORMAL = 0,  // unscaled at the client origin
     BACK_MODE_FRAME = 1,   // nine-piece stretch over the client area
 };
 
 // One cached skin image of a window: the decoded image and the size of one
-// frame of its strip. Owned by the paint manager.
+// frame of its strip. Owned by the paint manager (its image cache), used on
+// the window's thread.
 struct VESK_API ImgResInfo {
     Gdiplus::Image* pImage;
     int nWidth;            // frame width: image width / nCount
@@ -40,7 +42,8 @@ struct VESK_API ImgResInfo {
     ImgResInfo& operator=(const ImgResInfo&) = delete;
 };
 
-// One control timer: a native timer of the painted window that ticks one control.
+// One control timer: a native timer of the painted window that ticks one
+// control. Owned by the paint manager, used on the window's thread.
 struct VESK_API ControlTimerInfo {
     HWND hWnd;
     unsigned int uKey;       // the control's own name for the timer
@@ -65,7 +68,8 @@ struct VESK_API ControlTimerInfo {
 // message to the window; the controls' timer handlers run when that message
 // is handled, so repaints and reports always come from the window's thread.
 //
-// Lifetime: controls belong to the paint manager (or to their parent
+// Lifetime: each skinned window object owns its paint manager (the dialog's
+// m_PaintManager). Controls belong to the paint manager (or to their parent
 // control) and never outlive its caches. Removing or deleting a control makes
 // the paint manager forget every reference it holds to it.
 class VESK_API PaintManager : public CMTimer, public CIDropTarget {
@@ -105,6 +109,9 @@ public:
     void ClearAreaControls();
     void ClearAllControls();
     std::vector<MControl*>* GetControls() { return &m_vecControls; }
+    // Calls pfnVisit for every control of m_vecControls under the list's
+    // lock, by index (a visit may repaint); 1.
+    int VisitControls(void (*pfnVisit)(MControl* pControl, void* pContext), void* pContext);
     // A control the host added itself (for example through GetControls)
     // still needs the paint manager: this appends it to list 0 or 1 and
     // attaches it; 0 for a null control or another list.
@@ -135,6 +142,22 @@ public:
         m_nPaintPause = nMilliseconds < 0 ? 0 : (nMilliseconds > 1000 ? 1000 : nMilliseconds);
     }
     int GetPaintPause() const { return m_nPaintPause; }
+    // The window's picture as it is now (every control as it would be
+    // painted next) written to a PNG file through GDI+'s encoder: for a
+    // host's tests and tools, also of a window that is hidden or covered. A
+    // layered window's picture keeps its alpha. 0 without a window or file
+    // name, for a minimised or empty window, or when the file cannot be
+    // written.
+    int SaveSnapshot(const wchar_t* pszPngFile);
+    // Draws the window's picture as it is now into a device context, with
+    // the client's top-left corner at the context's origin: the answer to
+    // WM_PRINTCLIENT (and the client part of WM_PRINT), which screenshot and
+    // magnifier tools, PrintWindow and AnimateWindow send. 0 when there is
+    // nothing to draw.
+    int PrintClient(HDC hdc);
+    // Read-only view for tests (not for hosts): the picture the window was
+    // last painted from, as it was copied or pushed.
+    const Internal::KeptPicture& KeptPictureForTesting() const { return m_Picture; }
 
     // ---- window geometry ----------------------------------------------
     void SetCaptionRect(CRect rect) { m_rcCaption = rect; }
@@ -177,6 +200,10 @@ public:
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
     int ShowAirBladder(int nShow, int nKey);
+    int HasAirBladder() const { return m_pAirBladder ? 1 : 0; }
+    // The key of whoever last showed the balloon.
+    int GetAirBladderOwner() const { return m_nAirBladderOwner; }
+    void SetAirBladderOwner(int nKey) { m_nAirBladderOwner = nKey; }
 
     // ---- images and fonts ---------------------------------------------
     // The window's cached image of a skins-folder file, loaded on the first
@@ -209,13 +236,21 @@ public:
     HWND SetCapture();
     int ReleaseCapture();
     int IsCaptured() const { return m_bCaptured; }
+    // The left button went down on a control and has not come up.
+    int IsLButtonDown() const { return m_bLButtonDown; }
 
-    // Control timers: native timers of the window, one per control and key.
+    // Control timers: native timers of the window, one per control and key;
+    // uElapse in milliseconds. 1 when the timer started.
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
     int KillTimer(MControl* pControl, unsigned int uKey);
     void KillTimer(MControl* pControl);
     void ClearTimers();
-    // The window's multimedia timer, which ticks the controls of AddMTimer.
+    // The window's multimedia timer, which ticks the controls of AddMTimer
+    // on the window's thread; uElapse is its period in milliseconds. A
+    // long-press button measures its 300 ms repeats on the clock, so any
+    // period up to 50 ms keeps them on time; what moves on screen (sliders,
+    // the DPI stage, animated pictures, the progress bar) wants 15 to 30 ms.
+    // A second call replaces the timer.
     void SetMTimer(unsigned int uElapse);
     void KillMTimer(unsigned int uTimerID);
     void KillMTimer();
@@ -274,6 +309,8 @@ protected:
     int OnKeyUp(unsigned int nChar, long lParam);
     int OnNcActivate(int bActive);
     void OnTimer(unsigned int uEventID);
+    // WM_PRINT: the client from the kept picture, the rest by the system.
+    long OnPrint(HDC hdc, unsigned int uFlags);
 
 private:
     // The window's own native timers: caret blink, message box and progress.
@@ -307,6 +344,13 @@ private:
     CRect BackgroundArea(const CRect& rcDraw);
     void DrawMessage(HDC hdc);
     void Present(HDC hWndDC, const CRect& rcDirty);
+    // Brings the kept picture up to date inside rcDirty (client coordinates)
+    // for a client of w x h: the background, the controls, the caret and the
+    // message box. False when no picture could be made.
+    bool RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h);
+    // The whole picture brought up to date, outside a paint; false for a
+    // window without a client area or without a picture.
+    bool RenderWholePicture(int& w, int& h);
 
 public:
     // The window's state. Public: the windows and control families built on
@@ -373,6 +417,13 @@ public:
     int m_nMessageFontHeight;
 
 private:
+    friend class DispatchGuard;
+    // Set while the window's messages run calls that may reach the host
+    // (DispatchGuard): the destructor clears the flag it points to.
+    bool* m_pDispatchAlive = nullptr;
+    // Controls the factory made for a list of the caller's (CreateControl
+    // with a list other than 0 and 1): told when this manager goes.
+    std::vector<MControl*> m_vecLooseControls;
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
@@ -388,11 +439,12 @@ private:
 #endif
 
 namespace Internal {
-// Lets tests and later control families add a class name to the factory.
-// The creator receives the factory's arguments after the parent.
+// Lets a test add a class name to the factory (not for hosts: families join
+// through the table of ControlFactory.cpp). The creator receives the
+// factory's arguments after the parent.
 using ControlCreator = MControl* (*)(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszTitle,
                                     int bVisible, int nSecond);
-VESK_API void RegisterControlClass(const wchar_t* pszClassName, ControlCreator pfnCreate);
+VESK_API void RegisterControlClassForTesting(const wchar_t* pszClassName, ControlCreator pfnCreate);
 } // namespace Internal
 
 } // namespace Vesk

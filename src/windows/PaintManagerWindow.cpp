@@ -1,9 +1,7 @@
 // The paint manager's window side: geometry and size limits, the wrappers
-// over its native window, the shadow's settings, the balloon tip and the
-// link through which controls reach the paint manager.
+// over its native window, the shadow's settings and the balloon tip.
 #include "windows/PaintManager.h"
 
-#include "controls/ControlHost.h"
 #include "core/Manager.h"
 
 namespace Vesk {
@@ -189,59 +187,5 @@ int PaintManager::ShowAirBladder(int, int)
 {
     return 0;
 }
-
-// ---- the link controls use ----------------------------------------------
-
-namespace Host {
-
-MControl* FocusControl(PaintManager* pManager) { return pManager ? pManager->GetFocusControl() : nullptr; }
-
-void SetFocusControl(PaintManager* pManager, MControl* pControl)
-{
-    if (pManager)
-        pManager->m_pFocusControl = pControl;
-}
-
-void ShowTooltip(PaintManager* pManager, const CString& strText, const CRect& rect)
-{
-    if (pManager)
-        pManager->SetTooltip(strText, rect);
-}
-
-void HideTooltip(PaintManager* pManager)
-{
-    if (pManager)
-        pManager->ClearTooltip();
-}
-
-int TooltipControlID(PaintManager* pManager) { return pManager ? pManager->GetTooltipCtrlID() : 0; }
-
-void SetTooltipControlID(PaintManager* pManager, int nID)
-{
-    if (pManager)
-        pManager->SetTooltipCtrlID(nID);
-}
-
-HWND Window(PaintManager* pManager)
-{
-    HWND hWnd = pManager ? pManager->GetPaintWnd() : nullptr;
-    return hWnd && IsWindow(hWnd) ? hWnd : nullptr;
-}
-
-int IsLayered(PaintManager* pManager) { return pManager ? pManager->IsLayered() : 0; }
-
-void AddMTimer(PaintManager* pManager, MControl* pControl)
-{
-    if (pManager)
-        pManager->AddMTimer(pControl);
-}
-
-void ForgetControl(PaintManager* pManager, MControl* pControl)
-{
-    if (pManager)
-        pManager->ForgetControl(pControl);
-}
-
-} // namespace Host
 
 } // namespace Vesk

@@ -33,7 +33,6 @@
 #include "windows/MWindow.h"
 #include "windows/PaintManager.h"
 
-#include <windowsx.h>
 
 namespace Vesk {
 
@@ -162,7 +161,10 @@ private:
     template <class Popup>
     static long Crack(Popup& w, unsigned int uMsg, unsigned int wParam, long lParam)
     {
-        const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        // The signed coordinates of a mouse message (<windowsx.h> stays out
+        // of the headers hosts include).
+        const int x = (int)(short)LOWORD(lParam), y = (int)(short)HIWORD(lParam);
+        const CPoint pt(x, y);
         switch (uMsg) {
         case WM_CREATE:
             w.OnCreate(reinterpret_cast<CREATESTRUCTW*>((LONG_PTR)lParam));
@@ -171,7 +173,7 @@ private:
             w.OnDestroy();
             break;
         case WM_SIZE:
-            w.OnSize(wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            w.OnSize(wParam, x, y);
             break;
         case WM_PAINT:
             w.OnPaint();

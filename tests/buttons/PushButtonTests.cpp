@@ -162,7 +162,7 @@ protected:
     }
     void TearDown() override
     {
-        Vesk::Internal::SetTickSource(nullptr);
+        Vesk::Internal::SetTickSourceForTesting(nullptr);
         dlg.Close();  // the image cache holds the skin files open
     }
 
@@ -524,7 +524,7 @@ TEST_F(PushButtonTest, LongPressRepeatsAfterMoreThan300Milliseconds)
 {
     Probe<LongPressButton>* b = dlg.Add(new Probe<LongPressButton>(&dlg, 11, CRect(20, 20, 80, 60), nullptr));
     EXPECT_EQ(1, b->IsRunTimer());
-    Vesk::Internal::SetTickSource(&FakeClock);
+    Vesk::Internal::SetTickSourceForTesting(&FakeClock);
     // Ticks every 100 ms after the press; the clock may wrap round.
     for (DWORD start : { 5000u, 0xFFFFFE00u }) {
         SCOPED_TRACE(start);
@@ -553,7 +553,7 @@ TEST_F(PushButtonTest, LongPressRepeatsAfterMoreThan300Milliseconds)
 TEST_F(PushButtonTest, LongPressStopsWhenTheWindowNoLongerHoldsTheButton)
 {
     Probe<LongPressButton>* b = dlg.Add(new Probe<LongPressButton>(&dlg, 12, CRect(20, 20, 80, 60), nullptr));
-    Vesk::Internal::SetTickSource(&FakeClock);
+    Vesk::Internal::SetTickSourceForTesting(&FakeClock);
     g_now = 1000;
     Move(30, 30);
     Down(30, 30);

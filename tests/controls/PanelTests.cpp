@@ -57,7 +57,7 @@ MControl* MakeChild(MObject* pParent, unsigned int uID, CRect rect, const wchar_
 
 const wchar_t* const kChild = L"panel_Child";
 
-void RegisterChild() { Internal::RegisterControlClass(kChild, &MakeChild); }
+void RegisterChild() { Internal::RegisterControlClassForTesting(kChild, &MakeChild); }
 
 Child* AddChild(MPanel* pPanel, unsigned int uID, CRect rect)
 {
@@ -312,6 +312,48 @@ TEST(Panel, WheelScrollsByLinesWithoutReports)
     dlg.Close();
 }
 
+// A notch the control under the pointer does not take scrolls the panel: over
+// a button (the panel's hot child, which takes no wheel) and over the bar.
+// A child that does take the wheel is hit where the other mouse messages hit
+// it, at the shifted point.
+TEST(Panel, WheelOverAChildOrTheBarScrollsThePanel)
+{
+    VeskTest::ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(400, 300));
+    MPanel* panel = dlg.Add(new MPanel(&dlg, 10, CRect(10, 10, 310, 210)));
+    panel->CreateControl(L"MButton", 20, CRect(20, 20, 200, 60), L"Over me", 1, 1);
+    std::vector<std::string> log;
+    auto* wheeler = new VeskTest::LoggingControl(panel, 21, CRect(20, 410, 200, 510), log);
+    panel->GetControls()->push_back(wheeler);
+    wheeler->SetManager(&dlg.Manager());
+    panel->SetControlRect(panel->GetRect());
+    CScrollVertical* vbar = VBarOf(panel);
+    const HWND h = dlg.Handle();
+
+    struct Case {
+        const char* where;
+        int x, y, expPos;
+    };
+    const Case cases[] = { { "button", 100, 40, 10 }, { "bar", 307, 150, 20 }, { "button again", 100, 40, 30 } };
+    for (const Case& c : cases) {
+        VeskTest::SendMove(h, c.x, c.y);
+        Wheel(h, c.x, c.y, -120);
+        EXPECT_EQ(c.expPos, vbar->GetScrollCurrentPos()) << c.where;
+    }
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& s) { return s.rfind("wheel", 0) == 0; }));
+
+    // At the end (500) the offset is (500 - 200) x 500 / 500 = 300: the
+    // wheeler (content y 410 ... 510) lies at window y 110 ... 210 and takes
+    // the notch at content coordinates; the panel stays.
+    vbar->SetScrollCurrentPos(500);
+    VeskTest::SendMove(h, 100, 150);
+    log.clear();
+    Wheel(h, 100, 150, -120);
+    EXPECT_EQ(std::vector<std::string>{ "wheel+:21@100,450" }, log);
+    EXPECT_EQ(500, vbar->GetScrollCurrentPos());
+    dlg.Close();
+}
+
 TEST(Panel, EnabledStateReachesBarsAndChildren)
 {
     RegisterChild();
@@ -409,19 +451,19 @@ TEST(Panel, FactoryListsAndNames)
     };
     const bool bOwnTextCheck = !probe(L"TextCheckButton", false);
     if (bOwnTextCheck)
-        Internal::RegisterControlClass(L"TextCheckButton", &MakeChild);
+        Internal::RegisterControlClassForTesting(L"TextCheckButton", &MakeChild);
     EXPECT_TRUE(probe(L"TextCheckButton", false));
     EXPECT_EQ(nullptr, panel->CreateControl(L"TextCheckButton", 61, CRect(), L"", 1, 1));
     if (bOwnTextCheck)
-        Internal::RegisterControlClass(L"TextCheckButton", nullptr);
+        Internal::RegisterControlClassForTesting(L"TextCheckButton", nullptr);
     // And one only the panel accepts.
     const bool bOwnMacro = !probe(L"MacroList", true);
     if (bOwnMacro)
-        Internal::RegisterControlClass(L"MacroList", &MakeChild);
+        Internal::RegisterControlClassForTesting(L"MacroList", &MakeChild);
     EXPECT_TRUE(probe(L"MacroList", true));
     EXPECT_FALSE(probe(L"MacroList", false));
     if (bOwnMacro)
-        Internal::RegisterControlClass(L"MacroList", nullptr);
+        Internal::RegisterControlClassForTesting(L"MacroList", nullptr);
     dlg.Close();
 
     // Without a paint manager the new control has none either.
@@ -646,7 +688,7 @@ TEST(Panel, HostMayDeleteThePanelFromAChildsReport)
               VeskTest::SendUp(h, 30, 70);
           } },
     };
-    Internal::SetTickSource(PanelClock);
+    Internal::SetTickSourceForTesting(PanelClock);
     for (const Case& c : cases) {
         VeskTest::ReportDialog dlg;
         ASSERT_TRUE(dlg.Open(300, 200));
@@ -675,7 +717,7 @@ TEST(Panel, HostMayDeleteThePanelFromAChildsReport)
         EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty()) << c.name;
         dlg.Close();
     }
-    Internal::SetTickSource(nullptr);
+    Internal::SetTickSourceForTesting(nullptr);
 }
 
 // A press on a child of a panel keeps that child until the release, wherever

@@ -33,25 +33,25 @@ TEST(Manager, FontSettersReplaceTheStoredDefaults)
 
 TEST(Manager, WindowRegistryIsASet)
 {
-    using Vesk::Internal::WindowRegistryContains;
-    using Vesk::Internal::WindowRegistrySize;
+    using Vesk::Internal::WindowRegistryContainsForTesting;
+    using Vesk::Internal::WindowRegistrySizeForTesting;
     Vesk::MWindow a, b, never;
     Manager::AddWnd(&a);
     Manager::AddWnd(&a);
     Manager::AddWnd(&b);
-    EXPECT_EQ(2, WindowRegistrySize());
+    EXPECT_EQ(2, WindowRegistrySizeForTesting());
     Manager::DeleteWnd(&never);
-    EXPECT_EQ(2, WindowRegistrySize());
+    EXPECT_EQ(2, WindowRegistrySizeForTesting());
     Manager::DeleteWnd(&a);
-    EXPECT_EQ(0, WindowRegistryContains(&a));
-    EXPECT_EQ(1, WindowRegistryContains(&b));
+    EXPECT_EQ(0, WindowRegistryContainsForTesting(&a));
+    EXPECT_EQ(1, WindowRegistryContainsForTesting(&b));
 
     // Shutting GDI+ and OLE down and starting them again empties it both times.
     Manager::UnInitGdiplus();
-    EXPECT_EQ(0, WindowRegistrySize());
+    EXPECT_EQ(0, WindowRegistrySizeForTesting());
     Manager::AddWnd(&b);
     Manager::InitGdiplus();
-    EXPECT_EQ(0, WindowRegistrySize());
+    EXPECT_EQ(0, WindowRegistrySizeForTesting());
 }
 
 TEST(Manager, StartupLeavesTheThreadAnOleApartment)

@@ -295,38 +295,38 @@ TEST(CMTimer, ACopyStartsEmptyAndLeavesTheOriginalsTimersRunning)
 
 TEST(CMTimer, ResolutionIsRaisedWhileTimersRunAndReturnedAfterTheLast)
 {
-    using Vesk::Internal::TimerResolutionInUse;
+    using Vesk::Internal::TimerResolutionInUseForTesting;
     TIMECAPS caps = {};
     ASSERT_TRUE(ReadTimerCaps(caps));
     const UINT expected = std::min<UINT>(std::max<UINT>(caps.wPeriodMin, 1), caps.wPeriodMax);
-    ASSERT_EQ(0u, TimerResolutionInUse()) << "another test left a timer running";
+    ASSERT_EQ(0u, TimerResolutionInUseForTesting()) << "another test left a timer running";
 
     Recorder a, b;
     ASSERT_NE(0, a.SetTimer(kIdle, L"a", 0));
     EXPECT_EQ(1, CMTimer::m_bIsTmierOK);
     EXPECT_EQ(expected, CMTimer::m_uAccuracy);
-    EXPECT_EQ(expected, TimerResolutionInUse());
+    EXPECT_EQ(expected, TimerResolutionInUseForTesting());
 
     // With the capabilities known, a second instance does not read them again
     // (a marker value survives) and the resolution is not raised twice.
     CMTimer::m_uAccuracy = expected + 7;
     ASSERT_NE(0, b.SetTimer(kIdle, L"b", 0));
     EXPECT_EQ(expected + 7, CMTimer::m_uAccuracy);
-    EXPECT_EQ(expected, TimerResolutionInUse());
+    EXPECT_EQ(expected, TimerResolutionInUseForTesting());
     CMTimer::m_uAccuracy = expected;
 
     a.KillTimer();
-    EXPECT_EQ(expected, TimerResolutionInUse()) << "b still has a timer";
+    EXPECT_EQ(expected, TimerResolutionInUseForTesting()) << "b still has a timer";
     b.KillTimer();
-    EXPECT_EQ(0u, TimerResolutionInUse());
+    EXPECT_EQ(0u, TimerResolutionInUseForTesting());
 
     // A refused timer does not keep it raised; a later timer raises it again.
     EXPECT_EQ(0, b.SetTimer(RefusedPeriod(), L"refused", 0));
-    EXPECT_EQ(0u, TimerResolutionInUse());
+    EXPECT_EQ(0u, TimerResolutionInUseForTesting());
     const UINT again = (UINT)a.SetTimer(kIdle, L"again", 0);
-    EXPECT_EQ(expected, TimerResolutionInUse());
+    EXPECT_EQ(expected, TimerResolutionInUseForTesting());
     EXPECT_EQ(0, a.KillTimer(again));
-    EXPECT_EQ(0u, TimerResolutionInUse());
+    EXPECT_EQ(0u, TimerResolutionInUseForTesting());
     EXPECT_EQ(1, CMTimer::m_bIsTmierOK);
 }
 
@@ -492,11 +492,47 @@ TEST(TimerDriven, DividerActsOnEveryNthTickAndTheClockCanBeReplaced)
     EXPECT_FALSE(divider.Next()) << "a reset starts the count again";
 
     static DWORD s_now = 0;
-    Vesk::Internal::SetTickSource([]() -> DWORD { return s_now; });
+    Vesk::Internal::SetTickSourceForTesting([]() -> DWORD { return s_now; });
     s_now = 0xFFFFFF00u;
     EXPECT_EQ(0xFFFFFF00u, Vesk::Internal::TickCount());
-    Vesk::Internal::SetTickSource(nullptr);
+    Vesk::Internal::SetTickSourceForTesting(nullptr);
     const DWORD before = GetTickCount();
     const DWORD now = Vesk::Internal::TickCount();
     EXPECT_LE(now - before, 1000u) << "the system's clock again";
+}
+
+namespace {
+
+class TickCounter : public VeskTest::SolidControl {
+public:
+    using SolidControl::SolidControl;
+    std::atomic<int> ticks{ 0 };
+
+protected:
+    int OnControlTimer() override
+    {
+        ++ticks;
+        return 0;
+    }
+};
+
+} // namespace
+
+// A container out of memory on the timer service's thread (injected into the
+// paint manager's timer callback) stays there: the timer goes on ticking, and
+// a kill does not wait for a call that never ended.
+TEST(CMTimer, AnExceptionOfTheCallbackStaysOffTheTimerThread)
+{
+    VeskTest::HostWindow host;
+    ASSERT_TRUE(host.Open(60, 40));
+    auto* counter = new TickCounter(&host, 1, Vesk::CRect(0, 0, 10, 10));
+    counter->SetRunTimer(1);
+    host.pm.AddControl(counter);
+    host.pm.AddMTimer(counter);
+    Vesk::Internal::InjectBadAllocForTesting(Vesk::Internal::kFailTimerCall);
+    host.pm.SetMTimer(5);
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return counter->ticks.load() >= 3; }));
+    const DWORD t0 = GetTickCount();
+    host.pm.KillMTimer();
+    EXPECT_LT(GetTickCount() - t0, 1000u) << "the kill waited for the failed call";
 }

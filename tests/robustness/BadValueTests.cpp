@@ -94,6 +94,13 @@ struct Bench {
             controls.push_back(p);
         }
         pPanel->SetControlRect(pPanel->GetRect());
+        // A scroll view whose content overflows both ways, made by the factory.
+        auto* pView = static_cast<MScrollView*>(dlg.CreateControl(L"MScrollView", id++, CRect(10, 165, 300, 205),
+                                                                  L"", 1, 1));
+        if (!pView || !pView->CreateControl(L"MButton", id++, CRect(20, 170, 400, 260), L"Wide", 1, 1))
+            return false;
+        pView->SetControlRect(pView->GetRect());
+        controls.push_back(pView);
         pMarker = dlg.Add(new VeskTest::SolidControl(&dlg, 999, CRect(320, 220, 356, 236), kMarker));
         return true;
     }
@@ -284,6 +291,13 @@ std::vector<Step> FamilySteps()
                                  panel->SetVirtualHeight(v);
                                  panel->SetVirtualWidth(v);
                                  panel->SetEnableScroll(v);
+                             }
+                             if (auto* view = dynamic_cast<MScrollView*>(p)) {
+                                 view->SetContentOffset(v, v);
+                                 view->SetContentOffset(-v, v);
+                                 const CPoint offset = view->GetContentOffset();
+                                 if (offset.x < 0 || offset.y < 0)
+                                     return false;
                              }
                              return true;
                          } });

@@ -129,8 +129,8 @@ struct ChurnSkin {
 };
 
 // 50 controls: every family of the factory, standalone bars, and a panel
-// whose children (a long-press button among them) overflow it, so that its
-// bars show.
+// (a scroll view every other round, scrolled) whose children (a long-press
+// button among them) overflow it, so that its bars show.
 int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
 {
     static const wchar_t* const kFamilies[] = {
@@ -201,7 +201,8 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     pHorizontal->SetScrollInfo(1000, 500, 100, 10);
     nMade += 2;
 
-    auto* pPanel = new MPanel(&dlg, 300, CRect(10, 250, 400, 296));
+    const CRect rcPanel(10, 250, 400, 296);
+    MPanel* pPanel = nRound % 2 ? new MScrollView(&dlg, 300, rcPanel) : new MPanel(&dlg, 300, rcPanel);
     dlg.Add(pPanel);
     ++nMade;
     static const wchar_t* const kChildren[] = { L"LongPressButton", L"MButton",      L"CCheckButton", L"CTextButton",
@@ -218,6 +219,8 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             pChild->AddMTimer();
     }
     pPanel->SetControlRect(pPanel->GetRect());
+    if (auto* pView = dynamic_cast<MScrollView*>(pPanel))
+        pView->SetContentOffset(40, 30);
     dlg.SetMTimer(10);
     dlg.SetTooltip(L"dialog tooltip", CRect(0, 0, 50, 20));
     return nMade;

@@ -4,7 +4,10 @@
 // sent and posted to it and the queue is pumped. The host answers reports by
 // deleting and re-creating controls (also the sender, from its own report)
 // and checks every report and, after every message, what the paint manager
-// and the panels still point at.
+// and the panels still point at. Every few thousand messages the host closes
+// the window from inside a report and deletes the dialog as its window goes
+// (the dialog lives in pages of its own, which become inaccessible then, so
+// any later touch of it faults), and the storm goes on with a new dialog.
 //
 // The input sequence comes from the seed alone: targets are taken from the
 // storm's own layout table and the window size it asked for, never from what
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -86,6 +90,7 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kScrollView,
     kCombo,
     kColorCombo,
     kTabRow,
@@ -95,12 +100,15 @@ enum Kind {
     kCombo2,
 };
 
+// Panels and scroll views hold children; the storm treats them alike.
+bool IsContainer(Kind k) { return k == kPanel || k == kScrollView; }
+
 const char* KindName(Kind k)
 {
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MComboBox",     "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
+                                         "MScrollView",   "MComboBox",     "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
                                          "MButton2",      "MButton3",      "MComboBox2" };
     return names[k];
 }
@@ -108,7 +116,7 @@ const char* KindName(Kind k)
 // The report codes each class may send (read from the sources): push buttons
 // press and click, long-press buttons also repeat, toggles click and key,
 // the switch only clicks (it has no keys), the help button and the panels
-// send nothing of their own.
+// send nothing of their own, a scroll view reports its scrolling.
 bool CodeAllowed(Kind k, unsigned code)
 {
     switch (k) {
@@ -129,6 +137,8 @@ bool CodeAllowed(Kind k, unsigned code)
     case kHelpButton:
     case kPanel:
         return false;
+    case kScrollView:
+        return code == 8;
     case kCombo:
     case kCombo2:
         return code == 2;  // a row chosen in the drop-down
@@ -199,7 +209,7 @@ const Plan kPlans[] = {
     // the window is wide enough.
     { 230, kTabRow, kDialog, CRect(600, 12, 790, 154), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
-    { kPanelC, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
     { 201, kButton, kInA, CRect(20, 170, 120, 202), L"Calibrate", true, 1, 1, nullptr },
     { 202, kImageButton, kInA, CRect(130, 172, 158, 200), L"", true, 1, 1, nullptr },
@@ -231,7 +241,7 @@ const Plan kPlans[] = {
     { 227, kTextButton, kInB, CRect(130, 412, 230, 440), L"Text", false, 1, 1, nullptr },
     { 228, kSwitch, kInB, CRect(240, 416, 276, 436), nullptr, true, 1, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
-    // Panel C (scrolls sideways; down too once the window is short).
+    // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
     { 302, kCheck, kInC, CRect(390, 174, 530, 196), L"Lift", true, 1, 1, nullptr },
     { 303, kButton, kInC, CRect(540, 170, 640, 202), L"Off", true, 1, 0, nullptr },
@@ -366,6 +376,9 @@ ULONGLONG Now()
 // the messages go, and the same on every run.
 volatile LONG g_clock = 0;
 const LONG kMillisecondsPerMessage = 20;
+// Every this many messages the host closes and deletes its dialog from the
+// next report and the storm goes on with a new one.
+const unsigned kReplaceEvery = 2500;
 // Marks the pointer-leave messages the storm itself sends: the system's own
 // (from the window's mouse tracking, while the real pointer rests elsewhere)
 // arrive when the desktop's timing decides, so they are dropped.
@@ -390,7 +403,28 @@ public:
         const Plan* plan;
     };
 
-    explicit StormDialog(uint32_t seed, Result& result) : m_seed(seed), m_result(result) {}
+    // *ppLive is the storm's pointer to the live dialog: cleared when the
+    // dialog deletes itself. Failures go to a string the storm owns, so they
+    // outlive the dialog.
+    StormDialog(uint32_t seed, Result& result, std::string& failure, StormDialog** ppLive)
+        : m_failure(failure), m_seed(seed), m_result(result), m_ppLive(ppLive)
+    {
+    }
+
+    // Pages of its own, never reused: after the delete they stay reserved
+    // and inaccessible, so the library touching the dialog faults at once.
+    static void* operator new(size_t size)
+    {
+        void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    static void operator delete(void* p, size_t size)
+    {
+        DWORD old = 0;
+        VirtualProtect(p, size, PAGE_NOACCESS, &old);
+    }
 
     // ---- state read by the storm -----------------------------------------
     Vesk::PaintManager& Manager() { return m_PaintManager; }
@@ -403,10 +437,10 @@ public:
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
-    std::string m_failure;
+    std::string& m_failure;
     bool m_built = false;
-    // The last phase: the next report closes the window from inside itself,
-    // as a host's close button does.
+    // The next report closes the window from inside itself, as a host's
+    // close button does, and the window's end deletes the dialog.
     bool m_closeOnReport = false;
 
     MPanel* Panel(unsigned id)
@@ -487,19 +521,23 @@ public:
             return 0;
         if (m_closeOnReport) {
             m_closeOnReport = false;
-            ++m_result.closedFromReport;
-            DestroyWindow();
+            ++m_result.deletedDialogs;
+            DestroyWindow();  // deletes this dialog: nothing of it after this
             return 0;
         }
         React(uID, uCode, ordinal);
         return 0;
     }
 
-    // The window is gone and its controls with it.
+    // The window is gone and its controls with it; the host deletes the
+    // dialog.
     int PostNcDestroy() override
     {
         CloseMenu();
         m_controls.clear();
+        if (m_ppLive && *m_ppLive == this)
+            *m_ppLive = nullptr;
+        delete this;
         return 0;
     }
 
@@ -539,6 +577,7 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
         case kCombo: return new Vesk::MComboBox(pParent, s.id, rect, s.visible, s.enabled);
         case kColorCombo: return new Vesk::CColorCombo(pParent, s.id, rect, s.visible, s.enabled);
         case kTabRow:
@@ -559,7 +598,7 @@ public:
         if (!pParent)
             return nullptr;
         CRect rect = s.rect;
-        if (s.kind == kPanel && s.where == kDialog) {
+        if (IsContainer(s.kind) && s.where == kDialog) {
             CRect rc;
             ::GetClientRect(m_hWnd, &rc);
             rect = PanelRect(s.id, rc.right > 0 ? rc.right : kStartWidth, rc.bottom > 0 ? rc.bottom : kStartHeight);
@@ -576,7 +615,7 @@ public:
         p->SetManager(&m_PaintManager);
         m_controls[s.id] = Entry{ p, &s };
         Dress(s, p);
-        if (s.kind == kPanel) {
+        if (IsContainer(s.kind)) {
             // Filled first, then laid out: the panel learns its content size.
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
@@ -699,6 +738,7 @@ public:
         }
         case kTextButton:
         case kPanel:
+        case kScrollView:
             break;
         }
         p->UpdateControl(1);
@@ -769,7 +809,7 @@ public:
     {
         m_controls.erase(s.id);
         for (const Plan& c : kPlans)
-            if ((s.kind == kPanel && c.where == ChildWhere(s.id)) ||
+            if ((IsContainer(s.kind) && c.where == ChildWhere(s.id)) ||
                 (IsTabs(s.kind) && c.where == kInTabPage && c.owner == s.id))
                 Forget(c);
     }
@@ -895,6 +935,15 @@ public:
         if (kind == kSwitch && code == 2 && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
+        }
+        if (kind == kScrollView) {
+            const CPoint offset = static_cast<Vesk::MScrollView*>(p)->GetContentOffset();
+            const int held = lParam == kBarVertical ? offset.y : lParam == kBarHorizontal ? offset.x : -1;
+            if (held < 0 || (int)wParam != held) {
+                what << "MScrollView " << id << " reported offset " << (int)wParam << " along " << lParam
+                     << ", it shows " << offset.x << "," << offset.y;
+                return Fail(what.str());
+            }
         }
         if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
@@ -1134,6 +1183,7 @@ public:
 private:
     uint32_t m_seed;
     Result& m_result;
+    StormDialog** m_ppLive;
 };
 
 // ---- the generator -------------------------------------------------------------
@@ -1158,9 +1208,16 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result)
-        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result)
+    Generator(uint32_t seed, HWND hHelper, Result& result) : m_rng(seed), m_hHelper(hHelper), m_result(result) {}
+
+    // The dialog the messages go to: a new one after the host deleted the
+    // last, at the size every dialog starts with.
+    void Aim(StormDialog* pDialog)
     {
+        m_pDialog = pDialog;
+        m_hWnd = pDialog->GetSafeHwnd();
+        m_cx = kStartWidth;
+        m_cy = kStartHeight;
     }
 
     // One input message (or host action) of the sequence.
@@ -1204,7 +1261,7 @@ public:
         else if (r < 955) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
-            m_dialog.ScrollHome(n);
+            m_pDialog->ScrollHome(n);
         } else if (r < 965)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
         else if (r < 995)
@@ -1274,7 +1331,7 @@ private:
 
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
-    static bool Clickable(const Plan& s) { return s.kind != kPanel && s.kind != kHelpButton; }
+    static bool Clickable(const Plan& s) { return !IsContainer(s.kind) && s.kind != kHelpButton; }
 
     CPoint Target(bool bClick = false)
     {
@@ -1297,7 +1354,7 @@ private:
             for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
-            CRect rc = s.kind == kPanel && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
@@ -1547,8 +1604,8 @@ private:
         const Plan& s = kPlans[m_rng.Below(kPlanCount)];
         const unsigned r = m_rng.Below(100);
         Hash(0x54000000u ^ (s.id << 8) ^ r);
-        auto it = m_dialog.m_controls.find(s.id);
-        if (it == m_dialog.m_controls.end())
+        auto it = m_pDialog->m_controls.find(s.id);
+        if (it == m_pDialog->m_controls.end())
             return;
         MControl* p = it->second.p;
         if (r < 45) {
@@ -1566,16 +1623,17 @@ private:
             case kSelect: static_cast<Vesk::CSelectButton*>(p)->SetCheck(v); break;
             case kSwitch: static_cast<Vesk::CSwitchButton*>(p)->SetCheck(v); break;
             case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
-            case kPanel: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            case kPanel:
+            case kScrollView: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
             default: p->SetVisible(!p->IsVisible()); break;
             }
         }
     }
 
     Random m_rng;
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     HWND m_hHelper;
-    StormDialog& m_dialog;
+    StormDialog* m_pDialog = nullptr;
     Result& m_result;
     std::vector<Item> m_queue;
     CPoint m_last;
@@ -1586,7 +1644,7 @@ private:
 // Runs the queued messages (ticks, posted input and, with bPaint, paints),
 // at most nMax of them, through the dialog's own pre-translation as its
 // message loop would.
-void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
+void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
 {
     MSG msg;
     const UINT flags = bPaint ? PM_REMOVE : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
@@ -1601,7 +1659,7 @@ void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
-        if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
+        if (pDialog && msg.hwnd == pDialog->GetSafeHwnd() && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1625,33 +1683,59 @@ Result Run(const Options& options)
     g_watchdogSeconds = (LONG)(options.watchdogSeconds ? options.watchdogSeconds : 1);
     g_previousFilter = SetUnhandledExceptionFilter(CrashLine);
     g_clock = (LONG)GetTickCount();
-    Vesk::Internal::SetTickSource(StormClock);
+    Vesk::Internal::SetTickSourceForTesting(StormClock);
     HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE hWatchdog =
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
-        StormDialog dialog(options.seed, result);
-        dialog.Manager().SetPaintPause(0);
-        HWND hWnd = dialog.Create(nullptr, L"Vesk storm", WS_POPUP, 0,
-                                  CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+        std::string failure;
+        StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
-        if (!hWnd) {
-            result.ok = false;
-            result.failure = "the storm's dialog could not be created";
-        } else {
-            // The real pointer rests away from both windows, so that the
-            // system's own moves and leaves do not depend on where it was.
+        // A new dialog, shown in front, settled and checked. The real pointer
+        // rests away from both windows, so that the system's own moves and
+        // leaves do not depend on where it was.
+        auto open = [&]() -> bool {
+            pDialog = new StormDialog(options.seed, result, failure, &pDialog);
+            pDialog->Manager().SetPaintPause(0);
+            HWND h = pDialog->Create(nullptr, L"Vesk storm", WS_POPUP, 0,
+                                     CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+            if (!h) {
+                failure = "the storm's dialog could not be created";
+                return false;
+            }
             SetCursorPos(1250, 1000);
-            ShowWindow(hWnd, SW_SHOW);
-            SetForegroundWindow(hWnd);
-            SetActiveWindow(hWnd);
-            SetFocus(hWnd);
-            UpdateWindow(hWnd);
-            Pump(dialog, 1000);
-            dialog.CheckState();
-
-            Generator generator(options.seed, hWnd, hHelper, dialog, result);
+            ShowWindow(h, SW_SHOW);
+            SetForegroundWindow(h);
+            SetActiveWindow(h);
+            SetFocus(h);
+            UpdateWindow(h);
+            Pump(pDialog, 1000);
+            if (pDialog)
+                pDialog->CheckState();
+            return pDialog != nullptr;
+        };
+        Generator generator(options.seed, hHelper, result);
+        unsigned deletedSeen = 0;
+        // After each message and pump: a dialog the host deleted from its
+        // report is replaced; a window gone any other way breaks a rule.
+        auto replace = [&]() -> bool {
+            if (pDialog)
+                return true;
+            if (result.deletedDialogs == deletedSeen) {
+                failure = "the dialog went without the host deleting it";
+                return false;
+            }
+            deletedSeen = result.deletedDialogs;
+            ++result.replaced;
+            Pump(pDialog, 2000);
+            if (!open())
+                return false;
+            generator.Aim(pDialog);
+            return true;
+        };
+        if (open()) {
+            generator.Aim(pDialog);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -1662,17 +1746,21 @@ Result Run(const Options& options)
                 if (options.seconds ? GetTickCount64() - tStart >= (ULONGLONG)options.seconds * 1000
                                     : i >= options.messages)
                     break;
-                if (!IsWindow(hWnd)) {
-                    dialog.Fail("the dialog's window is gone");
-                    break;
-                }
                 g_index = (LONG)i;
-                dialog.m_index = i;
-                dialog.m_ordinal = 0;
+                pDialog->m_index = i;
+                pDialog->m_ordinal = 0;
+                // Now and then the host's next report closes the window and
+                // deletes the dialog.
+                if (i % kReplaceEvery == kReplaceEvery - 1)
+                    pDialog->m_closeOnReport = true;
                 const ULONGLONG t0 = Now();
                 InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                 generator.Step();
-                dialog.Tick();
+                if (!failure.empty() || !replace())
+                    break;
+                pDialog->Tick();
+                if (!failure.empty() || !replace())
+                    break;
                 ++result.messages;
                 Progress();
                 const ULONGLONG t1 = Now();
@@ -1681,49 +1769,63 @@ Result Run(const Options& options)
                 // Painting is the slow part of a message: the window is
                 // painted after every 16th.
                 if (i % 4 == 3)
-                    Pump(dialog, 64, i % 16 == 15);
+                    Pump(pDialog, 64, i % 16 == 15);
+                if (!failure.empty() || !replace())
+                    break;
                 const ULONGLONG t2 = Now();
-                dialog.CheckState();
+                pDialog->CheckState();
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
-                if (!dialog.m_failure.empty())
+                if (!failure.empty())
                     break;
                 if (options.logEvery && (i + 1) % options.logEvery == 0) {
                     std::ostringstream s;
                     s << "storm: seed " << options.seed << ": " << (i + 1) << " messages, " << result.reports
-                      << " reports, " << result.recreated << " re-created";
+                      << " reports, " << result.recreated << " re-created, " << result.replaced
+                      << " dialogs replaced";
                     say(s.str());
                 }
             }
-            if (dialog.m_failure.empty()) {
+            if (failure.empty() && pDialog) {
                 g_index = (LONG)result.messages;
-                dialog.m_index = result.messages;
-                Pump(dialog, 2000);
-                dialog.CheckState();
+                pDialog->m_index = result.messages;
+                Pump(pDialog, 2000);
+                if (pDialog)
+                    pDialog->CheckState();
+                else
+                    replace();
             }
             // The storm goes on until a report closes the window from inside
-            // itself; these messages are not counted.
-            if (dialog.m_failure.empty()) {
+            // itself and the dialog is deleted; these messages are not
+            // counted.
+            if (failure.empty() && pDialog) {
                 const uint32_t sequence = result.sequence;
                 const unsigned posted = result.posted;
-                dialog.m_closeOnReport = true;
-                for (unsigned k = 0; k < 20000 && IsWindow(hWnd); ++k) {
+                pDialog->m_closeOnReport = true;
+                const unsigned deletedBefore = result.deletedDialogs;
+                for (unsigned k = 0; k < 20000 && pDialog; ++k) {
                     g_index = (LONG)(result.messages + k);
-                    dialog.m_index = result.messages + k;
+                    pDialog->m_index = result.messages + k;
                     InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                     generator.Step();
-                    dialog.Tick();
+                    if (pDialog)
+                        pDialog->Tick();
                     Progress();
-                    if (k % 4 == 3)
-                        Pump(dialog, 64, k % 16 == 15);
-                    if (IsWindow(hWnd))
-                        dialog.CheckState();
-                    if (!dialog.m_failure.empty())
+                    if (pDialog && k % 4 == 3)
+                        Pump(pDialog, 64, k % 16 == 15);
+                    if (pDialog)
+                        pDialog->CheckState();
+                    if (!failure.empty())
                         break;
                 }
-                if (!IsWindow(hWnd))
-                    Pump(dialog, 2000);
+                if (!pDialog) {
+                    if (result.deletedDialogs == deletedBefore)
+                        failure = "the dialog went without the host deleting it";
+                    else
+                        result.closedFromReport = 1;
+                    Pump(pDialog, 2000);
+                }
                 result.sequence = sequence;
                 result.posted = posted;
             }
@@ -1734,23 +1836,30 @@ Result Run(const Options& options)
                   << tPump / 1000 << " ms, checking " << tCheck / 1000 << " ms";
                 say(s.str());
             }
-            if (!dialog.m_failure.empty()) {
-                result.ok = false;
-                result.failure = dialog.m_failure;
-                say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
-            }
-            dialog.m_controls.clear();
-            if (IsWindow(hWnd))
-                DestroyWindow(hWnd);
+        }
+        if (!failure.empty()) {
+            result.ok = false;
+            result.failure = failure;
+            say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
+        }
+        if (pDialog) {
+            pDialog->m_controls.clear();
+            HWND h = pDialog->GetSafeHwnd();
+            if (h && IsWindow(h))
+                DestroyWindow(h);  // deletes the dialog
+            else
+                delete pDialog;
+            pDialog = nullptr;
         }
         if (hHelper)
             DestroyWindow(hHelper);
-        Pump(dialog, 2000);
+        Pump(pDialog, 2000);
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
           << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report), " << result.choices << " rows chosen in "
+          << result.deletedSenders << " senders in their own report), " << result.replaced
+          << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in "
           << "pop-ups, " << result.menus << " menus opened, " << result.tabs << " tabs selected"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
@@ -1764,7 +1873,7 @@ Result Run(const Options& options)
     if (hStop)
         CloseHandle(hStop);
     SetUnhandledExceptionFilter(g_previousFilter);
-    Vesk::Internal::SetTickSource(nullptr);
+    Vesk::Internal::SetTickSourceForTesting(nullptr);
     g_index = -1;
     return result;
 }

@@ -41,7 +41,9 @@ struct Result {
     unsigned repeats = 0;        // reports with code 32
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
-    unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
+    unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report
+    unsigned replaced = 0;         // of those, the ones the storm went on after with a new dialog
+    unsigned closedFromReport = 0; // 1 when the last phase's report closed the window and deleted the dialog
     unsigned choices = 0;        // rows chosen in a combo's drop-down or the host's menu
     unsigned menus = 0;          // host menus opened from a colour combo's report
     unsigned tabs = 0;           // tab selections reported

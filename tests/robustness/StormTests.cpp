@@ -75,6 +75,10 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.menus, 0u) << "seed " << seed << ": no menu opened";
         EXPECT_GT(r.tabs, 0u) << "seed " << seed << ": no tab selected";
         EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";
+        // The host closed and deleted its dialog from inside reports, and the
+        // storm went on with new ones.
+        EXPECT_GT(r.replaced, 0u) << "seed " << seed;
+        EXPECT_EQ(r.replaced + 1, r.deletedDialogs) << "seed " << seed;
     }
 }
 
@@ -98,5 +102,7 @@ TEST(Storm, SameSeedSameRun)
     EXPECT_EQ(a.repeats, b.repeats);
     EXPECT_EQ(a.recreated, b.recreated);
     EXPECT_EQ(a.deletedSenders, b.deletedSenders);
+    EXPECT_EQ(1u, a.replaced) << "a dialog deleted from a report and replaced";
+    EXPECT_EQ(a.replaced, b.replaced);
     EXPECT_NE(a.sequence, c.sequence);
 }

@@ -254,6 +254,28 @@ bool SavePng(const Pixels& pixels, const std::wstring& path)
     return bitmap.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
 }
 
+Pixels LoadImagePixels(const std::wstring& path)
+{
+    Pixels out;
+    Gdiplus::Bitmap bitmap(path.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
+        return out;
+    Gdiplus::Rect rect(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
+    Gdiplus::BitmapData data = {};
+    if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return out;
+    out.width = rect.Width;
+    out.height = rect.Height;
+    out.argb.resize((size_t)rect.Width * rect.Height);
+    for (int y = 0; y < rect.Height; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + (ptrdiff_t)y * data.Stride);
+        std::copy(row, row + rect.Width, out.argb.begin() + (size_t)y * rect.Width);
+    }
+    bitmap.UnlockBits(&data);
+    return out;
+}
+
 std::wstring ArtifactPath(const std::wstring& fileName)
 {
     wchar_t exe[MAX_PATH] = {};

@@ -92,6 +92,8 @@ Pixels RenderToDib(int width, int height, const std::function<void(HDC)>& draw);
 
 // Writes pixels as PNG through the GDI+ encoder. Needs GDI+ started.
 bool SavePng(const Pixels& pixels, const std::wstring& path);
+// An image file as 32-bit pixels; empty if GDI+ cannot decode it.
+Pixels LoadImagePixels(const std::wstring& path);
 // Where a test puts files a person may want to look at (created on demand).
 std::wstring ArtifactPath(const std::wstring& fileName);
 

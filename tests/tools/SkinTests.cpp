@@ -131,28 +131,6 @@ std::vector<DocRow> DocumentedImages()
     return rows;
 }
 
-// A PNG of the skins folder as 32-bit pixels; empty if GDI+ cannot decode it.
-VeskTest::Pixels LoadImagePixels(const std::wstring& path)
-{
-    VeskTest::Pixels out;
-    Gdiplus::Bitmap bitmap(path.c_str());
-    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
-        return out;
-    Gdiplus::Rect rect(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
-    Gdiplus::BitmapData data = {};
-    if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return out;
-    out.width = rect.Width;
-    out.height = rect.Height;
-    out.argb.resize((size_t)rect.Width * rect.Height);
-    for (int y = 0; y < rect.Height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + (ptrdiff_t)y * data.Stride);
-        std::copy(row, row + rect.Width, out.argb.begin() + (size_t)y * rect.Width);
-    }
-    bitmap.UnlockBits(&data);
-    return out;
-}
-
 // Pixels of two frames that a person would see as different: some channel
 // of the premultiplied colour (or the alpha) apart by at least 24 levels.
 int VisiblyDifferentPixels(const VeskTest::Pixels& image, int frameWidth, int a, int b)
@@ -285,7 +263,7 @@ TEST(SkinTest, EveryDocumentedImageIsThereWithItsSizeAndFrames)
         }
         EXPECT_EQ(row.frameWidth * row.frames, row.width);
         EXPECT_EQ(row.frameHeight, row.height);
-        VeskTest::Pixels image = LoadImagePixels(folder + row.file);
+        VeskTest::Pixels image = VeskTest::LoadImagePixels(folder + row.file);
         if (image.Empty()) {
             ADD_FAILURE() << "missing or not decodable by GDI+";
             continue;
@@ -302,7 +280,7 @@ TEST(SkinTest, ImagesAreDrawnAndTheirStatesAreDistinguishable)
     std::vector<VeskTest::Pixels> images;
     for (const DocRow& row : rows) {
         SCOPED_TRACE(row.line);
-        VeskTest::Pixels image = LoadImagePixels(SkinFolder() + row.file);
+        VeskTest::Pixels image = VeskTest::LoadImagePixels(SkinFolder() + row.file);
         if (image.Empty())
             continue;  // reported by the test of sizes
         EXPECT_TRUE(std::any_of(image.argb.begin(), image.argb.end(), [](uint32_t p) { return (p >> 24) != 0; }))
