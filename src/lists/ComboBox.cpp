@@ -81,6 +81,27 @@ int ClampToInt(long long n)
     return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : (int)n);
 }
 
+ComboItem* NewItem(const CString& strText, LONG lData, const CString& strExtra, Gdiplus::Color clrItem)
+{
+    ComboItem* pItem = new (std::nothrow) ComboItem;
+    if (!pItem)
+        return nullptr;
+    pItem->strText = strText;
+    pItem->strExtra = strExtra;
+    pItem->clrItem = clrItem;
+    pItem->lData = lData;
+    return pItem;
+}
+
+// Copies one item list into another under both locks (the source's first).
+void CopyItems(std::vector<ComboItem*>& to, CRITICAL_SECTION& csTo, const std::vector<ComboItem*>& from,
+               const CRITICAL_SECTION& csFrom)
+{
+    ScopedLock lockTheirs(const_cast<CRITICAL_SECTION&>(csFrom));
+    ScopedLock lockMine(csTo);
+    RowCore::CopyAll(to, from);
+}
+
 } // namespace
 
 ComboItem::ComboItem() : clrItem(0xFF000000), lData(0) {}
@@ -336,11 +357,7 @@ MComboBox& MComboBox::operator=(const MComboBox& other)
 // Items are copied, never shared; the drop-down stays with the original.
 void MComboBox::CopyCombo(const MComboBox& other)
 {
-    {
-        ScopedLock lockTheirs(const_cast<CRITICAL_SECTION&>(other.m_csItems));
-        ScopedLock lockMine(m_csItems);
-        RowCore::CopyAll(m_vecItems, other.m_vecItems);
-    }
+    CopyItems(m_vecItems, m_csItems, other.m_vecItems, other.m_csItems);
     m_nCurSel = other.m_nCurSel;
     m_nState = other.m_nState;
     for (int i = 0; i < 4; ++i)
@@ -375,13 +392,9 @@ int MComboBox::AddItem(CString strText, LONG lData, CString strExtra, Gdiplus::C
 
 int MComboBox::InsertItem(int nIndex, CString strText, LONG lData, CString strExtra, Gdiplus::Color clrItem)
 {
-    ComboItem* pItem = new (std::nothrow) ComboItem;
+    ComboItem* pItem = NewItem(strText, lData, strExtra, clrItem);
     if (!pItem)
         return -1;
-    pItem->strText = strText;
-    pItem->strExtra = strExtra;
-    pItem->clrItem = clrItem;
-    pItem->lData = lData;
     ScopedLock lock(m_csItems);
     if (RowCore::Insert(m_vecItems, nIndex, pItem) < 0) {
         delete pItem;
@@ -589,22 +602,12 @@ void MComboBox::SetControlVisible(int bVisible)
 
 int MComboBox::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    const int nOld = m_nState;
-    m_nState = OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0);
-    if (m_nState == nOld)
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return Take(*this, m_nState, OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0));
 }
 
 int MComboBox::OnControlLButtonDown(unsigned int, CPoint pt)
 {
-    const int nOld = m_nState;
-    m_nState = OnPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0);
-    if (m_nState == nOld)
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return Take(*this, m_nState, OnPress(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0));
 }
 
 int MComboBox::OnControlLButtonUp(unsigned int, CPoint pt)
@@ -805,11 +808,7 @@ CComboBoxList& CComboBoxList::operator=(const CComboBoxList& other)
 
 void CComboBoxList::CopyList(const CComboBoxList& other)
 {
-    {
-        ScopedLock lockTheirs(const_cast<CRITICAL_SECTION&>(other.m_csItems));
-        ScopedLock lockMine(m_csItems);
-        RowCore::CopyAll(m_vecItems, other.m_vecItems);
-    }
+    CopyItems(m_vecItems, m_csItems, other.m_vecItems, other.m_csItems);
     m_nHotItem = m_nSelItem = -1;
     m_nFirstVisible = m_nLastVisible = -1;
     m_nFirstOffset = 0;
@@ -830,13 +829,9 @@ CComboBoxList::~CComboBoxList()
 
 int CComboBoxList::AddItem(CString strText, LONG lData, CString strExtra, Gdiplus::Color clrItem)
 {
-    ComboItem* pItem = new (std::nothrow) ComboItem;
+    ComboItem* pItem = NewItem(strText, lData, strExtra, clrItem);
     if (!pItem)
         return -1;
-    pItem->strText = strText;
-    pItem->strExtra = strExtra;
-    pItem->clrItem = clrItem;
-    pItem->lData = lData;
     int nIndex;
     {
         ScopedLock lock(m_csItems);
@@ -1131,22 +1126,14 @@ void CColorCombo::SetControlEnabled(int bEnabled)
 
 int CColorCombo::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    const int nOld = m_nState;
-    m_nState = OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0);
-    if (m_nState == nOld)
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return Take(*this, m_nState, OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0));
 }
 
 int CColorCombo::OnControlLButtonDown(unsigned int, CPoint pt)
 {
     if (!m_bEnabled || !m_rcControl.PtInRect(pt))
         return 0;
-    const int nOld = m_nState;
-    m_nState = kPressed;
-    if (m_nState != nOld)
-        UpdateControl(0);
+    Take(*this, m_nState, kPressed);
     SendMessageW(kCodePress);
     return 1;
 }
@@ -1156,13 +1143,10 @@ int CColorCombo::OnControlLButtonUp(unsigned int, CPoint pt)
     if (!m_bEnabled)
         return 0;
     const bool bInside = m_rcControl.PtInRect(pt) != 0;
-    const int nOld = m_nState;
-    m_nState = bInside ? kHover : kNormal;
-    if (m_nState != nOld)
-        UpdateControl(0);
+    const int nChanged = Take(*this, m_nState, bInside ? kHover : kNormal);
     if (bInside)
         SendMessageW(kCodeClick);
-    return m_nState != nOld || bInside ? 1 : 0;
+    return nChanged || bInside ? 1 : 0;
 }
 
 } // namespace Vesk

@@ -521,14 +521,7 @@ CString MenuItem::GetGroupValue() { return CString(); }
 int MenuItem::ResetGroupCheck() { return 1; }
 int MenuItem::GetCheck() { return m_bCheck; }
 
-int MenuItem::Show(int nState, int bRebuild)
-{
-    if (nState == m_nState)
-        return 0;
-    m_nState = nState;
-    UpdateControl(bRebuild);
-    return 1;
-}
+
 
 int MenuItem::SetCheck(int bCheck)
 {
@@ -584,14 +577,14 @@ int MenuItem::OnControlMouseMove(unsigned int, CPoint pt)
 {
     if (!m_bEnabled)
         return 0;
-    return Show(m_rcControl.PtInRect(pt) ? kHover : kNormal, 0);
+    return Take(*this, m_nState, m_rcControl.PtInRect(pt) ? kHover : kNormal);
 }
 
 int MenuItem::OnControlLButtonDown(unsigned int, CPoint pt)
 {
     if (!m_bEnabled || !m_rcControl.PtInRect(pt))
         return 0;
-    return Show(kPressed, 0);
+    return Take(*this, m_nState, kPressed);
 }
 
 int MenuItem::OnControlLButtonUp(unsigned int, CPoint pt)
@@ -599,7 +592,7 @@ int MenuItem::OnControlLButtonUp(unsigned int, CPoint pt)
     if (!m_bEnabled)
         return 0;
     const bool bInside = m_rcControl.PtInRect(pt) != 0;
-    const int nChanged = Show(bInside ? kHover : kNormal, 0);
+    const int nChanged = Take(*this, m_nState, bInside ? kHover : kNormal);
     // Last: the report closes the menu (posted) and may reach host code.
     if (bInside)
         SendMessageW(kCodeClick, 0, 0);

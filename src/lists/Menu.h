@@ -244,8 +244,6 @@ private:
     HWND m_hPopupMenuWnd = nullptr;
     // The title given to AddMenu: the key that names the item.
     CString m_strKey;
-    // Shows another frame; 1 when it changed.
-    int Show(int nState, int bRebuild);
 };
 
 #if defined(_MSC_VER)

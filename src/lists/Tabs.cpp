@@ -27,6 +27,15 @@ int Advance(int x, int n)
     return ClampToInt((long long)x + n);
 }
 
+// Stores a size the rule computed; true when it changed.
+bool TakeRuleSize(int& nSize, int nRule)
+{
+    if (nRule == nSize)
+        return false;
+    nSize = nRule;
+    return true;
+}
+
 int IconCount(int nCount)
 {
     if (nCount == -1)
@@ -269,14 +278,10 @@ void MTabCtrl::SetItemWidth(int nPreferred, int nMinimum, int bRefresh)
 {
     m_nPrefItemWidth = nPreferred;
     m_nMinItemWidth = nMinimum;
-    if (m_vecItems.empty())
-        return;
-    const int w = RuleSize(nPreferred, nMinimum, m_rcControl.Width(), m_nLeftPadding, m_nRightPadding,
-                           m_vecItems.size());
-    if (w == m_nItemWidth)
-        return;
-    m_nItemWidth = w;
-    if (bRefresh)
+    if (!m_vecItems.empty() &&
+        TakeRuleSize(m_nItemWidth, RuleSize(nPreferred, nMinimum, m_rcControl.Width(), m_nLeftPadding,
+                                            m_nRightPadding, m_vecItems.size())) &&
+        bRefresh)
         RefreshItems();
 }
 
@@ -284,14 +289,10 @@ void MTabCtrl::SetItemHeight(int nPreferred, int nMinimum, int bRefresh)
 {
     m_nPrefItemHeight = nPreferred;
     m_nMinItemHeight = nMinimum;
-    if (m_vecItems.empty())
-        return;
-    const int h = RuleSize(nPreferred, nMinimum, m_rcControl.Height(), m_nTopPadding, m_nBottomPadding,
-                           m_vecItems.size());
-    if (h == m_nItemHeight)
-        return;
-    m_nItemHeight = h;
-    if (bRefresh)
+    if (!m_vecItems.empty() &&
+        TakeRuleSize(m_nItemHeight, RuleSize(nPreferred, nMinimum, m_rcControl.Height(), m_nTopPadding,
+                                             m_nBottomPadding, m_vecItems.size())) &&
+        bRefresh)
         RefreshItems();
 }
 

@@ -19,22 +19,10 @@ namespace {
 
 const COLORREF kBack = RGB(20, 22, 27);
 
-BOOL CALLBACK FindComboWnd(HWND h, LPARAM p)
-{
-    wchar_t title[32] = {};
-    GetWindowTextW(h, title, 32);
-    if (wcscmp(title, L"ComboWnd") == 0 && IsWindowVisible(h)) {
-        *reinterpret_cast<HWND*>(p) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
+// The drop-down window of this thread, if one is open.
 HWND FindDropDown()
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindComboWnd, (LPARAM)&found);
-    return found;
+    return VeskTest::FindShownWindow(L"ComboWnd");
 }
 
 template <class T>

@@ -30,23 +30,10 @@ const uint32_t kBody[4] = { 0xFF204060, 0xFF306090, 0xFF4080C0, 0xFF505050 };
 const uint32_t kArrow[4] = { 0xFFA02020, 0xFFC03030, 0xFFE04040, 0xFF808080 };
 const int kFrameWidth = 60;
 
-BOOL CALLBACK FindComboWnd(HWND h, LPARAM p)
-{
-    wchar_t title[32] = {};
-    GetWindowTextW(h, title, 32);
-    if (wcscmp(title, L"ComboWnd") == 0 && IsWindowVisible(h)) {
-        *reinterpret_cast<HWND*>(p) = h;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The drop-down window of this thread, if one is open.
 HWND FindDropDown()
 {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindComboWnd, (LPARAM)&found);
-    return found;
+    return VeskTest::FindShownWindow(L"ComboWnd");
 }
 
 CComboBoxList* ListOf(HWND hDrop)

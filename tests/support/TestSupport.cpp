@@ -344,6 +344,33 @@ std::wstring GdiFaceOf(HFONT hFont)
     return face;
 }
 
+namespace {
+
+struct TitleSearch {
+    const wchar_t* pszTitle;
+    HWND hFound;
+};
+
+BOOL CALLBACK MatchTitle(HWND hWnd, LPARAM lParam)
+{
+    auto& search = *reinterpret_cast<TitleSearch*>(lParam);
+    wchar_t title[64] = {};
+    GetWindowTextW(hWnd, title, 64);
+    if (wcscmp(title, search.pszTitle) != 0 || !IsWindowVisible(hWnd))
+        return TRUE;
+    search.hFound = hWnd;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindShownWindow(const wchar_t* pszTitle)
+{
+    TitleSearch search = { pszTitle, nullptr };
+    EnumThreadWindows(GetCurrentThreadId(), MatchTitle, (LPARAM)&search);
+    return search.hFound;
+}
+
 bool RunningOnWine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

@@ -165,6 +165,10 @@ private:
 // The face GDI actually chose for a font (what GetTextFaceW reports).
 std::wstring GdiFaceOf(HFONT hFont);
 
+// A shown window of this thread with the title (a combo's drop-down is
+// "ComboWnd", a menu "Menu Window"); null when there is none.
+HWND FindShownWindow(const wchar_t* pszTitle);
+
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();
 
