@@ -196,10 +196,17 @@ TEST_F(ComboTest, ThePressedRowIsChosenWhereverTheReleaseHappens)
     EXPECT_TRUE(Near(hot.RgbAt(150, 30 + 2), select)) << "the hot row is filled with the selection colour";
     EXPECT_FALSE(Near(hot.RgbAt(150, 60 + 2), select)) << "row 2 is not";
 
+    // The combo has taken the choice before it reports it.
+    int selectedAtReport = -2;
+    dlg.onReport = [&](const ReportDialog::Report&) {
+        selectedAtReport = combo->GetCurSel();
+        return 0L;
+    };
     VeskTest::MouseDown(hDrop, 50, 50);
     VeskTest::PumpUntilIdle();
     VeskTest::MouseUp(hDrop, 50, 110);
     VeskTest::PumpUntilIdle();
+    EXPECT_EQ(1, selectedAtReport);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(7u, dlg.reports[0].id);
     EXPECT_EQ(2u, dlg.reports[0].code);
