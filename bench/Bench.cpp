@@ -93,6 +93,7 @@ struct Row {
     double memVesk = 0, memNative = 0;     // bytes per control
     Summary warmVesk, coldVesk, repaintNative;
     Summary hoverVesk, hoverNative;
+    Summary typeVesk, typeNative;
 };
 
 struct Floor {
@@ -182,6 +183,8 @@ Row MeasureCount(int n, const Reps& reps)
         }
         row.coldVesk = Summarise(cold);
         row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     {
@@ -191,6 +194,8 @@ Row MeasureCount(int n, const Reps& reps)
         Pump();
         row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
         row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeNative = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     return row;
@@ -331,6 +336,12 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
         printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median, r.hoverVesk.iqrPercent,
                r.hoverNative.median, r.hoverNative.iqrPercent, Ratio(r.hoverVesk.median, r.hoverNative.median));
 
+    printf("\nTyping a character into an open edit over the grid (the change mirrored and repainted), us\n");
+    printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
+    for (const Row& r : rows)
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.typeVesk.median, r.typeVesk.iqrPercent,
+               r.typeNative.median, r.typeNative.iqrPercent, Ratio(r.typeVesk.median, r.typeNative.median));
+
     printf("\nFloor: 1024 x 768 32-bit DIB section BitBlt into the window DC %.1f us (%.0f%%), into a memory DC "
            "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
            floor.blitWindow.median, floor.blitWindow.iqrPercent, floor.blitMemory.median, floor.blitMemory.iqrPercent,
@@ -384,6 +395,9 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
         AddTime(WithN("hover_vesk", r.n), r.hoverVesk);
         AddTime(WithN("hover_native", r.n), r.hoverNative);
         Add(WithN("hover_ratio", r.n), Ratio(r.hoverVesk.median, r.hoverNative.median), "x");
+        AddTime(WithN("type_vesk", r.n), r.typeVesk);
+        AddTime(WithN("type_native", r.n), r.typeNative);
+        Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
     }
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);

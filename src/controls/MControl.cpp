@@ -50,6 +50,16 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
     size = CSize(cx, cy);
 }
 
+// The paint manager moves the focus to the control: the old focus control
+// loses it, the control gains it. Either may report (an edit that ends or
+// starts), and the host may delete the control from that report: false then.
+bool TakeFocus(MControl& control, PaintManager& manager)
+{
+    DispatchGuard guard(control);
+    manager.SetFocusControl(&control);
+    return guard.Alive();
+}
+
 } // namespace
 
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
@@ -255,7 +265,14 @@ void MControl::SetRect(CRect rect)
         return;
     CRect area;
     area.UnionRect(m_rcControl, rect);
-    SetControlRect(rect);
+    {
+        // A control that ends an edit when it moves reports it: the host may
+        // delete the control from that report.
+        DispatchGuard guard(*this);
+        SetControlRect(rect);
+        if (!guard.Alive())
+            return;
+    }
     if (m_bVisible && m_pParent)
         m_pParent->OnControlUpdate(area, 1, this);
 }
@@ -274,7 +291,13 @@ void MControl::SetVisible(int bVisible, int bRepaint)
 {
     if (bVisible == m_bVisible)
         return;
-    SetControlVisible(bVisible);
+    {
+        // Hiding ends an edit, which reports; the host may delete the control.
+        DispatchGuard guard(*this);
+        SetControlVisible(bVisible);
+        if (!guard.Alive())
+            return;
+    }
     // Also when hiding: the area beneath is painted again.
     if (bRepaint && m_pParent)
         m_pParent->OnControlUpdate(m_rcControl, 1, this);
@@ -476,8 +499,8 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
     }
 
     // No child claims the press: this control takes the keyboard focus.
-    if (m_pManager && m_pManager->GetFocusControl() != this)
-        m_pManager->SetFocusControl(this);
+    if (m_pManager && m_pManager->GetFocusControl() != this && !TakeFocus(*this, *m_pManager))
+        return 1;
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 

@@ -11,6 +11,9 @@
 #include "lists/Tabs.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -55,13 +58,13 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
-        { L"MSpinButton", nullptr, kBoth },
+        { L"MSpinButton", Factory::VisibleSecond<MSpinButton>, kBoth },
         { L"CSpinButton", nullptr, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
         { L"CTimerButton", nullptr, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
-        { L"MEdit", nullptr, kBoth },
+        { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", nullptr, kBoth },
         { L"MEditEx", nullptr, kBoth },
         { L"MComboBox", Factory::VisibleSecond<MComboBox>, kBoth },
@@ -91,8 +94,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MButton2", Factory::VisibleOne<MButton2>, kPanelOnly },
         { L"MButton3", Factory::VisibleOne<MButton3>, kPanelOnly },
         { L"PaletteBar", nullptr, kPanelOnly },
-        { L"NumberEdit", nullptr, kPanelOnly },
-        { L"NumberEdit2", nullptr, kPanelOnly },
+        { L"NumberEdit", Factory::Visible<NumberEdit>, kPanelOnly },
+        { L"NumberEdit2", Factory::Visible<NumberEdit2>, kPanelOnly },
         // Names of the library's own beyond the classic set.
         { L"MScrollView", Factory::Visible<MScrollView>, kBoth },
     };

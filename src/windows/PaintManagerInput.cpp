@@ -223,11 +223,13 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
-        // Native child windows (edit overlays) learn of their own
+        // Native windows of controls (edit overlays) learn of their own
         // notifications through the reflected message. The handle comes
-        // with the message: only a real child of this window is sent one.
+        // with the message: only a real child of this window, or a pop-up
+        // it owns (an overlay over a layered window), is sent one.
         HWND hChild = reinterpret_cast<HWND>((LONG_PTR)lParam);
-        if (!hChild || !HasWindow() || !::IsChild(m_hWnd, hChild))
+        if (!hChild || !HasWindow() ||
+            (!::IsChild(m_hWnd, hChild) && ::GetWindow(hChild, GW_OWNER) != m_hWnd))
             return 0;
         return (long)::SendMessageW(hChild, uMsg + 0x2000, wParam, lParam);
     }

@@ -91,6 +91,10 @@ enum Kind {
     kTextCheck,
     kPanel,
     kScrollView,
+    kEdit,
+    kNumberEdit,
+    kNumberEdit2,
+    kSpin,
     kCombo,
     kColorCombo,
     kTabRow,
@@ -108,7 +112,8 @@ const char* KindName(Kind k)
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MScrollView",   "MComboBox",     "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
+                                         "MScrollView", "MEdit",        "NumberEdit",      "NumberEdit2",
+                                         "MSpinButton", "MComboBox",     "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
                                          "MButton2",      "MButton3",      "MComboBox2" };
     return names[k];
 }
@@ -139,6 +144,13 @@ bool CodeAllowed(Kind k, unsigned code)
         return false;
     case kScrollView:
         return code == 8;
+    case kEdit:
+        return code == 1 || code == 2 || code == 9 || code == 26 || code == 29 || code == 30 || code == 31;
+    case kNumberEdit:
+    case kNumberEdit2:
+        return code == 1 || code == 2 || code == 26 || code == 29 || code == 30;
+    case kSpin:
+        return code == 28;
     case kCombo:
     case kCombo2:
         return code == 2;  // a row chosen in the drop-down
@@ -153,6 +165,11 @@ bool CodeAllowed(Kind k, unsigned code)
     return false;
 }
 
+bool IsField(Kind k)
+{
+    return k == kNumberEdit || k == kNumberEdit2 || k == kSpin;
+}
+
 bool IsTabs(Kind k)
 {
     return k == kTabRow || k == kTabColumn;
@@ -163,6 +180,8 @@ enum Where { kDialog, kInA, kInB, kInC, kInTabPage, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
+// The step buttons of the numeric edits report their presses under these ids.
+const unsigned kStepUp = 20, kStepDown = 21;
 
 struct Plan {
     unsigned id;
@@ -205,9 +224,11 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
+    { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
     // A row of profile tabs (strip 40 high) with button pages, shown while
     // the window is wide enough.
-    { 230, kTabRow, kDialog, CRect(600, 12, 790, 154), nullptr, true, 1, 1, nullptr },
+    { 240, kTabRow, kDialog, CRect(650, 12, 790, 154), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -230,6 +251,9 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
+    { 230, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
+    { 231, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
+    { 235, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -251,23 +275,28 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 311, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
+    { 312, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
+    { 313, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
+    { 314, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
+    { 315, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
     // Combos (one empty, one of 25 items), a colour combo that opens a host
     // menu, and the mouse-function group.
-    { 311, kCombo, kInC, CRect(350, 340, 450, 368), nullptr, true, 1, 1, nullptr },
-    { 313, kColorCombo, kInC, CRect(460, 340, 500, 368), nullptr, false, 1, 1, nullptr },
-    { 312, kCombo, kInC, CRect(510, 340, 640, 368), nullptr, false, 1, 1, nullptr },
-    { 314, kButton2, kInC, CRect(350, 380, 440, 408), L"Left", false, 1, 1, L"MouseFunction" },
-    { 316, kCombo2, kInC, CRect(450, 380, 560, 408), nullptr, true, 1, 1, L"MouseFunction" },
-    { 315, kButton2, kInC, CRect(570, 380, 660, 408), L"Right", false, 1, 0, L"MouseFunction" },
-    { 317, kButton3, kInC, CRect(350, 420, 440, 448), L"Disable", true, 1, 1, nullptr },
+    { 320, kCombo, kInC, CRect(350, 400, 450, 428), nullptr, true, 1, 1, nullptr },
+    { 321, kColorCombo, kInC, CRect(460, 400, 500, 428), nullptr, false, 1, 1, nullptr },
+    { 322, kCombo, kInC, CRect(510, 400, 640, 428), nullptr, false, 1, 1, nullptr },
+    { 323, kButton2, kInC, CRect(350, 436, 440, 464), L"Left", false, 1, 1, L"MouseFunction" },
+    { 324, kCombo2, kInC, CRect(450, 436, 560, 464), nullptr, true, 1, 1, L"MouseFunction" },
+    { 325, kButton2, kInC, CRect(570, 436, 660, 464), L"Right", false, 1, 0, L"MouseFunction" },
+    { 326, kButton3, kInC, CRect(350, 472, 440, 500), L"Disable", true, 1, 1, nullptr },
     // A column of profile tabs (40 x 40), shown while the window is tall.
-    { 231, kTabColumn, kInC, CRect(350, 460, 500, 600), nullptr, true, 1, 1, nullptr },
+    { 241, kTabColumn, kInC, CRect(450, 472, 600, 590), nullptr, true, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
     // The tab strips' pages.
-    { 232, kButton, kInTabPage, CRect(610, 70, 730, 100), L"Page 1", true, 1, 1, nullptr, 230, 0 },
-    { 233, kCheck, kInTabPage, CRect(610, 110, 740, 132), L"Page 2", false, 1, 1, nullptr, 230, 1 },
-    { 234, kButton2, kInTabPage, CRect(400, 470, 490, 500), L"Fn", false, 1, 1, L"tab", 231, 0 },
-    { 235, kButton, kInTabPage, CRect(400, 510, 490, 540), L"Col", true, 1, 1, nullptr, 231, 1 },
+    { 242, kButton, kInTabPage, CRect(660, 70, 780, 100), L"Page 1", true, 1, 1, nullptr, 240, 0 },
+    { 243, kCheck, kInTabPage, CRect(660, 110, 780, 132), L"Page 2", false, 1, 1, nullptr, 240, 1 },
+    { 244, kButton2, kInTabPage, CRect(500, 480, 590, 510), L"Fn", false, 1, 1, L"tab", 241, 0 },
+    { 245, kButton, kInTabPage, CRect(500, 520, 590, 550), L"Col", true, 1, 1, nullptr, 241, 1 },
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
 
@@ -435,6 +464,7 @@ public:
             ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
     }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
+    Entry m_removing{ nullptr, nullptr };   // the control the host is removing
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
     std::string& m_failure;
@@ -507,6 +537,12 @@ public:
     {
         Progress();
         ++m_result.reports;
+        if (uCode == 30)
+            ++m_result.edits;
+        else if (uCode == 26)
+            ++m_result.typed;
+        else if (uCode == 28)
+            ++m_result.spins;
         if (uCode == 2)
             ++m_result.clicks;
         else if (uCode == 8)
@@ -516,6 +552,12 @@ public:
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
             return 0;
+        if (m_removing.p && uID == m_removing.plan->id) {
+            if (!CodeAllowed(m_removing.plan->kind, uCode))
+                Fail(std::string(KindName(m_removing.plan->kind)) + " " + std::to_string(uID) + " sent code " +
+                     std::to_string(uCode) + " as it was removed");
+            return 0;
+        }
         CheckReport(uID, uCode, wParam, lParam);
         if (!m_failure.empty())
             return 0;
@@ -578,6 +620,10 @@ public:
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
         case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
+        case kEdit: return new Vesk::MEdit(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
+        case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
+        case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
         case kCombo: return new Vesk::MComboBox(pParent, s.id, rect, s.visible, s.enabled);
         case kColorCombo: return new Vesk::CColorCombo(pParent, s.id, rect, s.visible, s.enabled);
         case kTabRow:
@@ -686,15 +732,47 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kEdit: {
+            auto* e = static_cast<MEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_field.png", 4);
+            if (s.id == 131) {
+                e->EnablePassWord(1);
+                e->SetNumberOnly(1);
+                e->SetLimitText(6);
+            } else if (s.id == 311) {
+                e->SetIconImage(L"icon_reset.png", 4);
+                e->SetTitle(L"Default");
+            } else if (s.id == 315) {
+                e->SetReadOnly(1);
+            }
+            break;
+        }
+        case kNumberEdit:
+        case kNumberEdit2:
+            if (s.skin)
+                static_cast<MControlFont*>(p)->SetImage(L"edit_field.png", 4);
+            static_cast<MControlFont*>(p)->SetTitle(L"5");
+            p->SetEnabled(s.enabled);
+            break;
+        case kSpin: {
+            auto* spin = static_cast<MSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_field.png", 4);
+            spin->SetRange(1, 100);
+            spin->SetCurValue(50);
+            p->SetEnabled(s.enabled);
+            break;
+        }
         case kCombo: {
             auto* c = static_cast<MComboBox*>(p);
             if (s.skin) {
                 c->SetImage(L"combo_box.png", 4);
                 c->SetBackImage(L"combo_drop.png");
             }
-            for (int i = 0; s.id == 312 && i < 25; ++i)
+            for (int i = 0; s.id == 322 && i < 25; ++i)
                 c->AddItem(L"Rate", 125 * (i + 1));
-            c->SetCurSel(s.id == 312 ? 3 : -1);
+            c->SetCurSel(s.id == 322 ? 3 : -1);
             break;
         }
         case kCombo2: {
@@ -838,10 +916,14 @@ public:
             return false;
         }
         Forget(s);
+        // A focused control loses the focus as it is removed: an edit then
+        // ends its edit and reports it, from a control the host has let go.
+        m_removing = Entry{ p, &s };
         if (s.where == kDialog)
             m_PaintManager.RemoveControl(p);
         else
             static_cast<MControl*>(pParent)->RemoveControl(p);
+        m_removing = Entry{ nullptr, nullptr };
         ++m_result.recreated;
         Build(s, bSameIndex ? nAt : -1);
         return true;
@@ -892,6 +974,24 @@ public:
             }
             if (!Shown(bar) || !bar->IsEnabled()) {
                 what << "bar " << id << " reported while hidden or disabled";
+                return Fail(what.str());
+            }
+            return;
+        }
+        if (id == kStepUp || id == kStepDown) {
+            // A numeric edit's step button passes its press on; its parent
+            // must be a live numeric edit that is shown and enabled.
+            if (code != 1) {
+                what << "step button " << id << " sent code " << code;
+                return Fail(what.str());
+            }
+            bool bHeld = false;
+            for (const auto& e : m_controls)
+                if ((e.second.plan->kind == kNumberEdit || e.second.plan->kind == kNumberEdit2) &&
+                    Shown(e.second.p) && e.second.p->IsEnabled())
+                    bHeld = true;
+            if (!bHeld) {
+                what << "step button " << id << " pressed with no numeric edit shown and enabled";
                 return Fail(what.str());
             }
             return;
@@ -1073,6 +1173,12 @@ public:
         for (const auto& e : m_controls)
             live.insert(e.second.p);
         std::set<MControl*> bars;
+        // The step buttons (and bars) of the fields, which take the focus
+        // with a press.
+        for (const auto& e : m_controls)
+            if (IsField(e.second.plan->kind))
+                for (MControl* c : *e.second.p->GetControls())
+                    bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
             if (MPanel* p = Panel(pid)) {
                 if (p->GetScrollVertical())
@@ -1128,7 +1234,7 @@ public:
         }
         // One selected member of the mouse-function group.
         int nSelected = 0;
-        for (unsigned fid : { 314u, 315u, 316u }) {
+        for (unsigned fid : { 323u, 324u, 325u }) {
             auto it = m_controls.find(fid);
             if (it == m_controls.end())
                 continue;
@@ -1187,6 +1293,14 @@ private:
 };
 
 // ---- the generator -------------------------------------------------------------
+
+// The dialog itself, a child of it (an edit laid over a control), or a
+// window it owns (the same edit in a layered dialog).
+bool IsDialogWindow(HWND hDialog, HWND hWnd)
+{
+    return hWnd && (hWnd == hDialog || GetParent(hWnd) == hDialog || GetWindow(hWnd, GW_OWNER) == hDialog);
+}
+
 
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -1256,8 +1370,10 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 950)
+        else if (r < 935)
             Toggle();
+        else if (r < 950)
+            TypeBurst();
         else if (r < 955) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
@@ -1285,6 +1401,7 @@ private:
         long lParam;  // client coordinates for the wheel too (see Deliver)
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
+        bool toFocus = false; // to the window with the keyboard when it is one of the dialog's own
         // For an open pop-up rather than the dialog: 1 a drop-down, 2 the
         // host's menu; lParam then holds the point as thousandths of its size.
         int popup = 0;
@@ -1301,6 +1418,7 @@ private:
         Hash(item.wParam);
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
+        Hash(item.toFocus ? 1 : 0);
         Hash((uint32_t)item.popup);
         long lParam = item.lParam;
         HWND hTarget = m_hWnd;
@@ -1321,6 +1439,10 @@ private:
             ClientToScreen(m_hWnd, &pt);
             lParam = (long)MAKELPARAM(pt.x, pt.y);
         }
+        // Keys and characters typed into an open edit go to its window.
+        if (item.toFocus)
+            if (HWND hFocus = GetFocus(); hFocus && IsDialogWindow(m_hWnd, hFocus))
+                hTarget = hFocus;
         if (item.post) {
             ++m_result.posted;
             PostMessageW(hTarget, item.msg, item.wParam, lParam);
@@ -1534,8 +1656,9 @@ private:
 
     void Key()
     {
-        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP,
-                                     VK_DOWN,  'A',      'S',      'Z',    VK_RETURN, VK_ESCAPE };
+        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB,  VK_TAB,   VK_LEFT,    VK_RIGHT,
+                                     VK_UP,    VK_DOWN,  'A',      'S',     'Z',      VK_RETURN,  VK_ESCAPE,
+                                     '5',      '0',      VK_BACK,  VK_ADD,  VK_SUBTRACT, VK_NUMPAD7, VK_DELETE };
         const WORD vk = keys[m_rng.Below(sizeof(keys) / sizeof(keys[0]))];
         // Modifiers through the thread's key state, which is where the paint
         // manager reads them.
@@ -1550,18 +1673,33 @@ private:
         const UINT scan = MapVirtualKeyW(vk, 0);
         const long lDown = (long)(1 | (scan << 16));
         const long lUp = (long)(1 | (scan << 16) | (1u << 30) | (1u << 31));
-        const unsigned r = m_rng.Below(10);
+        const unsigned r = m_rng.Below(12);
+        const bool bFocus = m_rng.Percent(40);
         if (r < 6) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
-            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
+            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else if (r < 8) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
         } else if (r < 9) {
-            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else {
-            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B };
-            Deliver(Item{ WM_CHAR, chars[m_rng.Below(5)], lDown, m_rng.Percent(40) });
+            // Characters, mostly into an open edit: text, digits, Backspace.
+            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B, L'7', L'2', L'x', L'&', 0x08, 0x16 };
+            Deliver(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], lDown, m_rng.Percent(40),
+                          false, m_rng.Percent(80) });
         }
+    }
+
+    // A few characters in a row, as typed into an open edit (or, without
+    // one, into the dialog).
+    void TypeBurst()
+    {
+        static const wchar_t chars[] = { L'4', L'2', L'9', L'b', L'Q', L' ', 0x08, L'0', L'1' };
+        const int n = m_rng.Range(2, 7);
+        const bool bPost = m_rng.Percent(30);
+        for (int i = 0; i < n; ++i)
+            m_queue.push_back(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], 1, bPost, false,
+                                    true });
     }
 
     // Activation, focus and capture, told to the window or done for real.
@@ -1659,7 +1797,7 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
-        if (pDialog && msg.hwnd == pDialog->GetSafeHwnd() && pDialog->PreTranslateMessage(&msg))
+        if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1677,6 +1815,17 @@ Result Run(const Options& options)
         if (options.log)
             options.log(line);
     };
+    // The host finds its controls by id: two entries of one id would leave
+    // one control unknown to it.
+    {
+        std::set<unsigned> ids;
+        for (const Plan& s : kPlans)
+            if (!ids.insert(s.id).second) {
+                result.ok = false;
+                result.failure = "the layout names id " + std::to_string(s.id) + " twice";
+                return result;
+            }
+    }
 
     g_seed = (LONG)options.seed;
     g_index = -1;
@@ -1857,7 +2006,8 @@ Result Run(const Options& options)
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
-          << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
+          << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
+          << " typed, " << result.spins << " spins), " << result.recreated << " re-created ("
           << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in "
           << "pop-ups, " << result.menus << " menus opened, " << result.tabs << " tabs selected"

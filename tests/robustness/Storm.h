@@ -39,6 +39,9 @@ struct Result {
     unsigned clicks = 0;         // reports with code 2
     unsigned scrolls = 0;        // reports with code 8
     unsigned repeats = 0;        // reports with code 32
+    unsigned edits = 0;          // reports with code 30 (an edit started)
+    unsigned typed = 0;          // reports with code 26 (text typed into an edit)
+    unsigned spins = 0;          // reports with code 28
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
     unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report

@@ -71,6 +71,8 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.scrolls, 0u) << "seed " << seed;
         EXPECT_GT(r.recreated, 0u) << "seed " << seed;
         EXPECT_GT(r.repeats, 0u) << "seed " << seed << ": no long press repeated";
+        EXPECT_GT(r.typed, 0u) << "seed " << seed << ": nothing was typed into an edit";
+        EXPECT_GT(r.spins, 0u) << "seed " << seed << ": no spin box stepped";
         EXPECT_GT(r.choices, 0u) << "seed " << seed << ": no row chosen in a drop-down or menu";
         EXPECT_GT(r.menus, 0u) << "seed " << seed << ": no menu opened";
         EXPECT_GT(r.tabs, 0u) << "seed " << seed << ": no tab selected";
