@@ -139,8 +139,10 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     static const wchar_t* const kFamilies[] = {
         L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
         L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MEdit",         L"MSpinButton",
-        L"MComboBox",    L"MTabCtrl",
+        L"MComboBox",    L"MTabCtrl",      L"MenuItem",
     };
+    // Every seventh control is disabled: a family count that is a multiple
+    // of seven would leave a family disabled in every place of some rounds.
     const int kFamilyCount = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
