@@ -29,3 +29,8 @@
 #include "lists/Menu.h"
 #include "lists/Tabs.h"
 #include "device/MouseFunction.h"
+#include "buttons/StatusButtons.h"
+#include "display/DisplayTypes.h"
+#include "display/Text.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"

@@ -39,7 +39,7 @@ void ButtonsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPage)
     const int left = rcPage.left, top = rcPage.top;
     unsigned int nLabel = kIdLabelFirst;
     auto label = [&](CRect rc, const wchar_t* pszText, int nSize, Gdiplus::ARGB clr, const wchar_t* pszFace) {
-        Label* p = new Label(m_pPanel, nLabel++, rc, pszText, pszFace, nSize, clr);
+        MText* p = NewLabel(m_pPanel, nLabel++, rc, pszText, pszFace, nSize, clr);
         m_pPanel->GetControls()->push_back(p);
         p->SetManager(pManager);
     };
