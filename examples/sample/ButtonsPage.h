@@ -10,14 +10,16 @@ namespace Sample {
 class ButtonsPage {
 public:
     enum : unsigned int {
-        kIdPanel = 400,
-        kIdProfiles = 401,   // the tab strip
-        kIdPageFirst = 410,  // one page per profile
-        kIdFunctionFirst = 420,  // 20 ids per profile: the group's buttons and combo
-        kIdPolling = 480,
-        kIdColour = 481,
-        kIdLabelFirst = 490,
-        kIdColourFirst = 500,    // the colour menu's rows
+        // Clear of the Settings page's ids (300 to 460): a report names
+        // the control it came from, and each page answers only its own.
+        kIdPanel = 600,
+        kIdProfiles = 601,   // the tab strip
+        kIdPageFirst = 610,  // one page per profile
+        kIdFunctionFirst = 620,  // 20 ids per profile: the group's buttons and combo
+        kIdPolling = 680,
+        kIdColour = 681,
+        kIdLabelFirst = 690,
+        kIdColourFirst = 700,    // the colour menu's rows
     };
     // The message the colour menu posts to the window with the row's id.
     static const unsigned int kColourMenuMessage = WM_APP + 1;

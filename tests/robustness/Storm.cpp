@@ -1398,12 +1398,12 @@ public:
         }
         // One selected member of the mouse-function group.
         int nSelected = 0;
-        for (unsigned fid : { 323u, 324u, 325u }) {
-            auto it = m_controls.find(fid);
-            if (it == m_controls.end())
+        for (const auto& e : m_controls) {
+            const Plan& s = *e.second.plan;
+            if (s.where != kInC || !s.group || std::wstring(s.group) != L"MouseFunction")
                 continue;
-            nSelected += it->second.plan->kind == kCombo2 ? static_cast<Vesk::MComboBox2*>(it->second.p)->GetCheck()
-                                                           : static_cast<Vesk::MButton2*>(it->second.p)->GetCheck();
+            nSelected += s.kind == kCombo2 ? static_cast<Vesk::MComboBox2*>(e.second.p)->GetCheck()
+                                           : static_cast<Vesk::MButton2*>(e.second.p)->GetCheck();
         }
         if (nSelected > 1)
             return Fail("two members of the mouse-function group are selected");
