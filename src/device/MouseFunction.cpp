@@ -332,7 +332,7 @@ int MComboBox2::OnControlLButtonUp(unsigned int, CPoint pt)
         // Opening activates the list, and the host's window hears of it
         // before the call returns: it may delete the combo meanwhile.
         DispatchGuard guard(*this);
-        OnMessage(9, kCodeClick, 0, 0);
+        OnMessage(kOpenID, kCodeClick, 0, 0);
         if (!guard.Alive())
             return 1;
     }

@@ -21,10 +21,6 @@ using namespace ButtonStates;
 using Internal::GdiColour;
 
 const unsigned int kListID = 88;
-// The last parameter of a row chosen in the drop-down list.
-const long kChoiceMark = 19;
-// The combo asks itself to open its drop-down with this id.
-const unsigned int kOpenID = 9;
 const int kRowHeight = 30;
 const int kMostRowsShown = 20;
 // The drop-down: 6 pixels above and below the rows, 3 beside them.
@@ -1030,7 +1026,7 @@ int CComboBoxList::OnControlLButtonUp(unsigned int, CPoint)
         nChosen = RowCore::IsRow(m_nSelItem, m_vecItems.size()) ? m_nSelItem : -1;
     }
     if (nChosen >= 0)
-        SendMessageW(kCodeClick, (unsigned int)nChosen, kChoiceMark);
+        SendMessageW(kCodeClick, (unsigned int)nChosen, MComboBox::kChoiceMark);
     return 0;
 }
 

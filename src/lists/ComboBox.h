@@ -148,6 +148,12 @@ public:
     MComboBox& operator=(const MComboBox& other);
     ~MComboBox() override;
 
+    // OnMessage(kOpenID, kCodeClick, 0, 0) opens the drop-down, as a click
+    // does; OnMessage(any id, kCodeClick, row, kChoiceMark) is a row chosen
+    // in it (the drop-down's list sends it).
+    static constexpr unsigned int kOpenID = 9;
+    static constexpr long kChoiceMark = 19;
+
     int AddItem(CString strText, LONG lData = 0, CString strExtra = CString(),
                 Gdiplus::Color clrItem = Gdiplus::Color(0xFF000000));
     // Index -1 appends, 0 ... count - 1 inserts before that item; other

@@ -194,8 +194,9 @@ public:
     MShadow* GetShadow() { return &m_Shadow; }
 
     // ---- balloon tip --------------------------------------------------
-    // The window's balloon tip: a message at a screen point. 0 when no
-    // balloon can be shown.
+    // The window's balloon tip: a message at a screen point (see
+    // MAirBladder::SetAirBladderMsg), made on first use and made again when
+    // its window is gone. 0 for a null text or without a window.
     int SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType, AIRBLADDER_MODE nMode);
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
@@ -326,6 +327,8 @@ private:
     // pointer has not moved since the controls changed under it.
     void HoverAt(unsigned int nFlags, CPoint pt);
     void OnMessageTimer(unsigned int uEventID);
+    // Deletes the balloon tip, which destroys its window.
+    void DestroyAirBladder();
     void StartDrag();
     void DeliverBitmap(HBITMAP hBitmap, bool bOwned);
     // STM_SETIMAGE reached the paint manager, so the window did not take the
@@ -342,6 +345,10 @@ private:
     // over everything, and the picture to the window.
     Internal::Background BackgroundOf() const;
     CRect BackgroundArea(const CRect& rcDraw);
+    // Every control in drawing order (area controls, then controls), each
+    // list under its lock and by index.
+    template <class Visit>
+    void VisitDrawOrder(Visit&& visit);
     void DrawMessage(HDC hdc);
     void Present(HDC hWndDC, const CRect& rcDirty);
     // Brings the kept picture up to date inside rcDirty (client coordinates)
@@ -430,6 +437,7 @@ private:
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
+    bool m_bBalloonActivating = false; // the balloon is being made or shown, and takes the activation
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
     Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };

@@ -318,9 +318,11 @@ UINT PaintManager::TickMessage()
 void PaintManager::OnMTimer(unsigned int uTimerID)
 {
     Internal::ThrowIfInjected(Internal::kFailTimerCall);
-    if (uTimerID == 0 || uTimerID != m_uMTimerID)
+    // The window's thread changes both while the timer runs (a second
+    // SetMTimer, the window going): each is read whole.
+    if (uTimerID == 0 || uTimerID != Internal::LoadShared(m_uMTimerID))
         return;
-    HWND hWnd = m_hWnd;
+    HWND hWnd = Internal::LoadShared(m_hWnd);
     if (!hWnd)
         return;
     if (InterlockedCompareExchange(&m_bTickPending, 1, 0) != 0)
@@ -350,26 +352,26 @@ void PaintManager::SetMTimer(unsigned int uElapse)
     // A second call replaces the timer rather than leaving the first ticking.
     if (m_uMTimerID != 0) {
         const unsigned int uOld = m_uMTimerID;
-        m_uMTimerID = 0;
+        Internal::StoreShared(m_uMTimerID, 0u);
         CMTimer::KillTimer(uOld);
     }
     // A tick left queued on a window that has gone would otherwise block
     // every later one.
     InterlockedExchange(&m_bTickPending, 0);
     const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
-    m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+    Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
 }
 
 void PaintManager::KillMTimer(unsigned int uTimerID)
 {
     if (uTimerID != 0 && uTimerID == m_uMTimerID)
-        m_uMTimerID = 0;  // a tick still queued for it is dropped
+        Internal::StoreShared(m_uMTimerID, 0u);  // a tick still queued for it is dropped
     CMTimer::KillTimer(uTimerID);
 }
 
 void PaintManager::KillMTimer()
 {
-    m_uMTimerID = 0;
+    Internal::StoreShared(m_uMTimerID, 0u);
     CMTimer::KillTimer();
 }
 
@@ -1004,8 +1006,11 @@ int PaintManager::OnCaptureChanged(HWND hWndNew)
 
 int PaintManager::OnNcActivate(int bActive)
 {
-    // The system has already taken the capture away.
-    if (!bActive) {
+    // The system has already taken the capture away. The window's own
+    // balloon taking the activation as it appears (it does so to hide on
+    // focus loss) ends nothing: the pointer is still over the control that
+    // asked for it.
+    if (!bActive && !m_bBalloonActivating) {
         DispatchGuard alive(*this);
         CancelPress();
         if (!alive.Alive())

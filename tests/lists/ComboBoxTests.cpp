@@ -16,6 +16,7 @@ using Vesk::CComboBoxList;
 using Vesk::CComboBoxWnd;
 using Vesk::CRect;
 using Vesk::CString;
+using Vesk::kCodeClick;
 using Vesk::MComboBox;
 using Vesk::MWindow;
 using VeskTest::Pixels;
@@ -209,7 +210,7 @@ TEST_F(ComboTest, ThePressedRowIsChosenWhereverTheReleaseHappens)
     EXPECT_EQ(1, selectedAtReport);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(7u, dlg.reports[0].id);
-    EXPECT_EQ(2u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodeClick, dlg.reports[0].code);
     EXPECT_EQ(1u, dlg.reports[0].wParam);
     EXPECT_EQ(0, dlg.reports[0].lParam);
     EXPECT_EQ(1, combo->GetCurSel());
@@ -361,7 +362,7 @@ TEST_F(ComboTest, DeletedCombosAndClosedDialogsAreNeverTouched)
         const HWND hDrop = Open(combo);
         ASSERT_TRUE(hDrop);
         dlg.onReport = [&](const ReportDialog::Report& r) {
-            if (r.code == 2)
+            if (r.code == kCodeClick)
                 DestroyWindow(h);  // the dialog goes inside the drop-down's click
             return 0L;
         };
@@ -440,7 +441,7 @@ TEST_F(ComboTest, DisablingOrHidingClosesTheList)
     inner->AddItem(L"One");
     inner->AddItem(L"Two");
     panel->SetVisible(0);
-    inner->OnMessage(0, 2, 1, 19);
+    inner->OnMessage(0, kCodeClick, 1, MComboBox::kChoiceMark);
     EXPECT_EQ(-1, inner->GetCurSel());
     EXPECT_TRUE(dlg.reports.empty());
 }

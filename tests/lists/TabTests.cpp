@@ -11,6 +11,7 @@
 
 using Vesk::CPoint;
 using Vesk::CRect;
+using Vesk::kCodePress;
 using VeskTest::RgbOf;
 using Vesk::MButton;
 using Vesk::MControl;
@@ -120,7 +121,7 @@ TEST_F(TabTest, AClickShowsThePageThenReports)
     dlg.reports.clear();
     std::vector<int> shownAtReport;
     dlg.onReport = [&](const ReportDialog::Report& r) {
-        if (r.code == 1 && r.id == 5)
+        if (r.code == kCodePress && r.id == 5)
             for (int i = 0; i < 3; ++i)
                 shownAtReport.push_back(tabs->GetItemInfo(i)->pPanel->IsVisible());
         return 0L;
@@ -129,7 +130,7 @@ TEST_F(TabTest, AClickShowsThePageThenReports)
     VeskTest::PumpUntilIdle();
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(5u, dlg.reports[0].id);
-    EXPECT_EQ(1u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodePress, dlg.reports[0].code);
     EXPECT_EQ(1u, dlg.reports[0].wParam);
     EXPECT_EQ((std::vector<int>{ 0, 1, 0 }), shownAtReport);
     EXPECT_EQ(1, tabs->GetSelectItem());

@@ -1,7 +1,9 @@
 // The seeded input storm. A dialog holds every control family of the library,
 // inside and outside scrolling panels (one nested), some hidden, some
 // disabled, some skinned; then a stream of pseudo-random window messages is
-// sent and posted to it and the queue is pumped. The host answers reports by
+// sent and posted to it and the queue is pumped. Its balloon, and loading
+// and tips windows the host makes and ends, get messages of their own. The
+// host answers reports by
 // deleting and re-creating controls (also the sender, from its own report)
 // and checks every report and, after every message, what the paint manager
 // and the panels still point at. Every few thousand messages the host closes
@@ -18,6 +20,7 @@
 #include "core/Internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -29,6 +32,7 @@ namespace VeskStorm {
 
 namespace {
 
+using Vesk::AIRBLADDER_MODE;
 using Vesk::CPoint;
 using Vesk::CRect;
 using Vesk::MControl;
@@ -149,16 +153,16 @@ bool CodeAllowed(Kind k, unsigned code)
     case kTimer:
     case kUpgrade:
     case kDownload:
-        return code == 1 || code == 2;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kLongPress:
-        return code == 1 || code == 2 || code == 32;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat;
     case kCheck:
     case kRadio:
     case kSelect:
     case kTextCheck:
-        return code == 2 || code == 7;
+        return code == Vesk::kCodeClick || code == Vesk::kCodeKeyToggle;
     case kSwitch:
-        return code == 2;
+        return code == Vesk::kCodeClick;
     case kHelpButton:
     case kPanel:
     case kText:
@@ -169,24 +173,24 @@ bool CodeAllowed(Kind k, unsigned code)
     case kProgress:
         return false;
     case kScrollView:
-        return code == 8;
+        return code == Vesk::kCodePosition;
     case kEdit:
-        return code == 1 || code == 2 || code == 9 || code == 26 || code == 29 || code == 30 || code == 31;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTabOrIconPress || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart || code == Vesk::kCodeIconRelease;
     case kNumberEdit:
     case kNumberEdit2:
-        return code == 1 || code == 2 || code == 26 || code == 29 || code == 30;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart;
     case kSpin:
-        return code == 28;
+        return code == Vesk::kCodeSpinChange;
     case kCombo:
     case kCombo2:
-        return code == 2;  // a row chosen in the drop-down
+        return code == Vesk::kCodeClick;  // a row chosen in the drop-down
     case kColorCombo:
     case kButton2:
     case kButton3:
-        return code == 1 || code == 2;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kTabRow:
     case kTabColumn:
-        return code == 1;  // the selection changed
+        return code == Vesk::kCodePress;  // the selection changed
     }
     return false;
 }
@@ -319,7 +323,7 @@ const Plan kPlans[] = {
     { 306, kSwitch, kInC, CRect(350, 244, 386, 264), nullptr, true, 1, 1, nullptr },
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
-    { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"Step", true, 1, 1, nullptr },
     { 321, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
     { 322, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
     { 323, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
@@ -531,6 +535,8 @@ public:
     // The next report closes the window from inside itself, as a host's
     // close button does, and the window's end deletes the dialog.
     bool m_closeOnReport = false;
+    // The storm's loading and tips windows (null when there is none).
+    Vesk::MWindow* const* m_pTransient = nullptr;
 
     MPanel* Panel(unsigned id)
     {
@@ -581,9 +587,12 @@ public:
             return 0;
         if (uMsg == kMenuChoice) {
             // Posted by the menu after its click: the host deletes it now.
+            // The separator is an enabled row too (its one-pixel line); the
+            // disabled Green is never posted.
             Progress();
             ++m_result.choices;
-            if (wParam != 0 || ((unsigned)lParam != kMenuRed && (unsigned)lParam != kMenuRed + 3))
+            const unsigned uRow = (unsigned)lParam;
+            if (wParam != 0 || (uRow != kMenuRed && uRow != kMenuRed + 2 && uRow != kMenuRed + 3))
                 Fail("the menu posted (" + std::to_string(wParam) + ", " + std::to_string(lParam) +
                      "), not an enabled row");
             CloseMenu();
@@ -596,17 +605,17 @@ public:
     {
         Progress();
         ++m_result.reports;
-        if (uCode == 30)
+        if (uCode == Vesk::kCodeEditStart)
             ++m_result.edits;
-        else if (uCode == 26)
+        else if (uCode == Vesk::kCodeTextChange)
             ++m_result.typed;
-        else if (uCode == 28)
+        else if (uCode == Vesk::kCodeSpinChange)
             ++m_result.spins;
-        if (uCode == 2)
+        if (uCode == Vesk::kCodeClick)
             ++m_result.clicks;
-        else if (uCode == 8)
+        else if (uCode == Vesk::kCodePosition)
             ++m_result.scrolls;
-        else if (uCode == 32)
+        else if (uCode == Vesk::kCodeRepeat)
             ++m_result.repeats;
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
@@ -756,6 +765,9 @@ public:
         case kImageButton:
             if (s.skin)
                 static_cast<CImageButton*>(p)->SetImage(L"btn_plus.png", 4);
+            // Some show their title in a hover balloon (202 has no title).
+            static_cast<CImageButton*>(p)->SetAlrBladderMode(
+                (AIRBLADDER_MODE)(s.id == 101 ? 1 : s.id == 309 ? 2 : s.id == 202 ? 3 : 0));
             break;
         case kLongPress:
             if (s.skin)
@@ -1165,8 +1177,8 @@ public:
             return Fail(what.str());
         }
         // A countdown ends with its click whether or not the button is enabled.
-        const bool bExpiry = kind == kTimer && code == 2 && g_bInTick;
-        if (kind == kTimer && code == 2) {
+        const bool bExpiry = kind == kTimer && code == Vesk::kCodeClick && g_bInTick;
+        if (kind == kTimer && code == Vesk::kCodeClick) {
             if (bExpiry && !m_armed.count(id)) {
                 what << "CTimerButton " << id << " clicked from a tick with no countdown running";
                 return Fail(what.str());
@@ -1175,11 +1187,11 @@ public:
                 ++m_result.expiries;
             m_armed.erase(id);
         }
-        if ((code == 1 || (code == 2 && !bExpiry) || code == 32) && !p->IsEnabled()) {
+        if ((code == Vesk::kCodePress || (code == Vesk::kCodeClick && !bExpiry) || code == Vesk::kCodeRepeat) && !p->IsEnabled()) {
             what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
             return Fail(what.str());
         }
-        if (code == 32 && !m_PaintManager.m_bLButtonDown) {
+        if (code == Vesk::kCodeRepeat && !m_PaintManager.m_bLButtonDown) {
             what << "LongPressButton " << id << " repeated while the window holds no press";
             return Fail(what.str());
         }
@@ -1192,11 +1204,11 @@ public:
         case kTextCheck: check = static_cast<Vesk::TextCheckButton*>(p)->GetCheck(); break;
         default: break;
         }
-        if (code == 7 && lParam != check) {
+        if (code == Vesk::kCodeKeyToggle && lParam != check) {
             what << KindName(kind) << " " << id << " reported value " << lParam << " by key, it holds " << check;
             return Fail(what.str());
         }
-        if (kind == kSwitch && code == 2 && lParam != check) {
+        if (kind == kSwitch && code == Vesk::kCodeClick && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
         }
@@ -1209,7 +1221,7 @@ public:
                 return Fail(what.str());
             }
         }
-        if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
+        if ((kind == kRadio || kind == kSelect) && code == Vesk::kCodeClick && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
             return Fail(what.str());
         }
@@ -1235,7 +1247,7 @@ public:
                 return Fail(what.str());
             }
         }
-        if ((kind == kButton2 || kind == kCombo2) && code == 2) {
+        if ((kind == kButton2 || kind == kCombo2) && code == Vesk::kCodeClick) {
             const int bChecked = kind == kButton2 ? static_cast<Vesk::MButton2*>(p)->GetCheck()
                                                   : static_cast<Vesk::MComboBox2*>(p)->GetCheck();
             if (kind == kButton2 && !bChecked) {
@@ -1265,11 +1277,11 @@ public:
         }
         auto sender = m_controls.find(id);
         const Kind kind = sender == m_controls.end() ? kButton : sender->second.plan->kind;
-        if ((kind == kCombo || kind == kCombo2) && code == 2)
+        if ((kind == kCombo || kind == kCombo2) && code == Vesk::kCodeClick)
             ++m_result.choices;
         if (IsTabs(kind))
             ++m_result.tabs;
-        if (kind == kColorCombo && code == 2) {
+        if (kind == kColorCombo && code == Vesk::kCodeClick) {
             // A colour combo's click opens the host's menu, which takes the
             // activation (and so closes any open drop-down).
             ++m_result.menus;
@@ -1411,6 +1423,17 @@ public:
         // live pop-up object, or to none.
         if (std::string bad = UnboundPopup(); !bad.empty())
             return Fail(bad);
+        // The balloon belongs to this window, or has no window at all.
+        if (Vesk::MAirBladder* pBalloon = pm.m_pAirBladder) {
+            const HWND hBalloon = pBalloon->GetSafeHwnd();
+            if (hBalloon && !::IsWindow(hBalloon))
+                return Fail("the balloon holds the handle of a window that is gone");
+            if (hBalloon && ::GetWindow(hBalloon, GW_OWNER) != m_hWnd)
+                return Fail("the balloon's window is not owned by the dialog");
+        }
+        for (int i = 0; m_pTransient && i < 2; ++i)
+            if (m_pTransient[i] && m_pTransient[i]->GetSafeHwnd() && !::IsWindow(m_pTransient[i]->GetSafeHwnd()))
+                return Fail("a loading or tips window holds the handle of a window that is gone");
         // At most one checked radio button per group and parent.
         std::map<std::pair<int, std::wstring>, int> checked;
         for (const auto& e : m_controls)
@@ -1419,10 +1442,10 @@ public:
                     return Fail("two radio buttons of one group are checked");
     }
 
-    // A window of the library's class on this thread whose object is
-    // neither this dialog nor a live pop-up: empty when there is none.
+    // A window of the library's class on this thread whose object is none
+    // of the dialog's own windows nor a live pop-up: empty when there is none.
     struct PopupWalk {
-        const StormDialog* self;
+        std::vector<const Vesk::MWindow*> known;  // this dialog, its balloon, the loading and tips windows
         std::string bad;
     };
     static BOOL CALLBACK CheckPopup(HWND h, LPARAM p)
@@ -1433,7 +1456,8 @@ public:
         if (wcscmp(cls, L"MWindow") != 0)
             return TRUE;
         auto* object = (Vesk::MWindow*)GetWindowLongPtrW(h, GWLP_USERDATA);
-        if (object && object != static_cast<const Vesk::MWindow*>(walk.self) && !Vesk::Internal::IsLivePopup(object)) {
+        if (object && !std::count(walk.known.begin(), walk.known.end(), object) &&
+            !Vesk::Internal::IsLivePopup(object)) {
             wchar_t title[32] = {};
             ::GetWindowTextW(h, title, 32);
             char text[96];
@@ -1445,7 +1469,11 @@ public:
     }
     std::string UnboundPopup() const
     {
-        PopupWalk walk = { this, std::string() };
+        PopupWalk walk;
+        walk.known.push_back(this);
+        walk.known.push_back(m_PaintManager.m_pAirBladder);
+        for (int i = 0; m_pTransient && i < 2; ++i)
+            walk.known.push_back(m_pTransient[i]);
         EnumThreadWindows(GetCurrentThreadId(), CheckPopup, (LPARAM)&walk);
         return walk.bad;
     }
@@ -1493,6 +1521,7 @@ public:
     void Aim(StormDialog* pDialog)
     {
         m_pDialog = pDialog;
+        pDialog->m_pTransient = m_transient;
         m_hWnd = pDialog->GetSafeHwnd();
         m_cx = kStartWidth;
         m_cy = kStartHeight;
@@ -1534,18 +1563,20 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 935)
+        else if (r < 928)
             Toggle();
         else if (r < 950)
-            TypeBurst();
+            TypeBurst();  // often: the pop-ups and transient windows end edits when they take the activation
         else if (r < 955) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
             m_pDialog->ScrollHome(n);
-        } else if (r < 965)
+        } else if (r < 962)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
-        else if (r < 995)
+        else if (r < 982)
             PopupInput();
+        else if (r < 997)
+            Transient();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
     }
@@ -1556,6 +1587,8 @@ public:
         SetKeyboardState(state);
         if (GetCapture())
             ReleaseCapture();
+        EndLoading(0);
+        EndTips(0);
     }
 
 private:
@@ -1613,6 +1646,191 @@ private:
         } else {
             SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
+    }
+
+    void DeliverTo(HWND hWnd, const Item& item)
+    {
+        Hash(0x57000000u);
+        Hash(item.msg);
+        Hash(item.wParam);
+        Hash((uint32_t)item.lParam);
+        Hash(item.post ? 1 : 0);
+        if (!hWnd || !IsWindow(hWnd))
+            return;
+        ++m_result.transient;
+        if (item.post)
+            PostMessageW(hWnd, item.msg, item.wParam, item.lParam);
+        else
+            SendMessageW(hWnd, item.msg, item.wParam, item.lParam);
+    }
+
+    // ---- the balloon, the loading window and the tips window -------------
+
+    // A message for a balloon: short, several lines, empty, long, only line
+    // breaks, or none at all (refused).
+    const wchar_t* BalloonText()
+    {
+        static const std::wstring s_long(400, L'w');
+        static const wchar_t* const texts[] = { L"Saved to the mouse", L"Two\nlines", L"", L"Three\nline\nballoon",
+                                                s_long.c_str(), L"\n\n\n", nullptr };
+        const unsigned n = m_rng.Below(sizeof(texts) / sizeof(texts[0]));
+        Hash(0x54580000u | n);
+        return texts[n];
+    }
+
+    // A screen point: over the dialog mostly, sometimes at the ends of the range.
+    POINT Anchor()
+    {
+        const unsigned r = m_rng.Below(10);
+        const CPoint pt = Target();
+        Hash(0x41500000u | r);
+        Hash((uint32_t)MAKELPARAM(pt.x, pt.y));
+        static const POINT extremes[] = { { INT_MIN, INT_MIN }, { INT_MAX, INT_MAX }, { 0, 0 }, { -100000, 5 } };
+        if (r < 4)
+            return extremes[r];
+        POINT screen = { pt.x, pt.y };
+        ClientToScreen(m_hWnd, &screen);
+        return screen;
+    }
+
+    // One act of the host or of the user on the transient windows.
+    void Transient()
+    {
+        Vesk::PaintManager& pm = m_pDialog->Manager();
+        auto balloon = [&pm]() -> HWND { return pm.m_pAirBladder ? pm.m_pAirBladder->GetSafeHwnd() : nullptr; };
+        static const int kTypes[] = { 0, 1, 4, 5, -1, 99 };
+        static const int kShows[] = { SW_HIDE, SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE, 99 };
+        static const int kKeys[] = { 0, 0, 7, 9, 101, 104 };
+        static const unsigned kMouse[] = { WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP, WM_RBUTTONDOWN,
+                                           WM_RBUTTONUP,   WM_LBUTTONDBLCLK, WM_MOUSEWHEEL, WM_KEYDOWN };
+        const unsigned r = m_rng.Below(14);
+        Hash(0x42000000u | r);
+        switch (r) {
+        case 0:
+        case 1:
+        case 2: {
+            const wchar_t* text = BalloonText();
+            const POINT pt = Anchor();
+            const int type = kTypes[m_rng.Below(6)];
+            const int mode = m_rng.Range(0, 7);
+            Hash((uint32_t)(type * 16 + mode));
+            ++m_result.transient;
+            pm.SetAirBladderMsg(text, pt, (Vesk::AIRBLADDER_TYPE)type, (Vesk::AIRBLADDER_MODE)mode);
+            break;
+        }
+        case 3: {
+            const int show = kShows[m_rng.Below(5)], key = kKeys[m_rng.Below(6)];
+            Hash((uint32_t)(show * 1000 + key));
+            ++m_result.transient;
+            pm.ShowAirBladder(show, key);
+            break;
+        }
+        case 4: {
+            const unsigned msg = kMouse[m_rng.Below(8)];
+            const int x = m_rng.Range(-5, 200), y = m_rng.Range(-5, 60);
+            DeliverTo(balloon(), Item{ msg, msg == WM_KEYDOWN ? (unsigned)VK_ESCAPE : 0u, (long)MAKELPARAM(x, y),
+                                       m_rng.Percent(30) });
+            break;
+        }
+        case 5: DeliverTo(balloon(), Item{ WM_KILLFOCUS, 0, 0, m_rng.Percent(30) }); break;
+        case 6: DeliverTo(balloon(), Item{ WM_USER + 66, 0, 0, m_rng.Percent(50) }); break;
+        case 7: DeliverTo(balloon(), Item{ WM_CLOSE, 0, 0, true }); break;
+        case 8: DeliverTo(balloon(), Item{ WM_TIMER, 10, 0, m_rng.Percent(30) }); break;
+        case 9: {
+            const unsigned how = m_rng.Below(4);
+            if (m_transient[0] && how > 0)
+                EndLoading(how);
+            else
+                MakeLoading();
+            break;
+        }
+        case 10: {
+            static const unsigned kLoadingMsgs[] = { WM_TIMER, WM_TIMER, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                                     WM_MOUSELEAVE, WM_USER + 66, WM_CLOSE };
+            const unsigned msg = kLoadingMsgs[m_rng.Below(8)];
+            // Mostly over the close button of a 400-pixel-wide window.
+            const int x = m_rng.Percent(60) ? m_rng.Range(358, 380) : m_rng.Range(-5, 420);
+            const int y = m_rng.Percent(60) ? m_rng.Range(8, 28) : m_rng.Range(-5, 300);
+            const long lParam = msg == WM_MOUSELEAVE ? (long)kStormMark : (long)MAKELPARAM(x, y);
+            HWND h = m_transient[0] ? m_transient[0]->GetSafeHwnd() : nullptr;
+            DeliverTo(h, Item{ msg, msg == WM_TIMER ? 100u : 0u, lParam, msg == WM_CLOSE || m_rng.Percent(20) });
+            break;
+        }
+        case 11: {
+            const unsigned how = m_rng.Below(4);
+            if (m_transient[1] && how > 0)
+                EndTips(how);
+            else
+                MakeTips();
+            break;
+        }
+        case 12: {
+            static const wchar_t* const titles[] = { L"Profile", L"", nullptr, L"Macro recorded" };
+            static const wchar_t* const texts[] = { L"Ctrl + 1", nullptr, L"" };
+            static const wchar_t* const subs[] = { L"Gaming", nullptr, L"" };
+            const unsigned t = m_rng.Below(4), u = m_rng.Below(3), v = m_rng.Below(3);
+            Hash(0x4B000000u | t << 8 | u << 4 | v);
+            const POINT pt = Anchor();
+            if (auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1])) {
+                ++m_result.transient;
+                pTips->SetAirBladderMsg(titles[t], texts[u], subs[v], pt);
+            }
+            break;
+        }
+        default: {
+            static const unsigned kTipsMsgs[] = { WM_KILLFOCUS, WM_TIMER, WM_USER + 66, WM_CLOSE, WM_LBUTTONDOWN };
+            const unsigned msg = kTipsMsgs[m_rng.Below(5)];
+            HWND h = m_transient[1] ? m_transient[1]->GetSafeHwnd() : nullptr;
+            DeliverTo(h, Item{ msg, msg == WM_TIMER ? 10u : 0u, 0, msg == WM_CLOSE || m_rng.Percent(30) });
+            break;
+        }
+        }
+    }
+
+    // A loading window owned by the dialog or by no one, of some size,
+    // sometimes none; a window that went is made again on the same object.
+    void MakeLoading()
+    {
+        const bool bOwned = m_rng.Percent(70);
+        const int w = m_rng.Percent(10) ? 0 : m_rng.Range(40, 420), h = m_rng.Percent(10) ? 0 : m_rng.Range(30, 320);
+        Hash(0x4C000000u ^ (uint32_t)(w << 12) ^ (uint32_t)h ^ (bOwned ? 1u : 0u));
+        auto* pLoading = static_cast<Vesk::LoadingWnd*>(m_transient[0]);
+        if (!pLoading)
+            m_transient[0] = pLoading = new Vesk::LoadingWnd;
+        ++m_result.transient;
+        pLoading->CreateDlg(bOwned ? m_hWnd : nullptr, CRect(700, 80, 700 + w, 80 + h));
+    }
+
+    // how 1: the object is deleted (its window with it); 2: the window is
+    // destroyed; 3: the window is closed (WM_CLOSE, later). 0: deleted.
+    void EndWindow(int slot, unsigned how)
+    {
+        Hash(0x45000000u | (unsigned)slot << 4 | how);
+        Vesk::MWindow* pWindow = m_transient[slot];
+        if (!pWindow)
+            return;
+        ++m_result.transient;
+        if (how == 2)
+            pWindow->DestroyWindow();
+        else if (how == 3)
+            pWindow->PostMessageW(WM_CLOSE, 0, 0);
+        else {
+            m_transient[slot] = nullptr;
+            delete pWindow;
+        }
+    }
+    void EndLoading(unsigned how) { EndWindow(0, how); }
+    void EndTips(unsigned how) { EndWindow(1, how); }
+
+    void MakeTips()
+    {
+        const bool bOwned = m_rng.Percent(70);
+        Hash(0x4D540000u | (bOwned ? 1u : 0u));
+        auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1]);
+        if (!pTips)
+            m_transient[1] = pTips = new Vesk::CKeyboardTips;
+        ++m_result.transient;
+        pTips->Create(bOwned ? m_hWnd : nullptr, L"Keyboard tips", WS_POPUP | WS_VISIBLE, 0, CRect(0, 0, 0, 0));
     }
 
     // A point worth aiming at: inside or at the edge of a control of the
@@ -1745,7 +1963,8 @@ private:
     // pop-up's size, so that the sequence never depends on what is open.
     void PopupInput()
     {
-        if (m_rng.Percent(50)) {
+        const bool bOpen = m_rng.Percent(50);
+        if (bOpen) {
             static const std::vector<int> s_combos = [] {
                 std::vector<int> v;
                 for (int i = 0; i < kPlanCount; ++i)
@@ -1762,7 +1981,9 @@ private:
         }
         const int popup = m_rng.Percent(30) ? 2 : 1;
         const long lPoint = (long)MAKELPARAM(m_rng.Below(1000), m_rng.Below(1000));
-        const unsigned what = m_rng.Below(6);
+        // Right after an opening click, mostly a whole click on the pop-up:
+        // other windows take the activation soon, which closes it.
+        const unsigned what = bOpen && m_rng.Percent(60) ? 3 : m_rng.Below(6);
         const bool bPost = m_rng.Percent(10);
         auto queue = [&](unsigned msg, unsigned wParam) {
             Item item{ msg, wParam, lPoint, bPost };
@@ -1959,6 +2180,9 @@ private:
     HWND m_hWnd = nullptr;
     HWND m_hHelper;
     StormDialog* m_pDialog = nullptr;
+    // The loading and tips windows the host has made; they outlive dialogs
+    // (their windows go with an owner that goes).
+    Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
     Result& m_result;
     std::vector<Item> m_queue;
     CPoint m_last;
@@ -1983,6 +2207,10 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         // moments of their own: dropped, so that only the seed decides.
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
+            continue;
+        // So do the hide timer of the balloon and the tips and the loading
+        // window's animation timer: the storm sends its own.
+        if (msg.message == WM_TIMER && (msg.wParam == 10 || msg.wParam == 100))
             continue;
         if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
@@ -2028,9 +2256,11 @@ Result Run(const Options& options)
         std::string failure;
         StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
+        Generator generator(options.seed, hHelper, result);
         // A new dialog, shown in front, settled and checked. The real pointer
         // rests away from both windows, so that the system's own moves and
-        // leaves do not depend on where it was.
+        // leaves do not depend on where it was. The generator aims at it
+        // before its first check, which looks at the generator's windows too.
         auto open = [&]() -> bool {
             pDialog = new StormDialog(options.seed, result, failure, &pDialog);
             pDialog->Manager().SetPaintPause(0);
@@ -2040,6 +2270,7 @@ Result Run(const Options& options)
                 failure = "the storm's dialog could not be created";
                 return false;
             }
+            generator.Aim(pDialog);
             SetCursorPos(1250, 1000);
             ShowWindow(h, SW_SHOW);
             SetForegroundWindow(h);
@@ -2051,7 +2282,6 @@ Result Run(const Options& options)
                 pDialog->CheckState();
             return pDialog != nullptr;
         };
-        Generator generator(options.seed, hHelper, result);
         unsigned deletedSeen = 0;
         // After each message and pump: a dialog the host deleted from its
         // report is replaced; a window gone any other way breaks a rule.
@@ -2065,13 +2295,9 @@ Result Run(const Options& options)
             deletedSeen = result.deletedDialogs;
             ++result.replaced;
             Pump(pDialog, 2000);
-            if (!open())
-                return false;
-            generator.Aim(pDialog);
-            return true;
+            return open();
         };
         if (open()) {
-            generator.Aim(pDialog);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -2198,6 +2424,7 @@ Result Run(const Options& options)
           << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in pop-ups, "
           << result.menus << " menus opened, " << result.tabs << " tabs selected"
+          << ", " << result.transient << " on the transient windows"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
     }

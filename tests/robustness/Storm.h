@@ -51,6 +51,7 @@ struct Result {
     unsigned choices = 0;        // rows chosen in a combo's drop-down or the host's menu
     unsigned menus = 0;          // host menus opened from a colour combo's report
     unsigned tabs = 0;           // tab selections reported
+    unsigned transient = 0;        // acts on the balloon, loading and tips windows that reached one
 };
 
 Result Run(const Options& options);
