@@ -2,9 +2,13 @@
 # Builds Vesk for 32-bit Windows with mingw-w64 and runs it through Wine.
 #
 #   ./build.sh test    install what is missing, build, run every test
-#   ./build.sh demo    install what is missing, build, run the sample host
-#                      (with no DISPLAY: saves build/sample.png and
-#                      build/sample-buttons.png and prints them)
+#   ./build.sh demo [--page NAME]
+#                      install what is missing, build, run the sample host
+#                      (with no DISPLAY: saves build/sample.png and prints it,
+#                      and without --page build/sample-buttons.png too);
+#                      --page opens it on a page (Macros, Settings, ...)
+#   ./build.sh tree    build the sample host and print the tree screen
+#                      readers see of its window
 #   ./build.sh build   build only
 #   ./build.sh package build, install into a kit and zip it:
 #                      $build/vesk-<version>-win32.zip (prints its path)
@@ -47,22 +51,30 @@ case "$command" in
     configure
     cmake --build "$build" --target vesk_sample
     sample="$build/bin/vesk_sample.exe"
+    shift
     if [ -n "${DISPLAY:-}" ]; then
-      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample"
+      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample" "$@"
     else
-      # The first page shown, and the Buttons page (page 1) for the README.
-      for page in default 1; do
-        name=sample.png
-        args=()
-        if [ "$page" != default ]; then name=sample-buttons.png; args=(--page "$page"); fi
-        shot="$(cd "$build" && pwd)/$name"
+      shot="$(cd "$build" && pwd)/sample.png"
+      rm -f "$shot"
+      # Wine maps the Linux root to drive Z:.
+      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" "$@"
+      [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
+      echo "$shot"
+      # Without a page asked for, the Buttons page too, for the README.
+      if [ $# -eq 0 ]; then
+        shot="$(cd "$build" && pwd)/sample-buttons.png"
         rm -f "$shot"
-        # Wine maps the Linux root to drive Z:.
-        cmake/wine-session.sh run "$build/wine-demo" "$sample" ${args[@]+"${args[@]}"} --screenshot "Z:${shot//\//\\}"
+        cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" --page Buttons
         [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
         echo "$shot"
-      done
+      fi
     fi
+    ;;
+  tree)
+    configure
+    cmake --build "$build" --target vesk_sample
+    cmake/wine-session.sh run "$build/wine-demo" "$build/bin/vesk_sample.exe" --accessibility-tree
     ;;
   bench)
     configure
@@ -88,7 +100,7 @@ case "$command" in
     echo "$(cd "$build" && pwd)/docs/html/index.html"
     ;;
   *)
-    echo "usage: ./build.sh test|demo|build|bench|package|docs [ARGS...]" >&2
+    echo "usage: ./build.sh test|demo|tree|build|bench|package|docs [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -107,6 +107,10 @@ struct ListRow {
     Summary openVesk, openNative, scrollVesk, scrollNative;
 };
 
+struct RichTyping {
+    Summary vesk, native;  // us per character typed and repainted
+};
+
 void Progress(const char* text)
 {
     fprintf(stderr, "%s\n", text);
@@ -297,6 +301,21 @@ Floor MeasureFloor(const Reps& reps)
     return floor;
 }
 
+RichTyping MeasureRichTyping(const Reps& reps)
+{
+    Progress("rich-text typing");
+    RichTyping typing;
+    {
+        RichTypingScene scene(false);
+        typing.vesk = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    {
+        RichTypingScene scene(true);
+        typing.native = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    return typing;
+}
+
 // The transient windows' hot paths: a frame of the loading window's
 // animation (drawn over its whole 400 x 240 picture and pushed to the layered
 // window), a new balloon message (measured, placed, drawn and pushed, as a
@@ -348,7 +367,7 @@ Transient MeasureTransient(const Reps& reps)
 }
 
 void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, const Floor& floor,
-            const Transient& transient, const Options& options, const Reps& reps)
+            const Transient& transient, const RichTyping& typing, const Options& options, const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
            "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
@@ -401,6 +420,10 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
            "%.1f (%.0f%%), a new keyboard tip %.1f (%.0f%%)\n",
            transient.loadingFrame.median, transient.loadingFrame.iqrPercent, transient.balloonSet.median,
            transient.balloonSet.iqrPercent, transient.tipsSet.median, transient.tipsSet.iqrPercent);
+    printf("\nTyping one character into a multi-line rich-text field and its repaint, us: Vesk MRichEdit %.1f "
+           "(%.0f%%), native rich-edit window %.1f (%.0f%%), ratio %.2f\n",
+           typing.vesk.median, typing.vesk.iqrPercent, typing.native.median, typing.native.iqrPercent,
+           Ratio(typing.vesk.median, typing.native.median));
 
     // Growth between the smallest and the largest count.
     const Row* pLow = rows.empty() ? nullptr : &rows.front();
@@ -460,6 +483,9 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);
     AddTime("floor_memcpy", floor.copy);
+    AddTime("rich_typing_vesk", typing.vesk);
+    AddTime("rich_typing_native", typing.native);
+    Add("rich_typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
     if (growth) {
         Add("growth_repaint_warm_vesk", slopeWarm, "ns/control");
         Add("growth_repaint_cold_vesk", slopeCold, "ns/control");
@@ -584,7 +610,8 @@ int main(int argc, char** argv)
             lists.push_back(MeasureListCount(n, reps));
         }
         const Transient transient = MeasureTransient(reps);
-        Report(rows, lists, floor, transient, options, reps);
+        const RichTyping typing = MeasureRichTyping(reps);
+        Report(rows, lists, floor, transient, typing, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;

@@ -10,8 +10,8 @@ namespace Sample {
 class ButtonsPage {
 public:
     enum : unsigned int {
-        // Clear of the Settings page's ids (300 to 460): a report names
-        // the control it came from, and each page answers only its own.
+        // Clear of the other pages' ids (300 to 540): a report names the
+        // control it came from, and each page answers only its own.
         kIdPanel = 600,
         kIdProfiles = 601,   // the tab strip
         kIdPageFirst = 610,  // one page per profile

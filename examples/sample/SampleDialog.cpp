@@ -39,6 +39,7 @@ const Page kPages[] = {
 const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
 // The pages this sample has built so far; Settings is shown first.
 const int kButtonsPage = 1;
+const int kMacrosPage = 3;
 const int kSettingsPage = 4;
 
 // The layout, on a 4-px grid. The header, the tab band and the page panel
@@ -135,6 +136,21 @@ void SampleDialog::InitUI(CRect rcClient)
     m_pEventLine = static_cast<MText*>(add(NewLabel(this, kIdEventLine, none, L"Reports of the controls appear here",
                                                     L"Open Sans", 12, Palette::kTextDim)));
 
+    // What screen readers are told beyond the titles: names for the
+    // controls that show only a picture, and the roles of the sample's own
+    // classes (the library knows its own).
+    PaintManager& pm = m_PaintManager;
+    pm.SetAccessibleRole(m_pBackdrop, ACCESSIBLE_ROLE_DECORATION);
+    pm.SetAccessibleName(m_pLogo, L"Vesk");
+    pm.SetAccessibleName(m_pPulse, L"Connected");
+    pm.SetAccessibleName(m_pMinimize, L"Minimize");
+    pm.SetAccessibleName(m_pClose, L"Close");
+    // Tab reaches the caption buttons, and Space or Enter clicks them.
+    m_pMinimize->SetTabStop(1);
+    m_pClose->SetTabStop(1);
+    for (PageTab* pTab : m_vecTabs)
+        pm.SetAccessibleRole(pTab, ACCESSIBLE_ROLE_TAB_ITEM);
+
     Layout(rcClient);
     const CRect rcPanel(kMargin, kPanelTop, rcClient.Width() - kMargin, rcClient.Height() - kMargin);
     m_settings.Create(this, &m_PaintManager,
@@ -143,6 +159,9 @@ void SampleDialog::InitUI(CRect rcClient)
     m_buttons.Create(this, &m_PaintManager,
                      CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
                            rcPanel.bottom - kEventLineHeight - 16));
+    m_macros.Create(this, &m_PaintManager,
+                    CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
+                          rcPanel.bottom - kEventLineHeight - 16));
     // The window's multimedia timer drives the steppers' repeat, the
     // countdown, the animations and the busy bar.
     SetMTimer(20);
@@ -223,6 +242,19 @@ void SampleDialog::SelectPage(int nIndex)
     m_pPageHint->SetTitle(kPages[nIndex].pszHint);
     m_settings.SetVisible(nIndex == kSettingsPage);
     m_buttons.SetVisible(nIndex == kButtonsPage);
+    m_macros.SetVisible(nIndex == kMacrosPage);
+}
+
+int SampleDialog::FindPage(const wchar_t* pszPage)
+{
+    if (!pszPage || !*pszPage)
+        return -1;
+    for (int i = 0; i < kPageCount; ++i)
+        if (_wcsicmp(pszPage, kPages[i].pszName) == 0)
+            return i;
+    wchar_t* pEnd = nullptr;
+    const long n = wcstol(pszPage, &pEnd, 10);
+    return pEnd && !*pEnd && n >= 0 && n < kPageCount ? (int)n : -1;
 }
 
 void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
@@ -238,7 +270,8 @@ void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int
 long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {
     ShowReport(uID, uCode, wParam, lParam);
-    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_buttons.OnReport(uID, uCode, wParam, lParam))
+    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_buttons.OnReport(uID, uCode, wParam, lParam) ||
+        m_macros.OnReport(uID, uCode, wParam, lParam))
         return 0;
     if (uCode == kCodeClick) {
         if (uID == kIdMinimize) {
@@ -312,6 +345,7 @@ int SampleDialog::PostNcDestroy()
     m_pEventLine = nullptr;
     m_settings = SettingsPage();
     m_buttons.Forget();
+    m_macros = MacrosPage();
     const int result = MDialog::PostNcDestroy();
     // The main window is the program: its end ends the message loop.
     PostQuitMessage(0);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ButtonsPage.h"
+#include "MacrosPage.h"
 #include "SampleControls.h"
 #include "SettingsPage.h"
 
@@ -25,10 +26,15 @@ public:
     // Paints as fast as it is asked to (for the screenshot run, which
     // captures right after a forced repaint).
     void DisablePaintPause() { m_PaintManager.SetPaintPause(0); }
+    // The window as screen readers see it (--accessibility-tree).
+    Vesk::CString DescribeAccessibleTree() { return m_PaintManager.DescribeAccessibleTree(); }
     void SelectPage(int nIndex);
     // The Settings page's firmware card held mid-download, for a picture
     // of the window that shows the download look.
     void HoldMidDownload(int nPercent) { m_settings.HoldMidDownload(nPercent); }
+    // The page of a name ("Macros", any case) or of a number from 0; -1 for
+    // none.
+    static int FindPage(const wchar_t* pszPage);
 
     // For the screenshot: a help button's balloon and the profile tips, or
     // the loading window of an Apply in progress.
@@ -61,6 +67,7 @@ private:
     Vesk::MText* m_pEventLine;
     SettingsPage m_settings;
     ButtonsPage m_buttons;
+    MacrosPage m_macros;
     int m_nPage;
 };
 

@@ -10,6 +10,7 @@
 #include "controls/MControl.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "windows/Accessibility.h"
 #include "windows/ControlFactory.h"
 
 namespace Vesk {
@@ -99,6 +100,7 @@ PaintManager::~PaintManager()
     for (MControl* pControl : m_vecLooseControls)
         ForgetManager(pControl, this);
     m_vecLooseControls.clear();
+    Accessibility::ForgetWindow(*this);
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -134,6 +136,8 @@ void PaintManager::DestroyData()
     if (!m_bInit)
         return;
     m_bInit = 0;
+    // Screen readers let go of the window before its controls go.
+    Accessibility::WindowGone(*this);
     delete m_pBKImage;
     m_pBKImage = nullptr;
     m_nBKWidth = m_nBKHeight = 0;
@@ -210,9 +214,12 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     }
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return pControl;
 }
 
@@ -236,10 +243,13 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         pControl->SetManager(this);
     // Once in a list of this manager, it is no longer the caller's.
     ListErase(m_vecLooseControls, pControl);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    if (!ListContains(list, pControl))
-        list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        if (!ListContains(list, pControl))
+            list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return 1;
 }
 
@@ -340,8 +350,13 @@ void PaintManager::ForgetControl(MControl* pControl)
     }
     if (m_pFocusControl == pControl)
         m_pFocusControl = nullptr;
-    if ((void*)m_pCaretObject == (void*)pControl)
+    Accessibility::ForgetControl(*this, pControl);
+    if ((void*)m_pCaretObject == (void*)pControl) {
+        // A caret left showing would keep the next owner's ShowCaret(1)
+        // from starting the blink.
         m_pCaretObject = nullptr;
+        SwitchCaretOff();
+    }
     KillTimer(pControl);
 }
 
@@ -467,6 +482,8 @@ int PaintManager::OnPaint()
     if (hBorrowedDC)
         ReleaseDC(m_hWnd, hBorrowedDC);
     EndPaint(m_hWnd, &ps);
+    if (bPainted)
+        Accessibility::Painted(*this);
     if (bPainted && m_nPaintPause > 0)
         Sleep((DWORD)m_nPaintPause);
     return 1;
@@ -482,6 +499,7 @@ bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int
     const CRect rcDraw = m_bLayered ? CRect(0, 0, w, h) : rcDirty;
     m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
     DrawControl(hMemDC, rcDraw);
+    Accessibility::DrawFocusCue(*this, hMemDC, rcDraw);
     DrawCaret(hMemDC, rcDraw);
     DrawMessage(hMemDC);
     // Everything drawn is pushed, and GDI leaves alpha 0 where it drew.

@@ -21,6 +21,7 @@
 #include "core/Colour.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "windows/Accessibility.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -174,6 +175,9 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
             RunMTimerTick();
         return 1;
     }
+    long lAccessible = 0;
+    if (Accessibility::OnWindowMessage(*this, uMsg, wParam, lParam, lAccessible))
+        return lAccessible;
 
     {
         GuardedWalk walk(*this, m_csControls);
@@ -279,6 +283,7 @@ int PaintManager::PreTranslateMessage(MSG* pMsg)
     if ((uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) && pMsg->wParam == VK_TAB) {
         const unsigned int code = ModifierCode();
         if (code == 0 || code == 16) {
+            Accessibility::KeyboardNavigation(*this);
             MControl* pNext = code == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
             if (pNext != m_pFocusControl) {
                 SetFocusControl(pNext);
@@ -406,6 +411,8 @@ void PaintManager::SetFocusControl(MControl* pControl)
     // Recorded first: if the old control's handler deletes the new one, the
     // deletion clears the record again and the new one is not called.
     m_pFocusControl = pControl;
+    // Before the controls hear of it: their handlers may delete the dialog.
+    Accessibility::FocusMoved(*this);
     if (pOld) {
         DispatchGuard alive(*this);
         pOld->SetControlFocus(0);
@@ -462,7 +469,12 @@ int PaintManager::ReleaseCapture()
 {
     if (!HasWindow())
         return 0;
-    return ::ReleaseCapture() ? 1 : 0;
+    // The window gives the capture up itself (a rich edit's services do on
+    // their button release): a press in progress is not lost by it.
+    m_bReleasingCapture = true;
+    const int bReleased = ::ReleaseCapture() ? 1 : 0;
+    m_bReleasingCapture = false;
+    return bReleased;
 }
 
 // ---- control timers ---------------------------------------------------------
@@ -533,6 +545,19 @@ int PaintManager::KillTimer(MControl* pControl, unsigned int uKey)
         pInfo->bKilled = 1;
         return 1;
     }
+    return 0;
+}
+
+int PaintManager::GetTimerKey(MControl* pControl, unsigned int uEventID, unsigned int& uKey)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csTimers);
+    for (const ControlTimerInfo* pInfo : m_vecTimers)
+        if (pInfo->pControl == pControl && !pInfo->bKilled && pInfo->hWnd == m_hWnd && pInfo->uEventID == uEventID) {
+            uKey = pInfo->uKey;
+            return 1;
+        }
     return 0;
 }
 
@@ -691,34 +716,37 @@ int PaintManager::ShowCaret(int bShow)
             m_bCaretOn = 1;
         }
     } else {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
+        SwitchCaretOff();
     }
     return 1;
 }
 
+void PaintManager::SwitchCaretOff()
+{
+    if (HasWindow())
+        ::KillTimer(m_hWnd, kCaretTimer);
+    if (m_bCaretOn)
+        InvalidateRect(m_rcCaret, FALSE);
+    m_bCaretOn = 0;
+    m_bCaretShow = 0;
+}
+
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 {
-    // The rich edit will add its own focused flag to this test and supply its
-    // text colour; until then the caret shows whenever it has an owner and
-    // the window has the keyboard focus.
-    if (!m_pCaretObject || !HasWindow() || ::GetFocus() != m_hWnd) {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
+    // The caret shows while its editor is the window's focus control and the
+    // window has the keyboard focus. Switched off, it starts afresh when its
+    // editor shows it again: the next ShowCaret(1) restarts the blink. (An
+    // editor is a control at its own address: the pointers compare as such.)
+    if (!m_pCaretObject || (const void*)m_pCaretObject != (const void*)m_pFocusControl || !HasWindow() ||
+        ::GetFocus() != m_hWnd) {
+        SwitchCaretOff();
         return;
     }
     CRect rcFill;
     if (!m_bCaretOn || !m_bCaretShow || !hdc || !rcFill.IntersectRect(m_rcCaret, rcPaint))
         return;
     Gdiplus::Graphics graphics(hdc);
-    Gdiplus::SolidBrush brush(
-        Internal::GdiplusColour(m_clrCaret, 0xFE));
+    Gdiplus::SolidBrush brush(Internal::GdiplusColour(m_clrCaret, 0xFE));
     graphics.FillRectangle(&brush, rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height());
     graphics.Flush(Gdiplus::FlushIntentionSync);
 }
@@ -804,6 +832,7 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
     DispatchGuard alive(*this);
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     if (!alive.Alive() || !DropFocusUnlessHover(*this))
         return 1;
@@ -853,6 +882,7 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
     DispatchGuard alive(*this);
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     if (!alive.Alive() || !DropFocusUnlessHover(*this))
         return 1;
@@ -955,8 +985,11 @@ int PaintManager::OnMouseLeave()
 
 // ---- keys and activation ----------------------------------------------------
 
-int PaintManager::OnKeyDown(unsigned int nChar, long)
+int PaintManager::OnKeyDown(unsigned int nChar, long lParam)
 {
+    // Space and Enter on a tab-stop push button with the focus.
+    if (Accessibility::KeyDown(*this, nChar, lParam))
+        return 1;
     const unsigned int code = ModifierCode();
     if (MControl* pHover = m_pHoverControl) {
         DispatchGuard alive(*this);
@@ -974,7 +1007,10 @@ int PaintManager::OnKeyDown(unsigned int nChar, long)
     return 1;
 }
 
-int PaintManager::OnKeyUp(unsigned int, long) { return 0; }
+int PaintManager::OnKeyUp(unsigned int nChar, long lParam)
+{
+    return Accessibility::KeyUp(*this, nChar, lParam) ? 1 : 0;
+}
 
 void PaintManager::CancelPress()
 {

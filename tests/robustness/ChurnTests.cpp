@@ -3,6 +3,7 @@
 // keyboard-tips windows, must leave the process as it found it. A leak of
 // memory, GDI or USER objects grows with the rounds; a small one per dialog
 // becomes megabytes, or an exhausted handle table, long before the end.
+#include "StormElements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ const int kWarmUp = 200;
 const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
 // Every round's dialog: 40 controls of every family, two bars, a panel of nine.
-const int kControls = 52;
+const int kControls = 55;
 
 // Skin colours, so that a sampled pixel says which image it came from.
 const uint32_t kButtonNormal = 0xFF2A7FD0;
@@ -135,7 +136,6 @@ struct ChurnSkin {
     }
 };
 
-// 52 controls: every family of the factory, standalone bars, and a panel
 // The timer-driven families run: a countdown, a slide, an animation and a
 // busy bar tick with the dialog's timer for as long as the round lasts.
 void Start(MControl* pControl, const ChurnSkin& skin)
@@ -156,7 +156,8 @@ void Start(MControl* pControl, const ChurnSkin& skin)
     pControl->AddMTimer();
 }
 
-// 50 controls: every family of the factory, standalone bars, and a panel
+// 55 controls: every family of the factory, the rich-text editors,
+// standalone bars, and a panel
 // (a scroll view every other round, scrolled) whose children (a long-press
 // button and the numeric edits among them) overflow it, so that its bars
 // show.
@@ -231,6 +232,21 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
         }
     }
 
+    // The editors on the text services, every round: each makes its
+    // services and gives them text.
+    static const wchar_t* const kEditors[] = { L"MRichEdit", L"MEditEx", L"CSpinButton" };
+    for (int i = 0; i < 3; ++i) {
+        MControl* pControl = dlg.CreateControl(kEditors[i], 150 + i, CRect(100 + i * 100, 190, 190 + i * 100, 240),
+                                               L"Tip", 1, 1);
+        if (!pControl)
+            continue;
+        ++nMade;
+        if (auto* pSpin = dynamic_cast<CSpinButton*>(pControl))
+            pSpin->SetCurValue(nRound);
+        else if (auto* pEdit = dynamic_cast<MRichEdit*>(pControl))
+            pEdit->SetControlTitle(L"churn text\rof two lines");
+    }
+
     auto* pVertical = dlg.Add(new CScrollVertical(&dlg, 200, CRect(404, 10, 412, 250)));
     pVertical->SetImage(skin.bar.Name(), 3);
     pVertical->SetScrollInfo(1000, 250, 100, 10);
@@ -295,8 +311,10 @@ bool OpenAnEdit(ChurnDialog& dlg, int nRound)
     return false;
 }
 
-// A dialog's whole life: open, fill, paint, open an edit, close, delete.
-bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string& failure)
+// A dialog's whole life: open, fill, paint, open an edit, close, delete. A
+// screen reader takes hold of elements of it, and keeps them (and those of
+// earlier rounds) while the dialog goes.
+bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::Elements& held, std::string& failure)
 {
     auto* pDlg = new ChurnDialog;
     if (!pDlg->Open()) {
@@ -345,6 +363,12 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
         failure = "the balloon has no window";
         bOk = false;
     }
+    // A screen reader asks about the dialog while the edit is open.
+    held.Hold(pDlg->Manager(), nullptr);
+    held.Hold(pDlg->Manager(), pDlg->GetControl(100 + nRound % 40));
+    held.Hold(pDlg->Manager(), pDlg->GetControl(310 + nRound % 7));
+    if (bOk && !held.Ask(6, failure))
+        bOk = false;
     if (bOk && bCheckPixels) {
         // The first button's skin and the background under nothing.
         const VeskTest::Pixels px = VeskTest::CaptureClient(pDlg->Handle());
@@ -417,6 +441,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     // A host's main window stays while its dialogs come and go.
     ChurnDialog main;
     ASSERT_TRUE(main.Open());
+    VeskStorm::Elements held;
 
     const ULONGLONG start = GetTickCount64();
     Figures baseline, peak;
@@ -424,7 +449,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     for (int round = 0; round < kRounds; ++round) {
         std::string failure;
         const bool bCheck = round == 0 || round % 250 == 0 || round == kRounds - 1;
-        ASSERT_TRUE(OneRound(skin, round, bCheck, failure)) << "round " << round << ": " << failure << "; "
+        ASSERT_TRUE(OneRound(skin, round, bCheck, held, failure)) << "round " << round << ": " << failure << "; "
                                                             << Describe(Measure());
         if (round + 1 == kWarmUp)
             peak = baseline = Measure();
@@ -450,6 +475,11 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
         << "from " << Describe(baseline) << " to " << Describe(peak) << " (round " << nPeakRound << ")";
 
     ExpectNoObjectsLeft(baseline, after);
+    // The elements outlived their dialogs; letting them go returns every
+    // object the provider made.
+    std::string unbalanced;
+    EXPECT_TRUE(held.Release(unbalanced)) << unbalanced;
+    EXPECT_GT(held.Gone(), 0u) << "no element ever outlived its dialog";
     main.Close();
 }
 

@@ -15,6 +15,7 @@
 // storm's own layout table and the window size it asked for, never from what
 // the controls did, so a seed replays the same messages.
 #include "Storm.h"
+#include "StormElements.h"
 
 #include "Vesk.h"
 #include "core/Internal.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <new>
 #include <set>
@@ -35,7 +37,11 @@ namespace {
 using Vesk::AIRBLADDER_MODE;
 using Vesk::CPoint;
 using Vesk::CRect;
+using Vesk::CLogonEdit;
+using Vesk::CSpinButton;
 using Vesk::MControl;
+using Vesk::MEditEx;
+using Vesk::MRichEdit;
 using Vesk::MPanel;
 
 // ---- pseudo-random numbers ---------------------------------------------------
@@ -109,6 +115,10 @@ enum Kind {
     kNumberEdit,
     kNumberEdit2,
     kSpin,
+    kRichEdit,
+    kEditEx,
+    kLogonEdit,
+    kSpinField,
     kCombo,
     kColorCombo,
     kTabRow,
@@ -129,9 +139,10 @@ const char* KindName(Kind k)
                                          "MText",          "CArea",         "MPicture",        "CPhotoFrame",
                                          "CSliderPicture", "CGifPicture",   "MProgress",       "CTimerButton",
                                          "UpgradeButton",  "DownloadButton", "MScrollView",    "MEdit",
-                                         "NumberEdit",     "NumberEdit2",   "MSpinButton",     "MComboBox",
-                                         "CColorCombo",    "MTabCtrl (row)", "MTabCtrl (column)", "MButton2",
-                                         "MButton3",       "MComboBox2" };
+                                         "NumberEdit",     "NumberEdit2",   "MSpinButton",
+                                         "MRichEdit",      "MEditEx",       "CLogonEdit",      "CSpinButton",
+                                         "MComboBox",      "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
+                                         "MButton2",       "MButton3",      "MComboBox2" };
     static_assert(sizeof(names) / sizeof(names[0]) == kCombo2 + 1, "a name for every kind");
     return names[k];
 }
@@ -181,6 +192,12 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart;
     case kSpin:
         return code == Vesk::kCodeSpinChange;
+    case kRichEdit:
+    case kEditEx:
+    case kLogonEdit:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
+    case kSpinField:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeSpinChange;
     case kCombo:
     case kCombo2:
         return code == Vesk::kCodeClick;  // a row chosen in the drop-down
@@ -193,6 +210,12 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == Vesk::kCodePress;  // the selection changed
     }
     return false;
+}
+
+// The editors on the text services: their own bars report through them.
+bool IsRichEditor(Kind k)
+{
+    return k == kRichEdit || k == kEditEx || k == kLogonEdit || k == kSpinField;
 }
 
 bool IsField(Kind k)
@@ -212,6 +235,8 @@ const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
 // The step buttons of the numeric edits report their presses under these ids.
 const unsigned kStepUp = 20, kStepDown = 21;
+// The rich edit whose text is read-only.
+const unsigned kReadOnlyEdit = 317;
 
 struct Plan {
     unsigned id;
@@ -256,13 +281,13 @@ const Plan kPlans[] = {
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
     { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
     { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
+    // Beyond the first width, in reach once the window is wider.
+    { 140, kSpinField, kDialog, CRect(650, 56, 740, 80), nullptr, true, 1, 1, nullptr },
+    { 141, kRichEdit, kDialog, CRect(650, 90, 790, 150), L"Notes", false, 1, 1, nullptr },
     { 124, kGif, kDialog, CRect(580, 14, 608, 42), nullptr, true, 1, 1, nullptr },
     { 125, kPicture, kDialog, CRect(604, 88, 636, 116), nullptr, true, 1, 1, nullptr },
     { 126, kTimer, kDialog, CRect(440, 122, 540, 150), L"Pair", true, 1, 1, nullptr },  // over the hidden 123
     { 127, kText, kDialog, CRect(612, 14, 640, 42), L"A label too long for its place", false, 1, 1, nullptr },
-    // A row of profile tabs (strip 40 high) with button pages, shown while
-    // the window is wide enough.
-    { 270, kTabRow, kDialog, CRect(650, 12, 790, 154), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -313,6 +338,10 @@ const Plan kPlans[] = {
     { 241, kUpgrade, kInB, CRect(240, 450, 272, 482), nullptr, true, 1, 1, nullptr },
     { 242, kTimer, kInB, CRect(30, 450, 130, 480), L"Count", true, 1, 0, nullptr },
     { 243, kDownload, kInB, CRect(140, 450, 230, 480), L"Get", false, 1, 1, nullptr },
+    { 261, kEditEx, kInB, CRect(30, 490, 200, 520), L"Name", true, 1, 1, nullptr },
+    { 262, kLogonEdit, kInB, CRect(30, 522, 190, 556), L"Account", false, 1, 1, nullptr },
+    { 263, kSpinField, kInB, CRect(210, 494, 300, 518), nullptr, false, 1, 0, nullptr },
+    { 264, kRichEdit, kInB, CRect(200, 522, 290, 556), L"Notes", true, 0, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
     // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
@@ -334,6 +363,8 @@ const Plan kPlans[] = {
     { 313, kSlider, kInC, CRect(550, 266, 690, 296), nullptr, false, 1, 1, nullptr },
     { 314, kPhoto, kInC, CRect(500, 280, 540, 308), nullptr, false, 1, 1, nullptr },
     { 315, kTimer, kInC, CRect(560, 170, 690, 202), L"Wait", true, 0, 1, nullptr },
+    { 316, kRichEdit, kInC, CRect(700, 170, 800, 250), L"Notes", true, 1, 1, nullptr },
+    { kReadOnlyEdit, kRichEdit, kInC, CRect(700, 256, 800, 292), nullptr, false, 1, 1, nullptr },
     // Combos (one empty, one of 25 items), a colour combo that opens a host
     // menu, and the mouse-function group.
     { 330, kCombo, kInC, CRect(350, 400, 450, 428), nullptr, true, 1, 1, nullptr },
@@ -343,12 +374,14 @@ const Plan kPlans[] = {
     { 334, kCombo2, kInC, CRect(450, 436, 560, 464), nullptr, true, 1, 1, L"MouseFunction" },
     { 335, kButton2, kInC, CRect(570, 436, 660, 464), L"Right", false, 1, 0, L"MouseFunction" },
     { 336, kButton3, kInC, CRect(350, 472, 440, 500), L"Disable", true, 1, 1, nullptr },
-    // A column of profile tabs (40 x 40), shown while the window is tall.
+    // A column of profile tabs (40 x 40) and a row of them (strip 40 high),
+    // with button pages.
     { 271, kTabColumn, kInC, CRect(450, 472, 600, 590), nullptr, true, 1, 1, nullptr },
+    { 270, kTabRow, kInC, CRect(620, 472, 790, 600), nullptr, true, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
     // The tab strips' pages.
-    { 272, kButton, kInTabPage, CRect(660, 70, 780, 100), L"Page 1", true, 1, 1, nullptr, 270, 0 },
-    { 273, kCheck, kInTabPage, CRect(660, 110, 780, 132), L"Page 2", false, 1, 1, nullptr, 270, 1 },
+    { 272, kButton, kInTabPage, CRect(630, 520, 780, 550), L"Page 1", true, 1, 1, nullptr, 270, 0 },
+    { 273, kCheck, kInTabPage, CRect(630, 560, 780, 582), L"Page 2", false, 1, 1, nullptr, 270, 1 },
     { 274, kButton2, kInTabPage, CRect(500, 480, 590, 510), L"Fn", false, 1, 1, L"tab", 271, 0 },
     { 275, kButton, kInTabPage, CRect(500, 520, 590, 550), L"Col", true, 1, 1, nullptr, 271, 1 },
 };
@@ -383,6 +416,9 @@ volatile LONG g_progress = 0;
 volatile LONG g_index = -1;
 volatile LONG g_seed = 0;
 volatile LONG g_watchdogSeconds = 20;
+// A screen reader's user moves a bar or scrolls a view: the bar reports as
+// under a drag, without a press.
+bool g_bScreenReaderActing = false;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 
 LONG WINAPI CrashLine(EXCEPTION_POINTERS* info)
@@ -598,6 +634,12 @@ public:
             CloseMenu();
             return 0;
         }
+        // An editor's context menu runs a modal loop: it ends as soon as it
+        // waits for input.
+        if (uMsg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            EndMenu();
+            return 0;
+        }
         return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
     }
 
@@ -709,6 +751,11 @@ public:
         case kButton2: return new Vesk::MButton2(pParent, s.id, rect, s.visible, s.enabled);
         case kButton3: return new Vesk::MButton3(pParent, s.id, rect, s.visible, s.enabled);
         case kCombo2: return new Vesk::MComboBox2(pParent, s.id, rect, s.visible, s.enabled);
+        // The editors are made enabled; Dress disables them.
+        case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
+        case kLogonEdit: return new Vesk::CLogonEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kSpinField: return new Vesk::CSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -963,11 +1010,41 @@ public:
             }
             break;
         }
+        case kRichEdit: {
+            auto* e = static_cast<MRichEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_rich.png", 4);
+            // Enough lines for the bar to show, and room to type more.
+            e->SetLimitText(0);
+            std::wstring text;
+            for (int i = 0; i < 24; ++i)
+                text += L"Line " + std::to_wstring(i) + L" of the notes\r";
+            e->SetControlTitle(text.c_str());
+            e->SetReadOnly(s.id == kReadOnlyEdit);
+            break;
+        }
+        case kEditEx:
+            if (s.skin)
+                static_cast<MEditEx*>(p)->SetImage(L"edit_rich.png", 4);
+            break;
+        case kLogonEdit:
+            static_cast<CLogonEdit*>(p)->SetIconImage(L"icon_logon.png", 1);
+            break;
+        case kSpinField: {
+            auto* spin = static_cast<CSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_rich.png", 4);
+            spin->SetRange(1, 99);
+            spin->SetCurValue((int)(s.id % 100));
+            break;
+        }
         case kTextButton:
         case kPanel:
         case kScrollView:
             break;
         }
+        if (IsRichEditor(s.kind) && !s.enabled)
+            p->SetEnabled(0);
         p->UpdateControl(1);
     }
 
@@ -1109,6 +1186,16 @@ public:
             if (scroll && scroll->IsChangeing())
                 return scroll;
         }
+        // An editor's own bars report through it, as a panel's do.
+        for (const auto& e : m_controls) {
+            if (!IsRichEditor(e.second.plan->kind))
+                continue;
+            auto* editor = static_cast<MPanel*>(e.second.p);
+            MControl* bar = id == kBarVertical ? editor->GetScrollVertical() : editor->GetScrollHorizontal();
+            auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
+            if (scroll && scroll->IsChangeing())
+                return scroll;
+        }
         return nullptr;
     }
 
@@ -1133,7 +1220,7 @@ public:
                      << bar->GetScrollMaxRange();
                 return Fail(what.str());
             }
-            if (!m_PaintManager.m_bLButtonDown) {
+            if (!m_PaintManager.m_bLButtonDown && !g_bScreenReaderActing) {
                 what << "bar " << id << " reported a move while the window holds no press";
                 return Fail(what.str());
             }
@@ -1352,7 +1439,7 @@ public:
         // The step buttons (and bars) of the fields, which take the focus
         // with a press.
         for (const auto& e : m_controls)
-            if (IsField(e.second.plan->kind))
+            if (IsField(e.second.plan->kind) || IsRichEditor(e.second.plan->kind))
                 for (MControl* c : *e.second.p->GetControls())
                     bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
@@ -1494,6 +1581,12 @@ bool IsDialogWindow(HWND hDialog, HWND hWnd)
 }
 
 
+bool OnWine()
+{
+    static const bool s_bWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return s_bWine;
+}
+
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -1514,7 +1607,10 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hHelper, Result& result) : m_rng(seed), m_hHelper(hHelper), m_result(result) {}
+    Generator(uint32_t seed, HWND hHelper, Result& result, Elements& elements)
+        : m_rng(seed), m_reader(seed ^ 0x5EADE12u), m_hHelper(hHelper), m_result(result), m_elements(elements)
+    {
+    }
 
     // The dialog the messages go to: a new one after the host deleted the
     // last, at the size every dialog starts with.
@@ -1579,6 +1675,33 @@ public:
             Transient();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
+    }
+
+    // Now and then, between two messages: a screen reader takes hold of an
+    // element (of a control that exists now, or of the window), or its user
+    // acts on one it holds, which may be of a dialog deleted long ago. Its
+    // choices come from a stream of their own, so the input messages a seed
+    // gives stay the same.
+    void ScreenReader()
+    {
+        const unsigned r = m_reader.Below(800);
+        if (r >= 100)
+            return;
+        if (r < 50) {
+            Vesk::MControl* pControl = nullptr;
+            if (r >= 5 && !m_pDialog->m_controls.empty()) {
+                auto it = m_pDialog->m_controls.begin();
+                std::advance(it, (long)m_reader.Below((unsigned)m_pDialog->m_controls.size()));
+                pControl = it->second.p;
+            }
+            m_elements.Hold(m_pDialog->Manager(), pControl);
+        } else {
+            // The report of the action may delete the dialog: nothing of it
+            // is touched afterwards.
+            g_bScreenReaderActing = true;
+            m_elements.Act(m_reader.Below(64), (double)m_reader.Below(101) / 100.0);
+            g_bScreenReaderActing = false;
+        }
     }
 
     void Finish()
@@ -2056,7 +2179,10 @@ private:
         if (m_rng.Percent(25)) {
             static const BYTE mods[][2] = { { VK_SHIFT, VK_LSHIFT }, { VK_CONTROL, VK_LCONTROL }, { VK_MENU, VK_LMENU } };
             const unsigned n = m_rng.Below(3);
-            state[mods[n][0]] = state[mods[n][1]] = 0x80;
+            // Wine's rich-edit services (8.0) crash on Ctrl+Right past the
+            // last word of a text, in their own windows too: not sent there.
+            if (!(n == 1 && (vk == VK_LEFT || vk == VK_RIGHT) && OnWine()))
+                state[mods[n][0]] = state[mods[n][1]] = 0x80;
             Hash(0x4d000000u | n);
         }
         SetKeyboardState(state);
@@ -2177,6 +2303,7 @@ private:
     }
 
     Random m_rng;
+    Random m_reader;
     HWND m_hWnd = nullptr;
     HWND m_hHelper;
     StormDialog* m_pDialog = nullptr;
@@ -2184,6 +2311,7 @@ private:
     // (their windows go with an owner that goes).
     Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
     Result& m_result;
+    Elements& m_elements;
     std::vector<Item> m_queue;
     CPoint m_last;
     int m_cx = kStartWidth;
@@ -2205,7 +2333,9 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         }
         // What the timer thread and the system's mouse tracking post comes at
         // moments of their own: dropped, so that only the seed decides.
-        if (msg.message == Vesk::PaintManager::TickMessage() ||
+        // The editors' caret blink and their text services' timers are window
+        // timers of the same kind.
+        if (msg.message == Vesk::PaintManager::TickMessage() || msg.message == WM_TIMER ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
         // So do the hide timer of the balloon and the tips and the loading
@@ -2253,10 +2383,12 @@ Result Run(const Options& options)
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
+        // Released after every dialog: they outlive them, as a client's do.
+        Elements elements;
         std::string failure;
         StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
-        Generator generator(options.seed, hHelper, result);
+        Generator generator(options.seed, hHelper, result, elements);
         // A new dialog, shown in front, settled and checked. The real pointer
         // rests away from both windows, so that the system's own moves and
         // leaves do not depend on where it was. The generator aims at it
@@ -2320,6 +2452,9 @@ Result Run(const Options& options)
                 generator.Step();
                 if (!failure.empty() || !replace())
                     break;
+                generator.ScreenReader();
+                if (!failure.empty() || !replace())
+                    break;
                 pDialog->Tick();
                 if (!failure.empty() || !replace())
                     break;
@@ -2336,6 +2471,9 @@ Result Run(const Options& options)
                     break;
                 const ULONGLONG t2 = Now();
                 pDialog->CheckState();
+                std::string unanswered;
+                if (!elements.Ask(2, unanswered) && failure.empty())
+                    failure = "message " + std::to_string(i) + ": " + unanswered;
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
@@ -2416,6 +2554,15 @@ Result Run(const Options& options)
         if (hHelper)
             DestroyWindow(hHelper);
         Pump(pDialog, 2000);
+        // Every held element outlived its dialog: each says so, and letting
+        // them go gives the provider back every object.
+        std::string unbalanced;
+        if (!elements.Ask(64, unbalanced) || !elements.Release(unbalanced)) {
+            result.ok = false;
+            if (result.failure.empty())
+                result.failure = unbalanced;
+            say("storm: seed " + std::to_string(options.seed) + " FAILED: " + unbalanced);
+        }
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
@@ -2425,7 +2572,8 @@ Result Run(const Options& options)
           << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in pop-ups, "
           << result.menus << " menus opened, " << result.tabs << " tabs selected"
           << ", " << result.transient << " on the transient windows"
-          << (result.closedFromReport ? ", closed from a report" : "");
+          << (result.closedFromReport ? ", closed from a report" : "") << "; screen reader: " << elements.Asked()
+          << " elements asked, " << elements.Gone() << " answers of gone elements";
         say(s.str());
     }
 
