@@ -233,6 +233,8 @@ protected:
     Gdiplus::Color m_clrDisabledText;
 
 private:
+    // Screen readers ask whether the drop-down is open.
+    friend class AccessibleView;
     void CopyCombo(const MComboBox& other);
 };
 
