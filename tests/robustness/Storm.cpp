@@ -126,6 +126,8 @@ enum Kind {
     kButton2,
     kButton3,
     kCombo2,
+    kListBox,
+    kDragList,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -142,8 +144,9 @@ const char* KindName(Kind k)
                                          "NumberEdit",     "NumberEdit2",   "MSpinButton",
                                          "MRichEdit",      "MEditEx",       "CLogonEdit",      "CSpinButton",
                                          "MComboBox",      "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
-                                         "MButton2",       "MButton3",      "MComboBox2" };
-    static_assert(sizeof(names) / sizeof(names[0]) == kCombo2 + 1, "a name for every kind");
+                                         "MButton2",       "MButton3",      "MComboBox2",
+                                         "MListBox",       "DListBox" };
+    static_assert(sizeof(names) / sizeof(names[0]) == kDragList + 1, "a name for every kind");
     return names[k];
 }
 
@@ -208,6 +211,12 @@ bool CodeAllowed(Kind k, unsigned code)
     case kTabRow:
     case kTabColumn:
         return code == Vesk::kCodePress;  // the selection changed
+    // The lists: a press (the drag list: a release over a row), a right
+    // release, typing in a row's edit and the edit's commit.
+    case kListBox:
+    case kDragList:
+        return code == (k == kListBox ? Vesk::kCodePress : Vesk::kCodeClick) || code == Vesk::kCodeRightRelease ||
+               code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd;
     }
     return false;
 }
@@ -226,6 +235,11 @@ bool IsField(Kind k)
 bool IsTabs(Kind k)
 {
     return k == kTabRow || k == kTabColumn;
+}
+
+bool IsList(Kind k)
+{
+    return k == kListBox || k == kDragList;
 }
 
 // kInTabPage: on page `page` of the tab control `owner`.
@@ -290,6 +304,10 @@ const Plan kPlans[] = {
     { 127, kText, kDialog, CRect(612, 14, 640, 42), L"A label too long for its place", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
+    // Over panel C's empty lower right (its children pass beneath as it
+    // scrolls), in reach once the window is wide: 300 rows with icons,
+    // edited in place.
+    { 150, kListBox, kDialog, CRect(670, 340, 790, 470), nullptr, true, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
     { 201, kButton, kInA, CRect(20, 170, 120, 202), L"Calibrate", true, 1, 1, nullptr },
     { 202, kImageButton, kInA, CRect(130, 172, 158, 200), L"", true, 1, 1, nullptr },
@@ -325,6 +343,7 @@ const Plan kPlans[] = {
       true, 1, 1, nullptr },
     { 239, kPicture, kInA, CRect(20, 795, 80, 815), nullptr, false, 1, 1, nullptr },
     { 240, kArea, kInA, CRect(90, 795, 240, 815), nullptr, false, 1, 0, nullptr },
+    { 256, kDragList, kInA, CRect(330, 170, 400, 400), nullptr, false, 1, 1, nullptr },  // reached scrolled sideways
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -518,6 +537,44 @@ void Progress()
 
 // ---- the host ----------------------------------------------------------------
 
+// A list whose rows, indexes and drawn range the checks read.
+template <class List>
+class WatchedList : public List {
+public:
+    using List::List;
+    // What is wrong with its indexes or its drawn range, or "".
+    std::string Problem()
+    {
+        const int n = this->GetItemCount();
+        auto row = [n](int i) { return i >= -1 && i < n; };
+        std::ostringstream what;
+        if (!row(this->m_nHotItem) || !row(this->m_nCurSel) || !row(this->m_nEditItem))
+            what << "an index outside its " << n << " rows (hot " << this->m_nHotItem << ", selected "
+                 << this->m_nCurSel << ", edited " << this->m_nEditItem << ")";
+        const int first = this->m_nFirstVisible, last = this->m_nLastVisible;
+        if (first != -1 && (first < 0 || last < first || last >= n))
+            what << "a drawn range " << first << "..." << last << " outside its " << n << " rows";
+        return what.str();
+    }
+};
+
+// The checks' view of either list.
+struct ListView {
+    int rows;
+    int selected;
+    std::string problem;
+};
+
+ListView ViewOf(Kind kind, MControl* p)
+{
+    if (kind == kListBox) {
+        auto* list = static_cast<WatchedList<Vesk::MListBox>*>(p);
+        return ListView{ list->GetItemCount(), list->GetCurSel(), list->Problem() };
+    }
+    auto* list = static_cast<WatchedList<Vesk::DListBox>*>(p);
+    return ListView{ list->GetItemCount(), list->GetCurSel(), list->Problem() };
+}
+
 class StormDialog : public Vesk::MDialog {
 public:
     struct Entry {
@@ -573,6 +630,9 @@ public:
     bool m_closeOnReport = false;
     // The storm's loading and tips windows (null when there is none).
     Vesk::MWindow* const* m_pTransient = nullptr;
+    // The list box's icons: two that load and one that does not. The lists
+    // do not own them; the window takes the lists before the dialog goes.
+    Vesk::MImageList m_icons;
 
     MPanel* Panel(unsigned id)
     {
@@ -593,6 +653,9 @@ public:
     void InitUI(CRect rcClient) override
     {
         LoadBKImage(L"bk_main.png");
+        const std::wstring skins(Vesk::Internal::GetSkinPath().GetString());
+        for (const wchar_t* pszIcon : { L"icon_macro_key.png", L"icon_macro_mouse.png", L"storm_no_icon.png" })
+            m_icons.AddImage((skins + pszIcon).c_str(), 0, 1);
         for (const Plan& s : kPlans)
             if (s.where == kDialog)
                 Build(s, -1);
@@ -751,6 +814,8 @@ public:
         case kButton2: return new Vesk::MButton2(pParent, s.id, rect, s.visible, s.enabled);
         case kButton3: return new Vesk::MButton3(pParent, s.id, rect, s.visible, s.enabled);
         case kCombo2: return new Vesk::MComboBox2(pParent, s.id, rect, s.visible, s.enabled);
+        case kListBox: return new WatchedList<Vesk::MListBox>(pParent, s.id, rect, s.visible);
+        case kDragList: return new WatchedList<Vesk::DListBox>(pParent, s.id, rect, s.visible);
         // The editors are made enabled; Dress disables them.
         case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
         case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
@@ -1038,11 +1103,30 @@ public:
             spin->SetCurValue((int)(s.id % 100));
             break;
         }
+        case kListBox: {
+            auto* list = static_cast<MListBox*>(p);
+            if (s.skin)
+                list->SetImage(L"list_edit.png", 2);
+            list->SetImageList(&m_icons);
+            list->EnableShowEdit(1);
+            for (int i = 0; i < 300; ++i)
+                list->AddString((L"Macro " + std::to_wstring(i)).c_str(), (LONG)i, i % 4 - 1);
+            break;
+        }
+        case kDragList: {
+            auto* list = static_cast<DListBox*>(p);
+            list->EnableShowEdit(1);
+            for (int i = 0; i < 20; ++i)
+                list->AddString(i % 3 == 1 ? L"50 ms" : i % 3 ? L"A up" : L"A down", -1);
+            break;
+        }
         case kTextButton:
         case kPanel:
         case kScrollView:
             break;
         }
+        if (IsList(s.kind) && !s.enabled)
+            p->SetEnabled(0);
         if (IsRichEditor(s.kind) && !s.enabled)
             p->SetEnabled(0);
         p->UpdateControl(1);
@@ -1186,9 +1270,9 @@ public:
             if (scroll && scroll->IsChangeing())
                 return scroll;
         }
-        // An editor's own bars report through it, as a panel's do.
+        // An editor's or a list's own bars report through it, as a panel's do.
         for (const auto& e : m_controls) {
-            if (!IsRichEditor(e.second.plan->kind))
+            if (!IsRichEditor(e.second.plan->kind) && !IsList(e.second.plan->kind))
                 continue;
             auto* editor = static_cast<MPanel*>(e.second.p);
             MControl* bar = id == kBarVertical ? editor->GetScrollVertical() : editor->GetScrollHorizontal();
@@ -1342,6 +1426,41 @@ public:
                 return Fail(what.str());
             }
         }
+        if (IsList(kind))
+            CheckListReport(kind, id, p, code, (int)wParam, lParam);
+    }
+
+    // A list reports the row it selected (press, right release, the drag
+    // list's click) or the row it committed, and only rows it has.
+    void CheckListReport(Kind kind, unsigned id, MControl* p, unsigned code, int wParam, long lParam)
+    {
+        const ListView list = ViewOf(kind, p);
+        ++m_result.listReports;
+        bool bRight = true;
+        const bool bRow = wParam >= 0 && wParam < list.rows;
+        switch (code) {
+        case Vesk::kCodePress:
+            bRight = (bRow || wParam == -1) && wParam == list.selected && lParam == 0;
+            break;
+        case Vesk::kCodeRightRelease:
+            bRight = (bRow || wParam == -1) && wParam == list.selected && lParam == 0;
+            break;
+        case Vesk::kCodeClick:
+            bRight = wParam == 0 && lParam == 0 && list.selected >= 0 && list.selected < list.rows;
+            break;
+        case Vesk::kCodeEditEnd:
+            ++m_result.listCommits;
+            bRight = wParam == 0 && lParam >= 0 && lParam < list.rows;
+            break;
+        default:
+            break;
+        }
+        if (!bRight) {
+            std::ostringstream what;
+            what << KindName(kind) << " " << id << " (" << list.rows << " rows, row " << list.selected
+                 << " selected) reported " << code << ", " << wParam << ", " << lParam;
+            Fail(what.str());
+        }
     }
 
     // ---- what the host does with a report --------------------------------
@@ -1380,6 +1499,13 @@ public:
             RemovePage(id, (int)(h >> 12) % 3);
             return;
         }
+        if (IsList(kind) && roll >= 200 && roll < 300) {
+            // Lists are deleted more often, also while a row's edit is open
+            // (from its typing) and between a commit and the press after it.
+            if (Recreate(id, bSameIndex))
+                ++m_result.deletedSenders;
+            return;
+        }
         if (roll < 100) {
             // The sender itself, from inside its own report.
             if (Recreate(id, bSameIndex))
@@ -1411,6 +1537,20 @@ public:
             p->SetControlRect(p->GetRect());
     }
 
+    // Scrolls panel A sideways to its end and back to its top, as a host
+    // does to show the drag list in it.
+    void RevealDragList()
+    {
+        MPanel* p = Panel(kPanelA);
+        if (!p)
+            return;
+        if (auto* bar = dynamic_cast<Vesk::MScroll*>(p->GetScrollHorizontal()))
+            bar->SetScrollCurrentPos(bar->GetScrollMaxRange());
+        if (auto* bar = dynamic_cast<Vesk::MScroll*>(p->GetScrollVertical()))
+            bar->SetScrollCurrentPos(0);
+        p->SetControlRect(p->GetRect());
+    }
+
     // Scrolls a panel back to its start, as a host does when it shows a page.
     void ScrollHome(unsigned n)
     {
@@ -1439,7 +1579,7 @@ public:
         // The step buttons (and bars) of the fields, which take the focus
         // with a press.
         for (const auto& e : m_controls)
-            if (IsField(e.second.plan->kind) || IsRichEditor(e.second.plan->kind))
+            if (IsField(e.second.plan->kind) || IsRichEditor(e.second.plan->kind) || IsList(e.second.plan->kind))
                 for (MControl* c : *e.second.p->GetControls())
                     bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
@@ -1521,6 +1661,34 @@ public:
         for (int i = 0; m_pTransient && i < 2; ++i)
             if (m_pTransient[i] && m_pTransient[i]->GetSafeHwnd() && !::IsWindow(m_pTransient[i]->GetSafeHwnd()))
                 return Fail("a loading or tips window holds the handle of a window that is gone");
+        // The lists' indexes and drawn ranges stay inside their rows.
+        for (const auto& e : m_controls)
+            if (IsList(e.second.plan->kind)) {
+                const std::string problem = ViewOf(e.second.plan->kind, e.second.p).problem;
+                if (!problem.empty())
+                    return Fail(std::string(KindName(e.second.plan->kind)) + " " + std::to_string(e.first) + ": " +
+                                problem);
+            }
+        // A shown edit window lies over a live control that edits with one:
+        // none is left behind by a control that went.
+        for (HWND h = FindWindowExW(m_hWnd, nullptr, L"EditWindow", nullptr); h;
+             h = FindWindowExW(m_hWnd, h, L"EditWindow", nullptr)) {
+            if (!::IsWindowVisible(h))
+                continue;
+            RECT rcEdit;
+            ::GetWindowRect(h, &rcEdit);
+            ::MapWindowPoints(nullptr, m_hWnd, (POINT*)&rcEdit, 2);
+            bool bOwned = false;
+            for (const auto& e : m_controls) {
+                CRect rcOver;
+                const Kind k = e.second.plan->kind;
+                if ((k == kEdit || IsList(k)) && Shown(e.second.p) &&
+                    rcOver.IntersectRect(e.second.p->GetRect(), CRect(rcEdit)))
+                    bOwned = true;
+            }
+            if (!bOwned)
+                return Fail("an edit window is shown over no live control that edits");
+        }
         // At most one checked radio button per group and parent.
         std::map<std::pair<int, std::wstring>, int> checked;
         for (const auto& e : m_controls)
@@ -1637,8 +1805,10 @@ public:
             Hold();
         else if (r < 300)
             Deliver(Mouse(WM_MOUSEMOVE, MoveFlags()));
-        else if (r < 400)
+        else if (r < 385)
             Gesture();
+        else if (r < 400)
+            ListGesture();
         else if (r < 460)
             Deliver(Mouse(WM_LBUTTONDOWN, MK_LBUTTON));
         else if (r < 520)
@@ -2218,6 +2388,40 @@ private:
                                     true });
     }
 
+    // A user at one of the lists: a double click on a row of the list box,
+    // or a right press and release on a row of the drag list (both open the
+    // row's edit), some typing, and a press on another place of the list,
+    // which ends the edit.
+    void ListGesture()
+    {
+        const bool bDragList = m_rng.Percent(40);
+        Hash(0x4C490000u | (bDragList ? 1u : 0u));
+        // The drag list shows at the right end of panel A once that is
+        // scrolled sideways to its end.
+        const CRect rc = bDragList ? CRect(262, 172, 328, 398) : FindPlan(150)->rect;
+        if (bDragList)
+            m_pDialog->RevealDragList();
+        auto at = [&](unsigned msg, unsigned flags, CPoint pt) {
+            m_queue.push_back(Item{ msg, flags, (long)MAKELPARAM(pt.x, pt.y), false });
+        };
+        const CPoint pt(m_rng.Range(rc.left, rc.right - 6), m_rng.Range(rc.top, rc.bottom));
+        at(WM_MOUSEMOVE, 0, pt);
+        if (bDragList) {
+            at(WM_RBUTTONDOWN, MK_RBUTTON, pt);
+            at(WM_RBUTTONUP, 0, pt);
+        } else {
+            at(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+            at(WM_LBUTTONUP, 0, pt);
+            at(WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+            at(WM_LBUTTONUP, 0, pt);
+        }
+        TypeBurst();
+        const CPoint other(m_rng.Range(rc.left, rc.right - 6), m_rng.Range(rc.top, rc.bottom));
+        at(WM_MOUSEMOVE, 0, other);
+        at(WM_LBUTTONDOWN, MK_LBUTTON, other);
+        at(WM_LBUTTONUP, 0, other);
+    }
+
     // Activation, focus and capture, told to the window or done for real.
     void Activation()
     {
@@ -2325,8 +2529,12 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
 {
     MSG msg;
     const UINT flags = bPaint ? PM_REMOVE : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
-    for (int i = 0; i < nMax && PeekMessageW(&msg, nullptr, 0, 0, flags); ++i) {
+    // Only what is handled counts against nMax: the dropped ticks pile up
+    // with the wall's time (more behind a slow message), and counting them
+    // would let the clock decide when posted input is handled.
+    for (int i = 0, nDropped = 0; i < nMax && nDropped < 16 * nMax && PeekMessageW(&msg, nullptr, 0, 0, flags);) {
         Progress();
+        ++nDropped;
         if (msg.message == WM_QUIT) {
             PostQuitMessage((int)msg.wParam);
             return;
@@ -2342,6 +2550,8 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         // window's animation timer: the storm sends its own.
         if (msg.message == WM_TIMER && (msg.wParam == 10 || msg.wParam == 100))
             continue;
+        --nDropped;
+        ++i;
         if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
@@ -2571,6 +2781,7 @@ Result Run(const Options& options)
           << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in pop-ups, "
           << result.menus << " menus opened, " << result.tabs << " tabs selected"
+          << ", " << result.listReports << " list reports (" << result.listCommits << " rows renamed)"
           << ", " << result.transient << " on the transient windows"
           << (result.closedFromReport ? ", closed from a report" : "") << "; screen reader: " << elements.Asked()
           << " elements asked, " << elements.Gone() << " answers of gone elements";

@@ -52,6 +52,8 @@ struct Result {
     unsigned menus = 0;          // host menus opened from a colour combo's report
     unsigned tabs = 0;           // tab selections reported
     unsigned transient = 0;        // acts on the balloon, loading and tips windows that reached one
+    unsigned listReports = 0;      // reports of the list box and the drag list
+    unsigned listCommits = 0;      // of those, edits of a row committed (code 29)
 };
 
 Result Run(const Options& options);

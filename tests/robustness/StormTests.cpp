@@ -77,6 +77,8 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.choices, 0u) << "seed " << seed << ": no row chosen in a drop-down or menu";
         EXPECT_GT(r.menus, 0u) << "seed " << seed << ": no menu opened";
         EXPECT_GT(r.tabs, 0u) << "seed " << seed << ": no tab selected";
+        EXPECT_GT(r.listReports, 0u) << "seed " << seed << ": the lists reported nothing";
+        EXPECT_GT(r.listCommits, 0u) << "seed " << seed << ": no list committed an edit of a row";
         EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";
         // The host closed and deleted its dialog from inside reports, and the
         // storm went on with new ones.
