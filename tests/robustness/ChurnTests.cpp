@@ -27,6 +27,7 @@ const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
 // Every round's dialog: 40 controls of every family, two bars, a panel of nine.
 const int kControls = 55;
+const int kListRows = 1000;
 
 // Skin colours, so that a sampled pixel says which image it came from.
 const uint32_t kButtonNormal = 0xFF2A7FD0;
@@ -156,6 +157,18 @@ void Start(MControl* pControl, const ChurnSkin& skin)
     pControl->AddMTimer();
 }
 
+// A thousand rows, editable, rows low enough for a row's edit to fit the
+// list's place.
+template <class List>
+void FillList(List* pList, int nRound)
+{
+    pList->SetItemHeight(24);
+    pList->EnableShowEdit(1);
+    for (int k = 0; k < kListRows; ++k)
+        pList->AddString(L"Macro step", (LONG)k, -1);
+    pList->SetCurSel(nRound % 2);
+}
+
 // 55 controls: every family of the factory, the rich-text editors,
 // standalone bars, and a panel
 // (a scroll view every other round, scrolled) whose children (a long-press
@@ -167,7 +180,7 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
         L"MButton",      L"CImageButton",  L"CTextButton",    L"CIconButton",   L"CHelpButton",     L"CCheckButton",
         L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton", L"MEdit",         L"MSpinButton",
         L"MText",        L"CArea",         L"MPicture",       L"CPhotoFrame",   L"CSliderPicture",  L"CGifPicture",
-        L"MProgress",    L"CTimerButton",  L"MComboBox",      L"MTabCtrl",
+        L"MProgress",    L"CTimerButton",  L"MComboBox",      L"MTabCtrl",       L"MListBox",       L"DListBox",
     };
     // Every seventh control is disabled: a family count that is a multiple
     // of seven would leave a family disabled in every place of some rounds.
@@ -201,6 +214,10 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
                 pTabs->InsertItem(k, L"Tab", skin.icon.Name(), pPage, 2, 20);
             }
             pTabs->SetSelectItem(nRound % 3);
+        } else if (auto* pList = dynamic_cast<MListBox*>(pControl)) {
+            FillList(pList, nRound);
+        } else if (auto* pDrag = dynamic_cast<DListBox*>(pControl)) {
+            FillList(pDrag, nRound);
         }
         // Some controls are skinned, the rest draw their defaults.
         if (i % 8 != 0)
@@ -289,11 +306,37 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     return nMade;
 }
 
-// Gives the keyboard to the first edit (even rounds) or numeric edit (odd
-// rounds) of the dialog, which opens its native edit: true when the native
+// Opens the edit of the selected row of the dialog's first list: true when
+// its native edit has the keyboard.
+template <class List>
+bool OpenRowEdit(List* pList, ChurnDialog& dlg)
+{
+    pList->ShowEdit();
+    HWND hFocus = GetFocus();
+    return hFocus && GetParent(hFocus) == dlg.Handle() && IsWindowVisible(hFocus);
+}
+
+bool OpenAListEdit(ChurnDialog& dlg)
+{
+    for (MControl* p : *dlg.Manager().GetControls()) {
+        if (!p->IsEnabled())
+            continue;
+        if (auto* pList = dynamic_cast<MListBox*>(p))
+            return OpenRowEdit(pList, dlg);
+        if (auto* pDrag = dynamic_cast<DListBox*>(p))
+            return OpenRowEdit(pDrag, dlg);
+    }
+    return false;
+}
+
+// Gives the keyboard to the first edit (rounds 0 and 2 of every four) or
+// numeric edit (odd rounds) of the dialog, which opens its native edit, or
+// (rounds 2 of four) opens the edit of a list's row: true when the native
 // edit has the keyboard.
 bool OpenAnEdit(ChurnDialog& dlg, int nRound)
 {
+    if (nRound % 4 == 2)
+        return OpenAListEdit(dlg);
     std::vector<MControl*> candidates = *dlg.Manager().GetControls();
     for (MControl* p : *dlg.Manager().GetControls())
         if (auto* pPanel = dynamic_cast<MPanel*>(p))
@@ -353,8 +396,8 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::E
         failure = "made " + std::to_string(nMade) + " controls instead of " + std::to_string(kControls);
         bOk = false;
     }
-    // The dialog closes with an edit open: a single-line edit's or a
-    // numeric edit's native edit.
+    // The dialog closes with an edit open: a single-line edit's, a numeric
+    // edit's or a list row's native edit.
     if (bOk && !OpenAnEdit(*pDlg, nRound)) {
         failure = "no native edit opened";
         bOk = false;
