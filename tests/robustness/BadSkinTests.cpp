@@ -199,6 +199,13 @@ struct Setter {
     bool keepsGood;
 };
 
+// The drag list's images are stored, not drawn: what it holds shows they stay.
+struct DragListView : DListBox {
+    using DListBox::DListBox;
+    const Gdiplus::Image* Strip() const { return m_pOwnedImage; }
+    const Gdiplus::Image* EditImage() const { return m_pEditImage; }
+};
+
 template <class T>
 T* Made(ReportDialog& dlg, const wchar_t* pszClass, CRect rc)
 {
@@ -439,6 +446,43 @@ std::vector<Setter> Setters()
               return static_cast<DownloadButton*>(p)->SetIconImage(f, 1);
           },
           0, { 25, 25 }, true },
+        // 0, and the image it had stays its own (-1 when it went).
+        { "DListBox::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new DragListView(&dlg, 7, CRect(20, 20, 140, 120)));
+              return p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              auto* list = static_cast<DragListView*>(p);
+              const Gdiplus::Image* pBefore = list->Strip();
+              const int result = list->SetImage(f, 4);
+              return list->Strip() == pBefore && list->GetImageSize() == CSize(80, 30) ? result : -1;
+          },
+          0, { -1, -1 }, true },
+        { "DListBox::SetEditImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new DragListView(&dlg, 7, CRect(20, 20, 140, 120)));
+              return p->SetEditImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              auto* list = static_cast<DragListView*>(p);
+              const Gdiplus::Image* pBefore = list->EditImage();
+              const int result = list->SetEditImage(f, 4);
+              return list->EditImage() == pBefore && pBefore ? result : -1;
+          },
+          0, { -1, -1 }, true },
+        // The list box's edited row draws from the base's strip.
+        { "MListBox::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MListBox>(dlg, L"MListBox", CRect(20, 20, 140, 120));
+              return p && p->SetImage(s.button.Name(), 2) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              auto* list = static_cast<MListBox*>(p);
+              const int result = list->SetImage(f, 2);
+              return list->GetImageSize() == CSize(160, 30) ? result : -1;
+          },
+          0, { -1, -1 }, true },
         // The background goes first, whether or not the new file loads.
         { "MDialog::LoadBKImage",
           [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {

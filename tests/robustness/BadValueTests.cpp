@@ -90,7 +90,7 @@ struct Bench {
             L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton",
             L"MEdit",        L"MSpinButton",  L"MText",         L"CArea",          L"MPicture",
             L"CPhotoFrame",  L"CSliderPicture", L"CGifPicture", L"MProgress",      L"CTimerButton",
-            L"MRichEdit",    L"MEditEx",      L"CSpinButton",
+            L"MRichEdit",    L"MEditEx",      L"CSpinButton",    L"MListBox",       L"DListBox",
         };
         unsigned id = 10;
         for (const wchar_t* pszClass : kFamilies) {
@@ -857,6 +857,105 @@ TEST(BadValues, PopupFamiliesTakeAnyValue)
     VeskTest::PumpUntilIdle(10, 500);
     EXPECT_EQ(livePopups, Internal::LivePopupCount());
     EXPECT_TRUE(bench.StillPaints());
+    bench.dlg.Close();
+}
+
+namespace {
+
+// The lists' own calls, for either list: rows at indexes that are none,
+// heights that cannot be divided by, texts of nothing and of 100 000
+// characters, icons that never loaded, and an edit with nothing selected.
+template <class List>
+void ListTakesAnyValue(Bench& bench, List* list, MImageList* pFailedIcons)
+{
+    ReportDialog& dlg = bench.dlg;
+    const std::wstring& text = LongText();
+    list->EnableShowEdit(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i, list->AddString(L"Row", (LONG)i, i - 1));
+    for (int n : { -2, 3, INT_MAX, INT_MIN }) {
+        SCOPED_TRACE("index " + std::to_string(n));
+        EXPECT_EQ(-1, list->InsertString(n, L"x", 0, 0));
+        EXPECT_EQ(0, list->SetItemData(n, 5));
+        EXPECT_EQ(0, list->GetItemData(n));
+        EXPECT_EQ(0, list->ModifyItemString(n, text.c_str()));
+        EXPECT_TRUE(list->GetItemText(n).IsEmpty());
+        EXPECT_TRUE(list->GetItemRect(n).IsRectEmpty());
+        EXPECT_EQ(0, list->SetCurSel(n));
+        EXPECT_EQ(0, list->DeleteItem(n));
+        list->SwapItem(n, 0);
+        list->SwapItem(0, n);
+        EXPECT_EQ(3, list->GetItemCount());
+        EXPECT_EQ(L"Row", std::wstring(list->GetItemText(0)));
+        bench.Paint();
+    }
+    // No selection: no edit opens.
+    EXPECT_EQ(1, list->SetCurSel(-1));
+    list->ShowEdit();
+    HWND hOverlay = FindWindowExW(dlg.Handle(), nullptr, L"EditWindow", nullptr);
+    EXPECT_FALSE(hOverlay && IsWindowVisible(hOverlay)) << "an edit opened with no row selected";
+    list->HideEdit(INT_MIN);
+    EXPECT_EQ(1, list->SetImageList(nullptr));
+    EXPECT_EQ(1, list->SetImageList(pFailedIcons));
+    EXPECT_EQ(3, list->AddString(nullptr, 0));
+    EXPECT_EQ(4, list->AddString(text.c_str(), INT_MAX));
+    EXPECT_EQ(3, list->FindString(nullptr)) << "null is the empty text";
+    EXPECT_EQ(4, list->FindString(text.c_str()));
+    EXPECT_EQ(1, list->ModifyItemString(0, nullptr));
+    for (int nHeight : { 0, -1, INT_MAX, INT_MIN, 30 }) {
+        SCOPED_TRACE("height " + std::to_string(nHeight));
+        list->SetItemHeight(nHeight);
+        EXPECT_EQ(5, list->AddString(L"After", -7)) << "a row added";
+        list->SetControlRect(list->GetRect());
+        bench.Paint();
+        // The pointer, a press, a double click and the wheel over the rows.
+        const CRect rc = list->GetRect();
+        const LPARAM at = MAKELPARAM(rc.left + 10, rc.top + 5);
+        SendMessageW(dlg.Handle(), WM_MOUSEMOVE, 0, at);
+        SendMessageW(dlg.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(dlg.Handle(), WM_LBUTTONUP, 0, at);
+        SendMessageW(dlg.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(dlg.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+        SendMessageW(dlg.Handle(), WM_RBUTTONUP, 0, at);
+        POINT screen = { rc.left + 10, rc.top + 5 };
+        ClientToScreen(dlg.Handle(), &screen);
+        SendMessageW(dlg.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)-WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+        list->HideEdit(1);
+        bench.Paint();
+        EXPECT_GE(list->GetCurSel(), -1);
+        EXPECT_LT(list->GetCurSel(), list->GetItemCount());
+        EXPECT_EQ(1, list->DeleteItem(5));
+    }
+    EXPECT_EQ(1, list->DeleteAllItems());
+    EXPECT_EQ(0, list->DeleteItem(0));
+    list->ShowEdit();
+    bench.Paint();
+}
+
+} // namespace
+
+// Both lists in the bench (which gives them the controls' setters too),
+// with an image list whose files never loaded.
+TEST(BadValues, ListsTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    MImageList failed;
+    failed.AddImage(L"Z:\\bad_value_missing_icon.png", 0, 1);
+    failed.AddImage(nullptr, 0, 1);
+    MListBox* list = nullptr;
+    DListBox* drag = nullptr;
+    for (MControl* p : bench.controls) {
+        if (!list)
+            list = dynamic_cast<MListBox*>(p);
+        if (!drag)
+            drag = dynamic_cast<DListBox*>(p);
+    }
+    ASSERT_TRUE(list && drag);
+    ListTakesAnyValue(bench, list, &failed);
+    ListTakesAnyValue(bench, drag, &failed);
+    EXPECT_TRUE(bench.StillPaints());
+    // The window takes the lists before the image list goes.
     bench.dlg.Close();
 }
 
