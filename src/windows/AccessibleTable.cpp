@@ -34,6 +34,7 @@
 #include "input/RichEditVariants.h"
 #include "input/SpinBox.h"
 #include "lists/ComboBox.h"
+#include "lists/ListBox.h"
 #include "lists/Menu.h"
 #include "lists/Tabs.h"
 #include "windows/AccessibleTree.h"
@@ -179,13 +180,11 @@ bool PanelScrollInfo(MControl& control, ScrollInfo& info)
     return info.bVertical || info.bHorizontal;
 }
 
-// One direction of a scroll: a line or a page of the bar, as its ends and
-// its track would step it.
-HRESULT ScrollOneWay(MPanel& panel, bool bVertical, Uia::ScrollAmount amount)
+// A line or a page of a bar, as its ends and its track would step it.
+HRESULT StepBar(MScroll* pBar, Uia::ScrollAmount amount)
 {
     if (amount == Uia::ScrollAmount_NoAmount)
         return S_OK;
-    MScroll* pBar = PanelBar(panel, bVertical);
     if (!pBar)
         return Uia::kInvalidOperation;
     AccessibleView::Bar info;
@@ -201,6 +200,12 @@ HRESULT ScrollOneWay(MPanel& panel, bool bVertical, Uia::ScrollAmount amount)
     long long nTarget = (long long)info.nPos + nStep;
     nTarget = nTarget < 0 ? 0 : (nTarget > info.nRange ? info.nRange : nTarget);
     return DragBarTo(*pBar, (double)nTarget, true);
+}
+
+// One direction of a panel's scroll.
+HRESULT ScrollOneWay(MPanel& panel, bool bVertical, Uia::ScrollAmount amount)
+{
+    return StepBar(amount == Uia::ScrollAmount_NoAmount ? nullptr : PanelBar(panel, bVertical), amount);
 }
 
 HRESULT PanelScroll(MControl& control, Uia::ScrollAmount horizontal, Uia::ScrollAmount vertical)
@@ -341,6 +346,62 @@ HRESULT ComboCollapse(MControl& control)
     return S_OK;
 }
 
+// ---- list boxes and drag lists -------------------------------------------------
+
+// The selected row's text.
+template <class List>
+CString ListValue(MControl& control)
+{
+    List& list = static_cast<List&>(control);
+    return list.GetItemText(list.GetCurSel());
+}
+
+// A list scrolls its rows with its own vertical bar, shown while the rows
+// do not fit; its range is the rows' height (the panel's content size stays
+// 0).
+MScroll* ListBar(MControl& control)
+{
+    MScroll* pBar = dynamic_cast<MScroll*>(static_cast<MPanel&>(control).GetScrollVertical());
+    AccessibleView::Bar info;
+    if (!pBar || !pBar->IsVisible() || !pBar->IsEnabled() || !AccessibleView::ReadBar(*pBar, info) ||
+        !info.bScrollable || info.nRange <= 0)
+        return nullptr;
+    return pBar;
+}
+
+bool ListScrollInfo(MControl& control, ScrollInfo& info)
+{
+    MScroll* pBar = ListBar(control);
+    if (!pBar)
+        return false;
+    AccessibleView::Bar bar;
+    AccessibleView::ReadBar(*pBar, bar);
+    info.bVertical = true;
+    info.dVerticalPercent = 100.0 * bar.nPos / bar.nRange;
+    const double dView = 100.0 * control.GetRect().Height() / bar.nRange;
+    info.dVerticalView = dView > 100.0 ? 100.0 : dView;
+    return true;
+}
+
+HRESULT ListScroll(MControl& control, Uia::ScrollAmount horizontal, Uia::ScrollAmount vertical)
+{
+    if (horizontal != Uia::ScrollAmount_NoAmount || (vertical != Uia::ScrollAmount_NoAmount && !ListBar(control)))
+        return Uia::kInvalidOperation;
+    return StepBar(vertical == Uia::ScrollAmount_NoAmount ? nullptr : ListBar(control), vertical);
+}
+
+HRESULT ListSetPercent(MControl& control, double dHorizontal, double dVertical)
+{
+    MScroll* pBar = ListBar(control);
+    if (dHorizontal != Uia::kNoScroll || (dVertical != Uia::kNoScroll && !pBar))
+        return Uia::kInvalidOperation;
+    if (dVertical == Uia::kNoScroll)
+        return S_OK;
+    AccessibleView::Bar info;
+    AccessibleView::ReadBar(*pBar, info);
+    return DragBarTo(*pBar, dVertical * info.nRange / 100.0, false);
+}
+
 // The selected tab's text (a tab shows its icon; the text is its tooltip).
 CString TabValue(MControl& control)
 {
@@ -383,6 +444,10 @@ const RangeValueAdapter kProgressRange = { ProgressRange, nullptr };
 const ValueAdapter kComboValue = { ComboValue, AlwaysReadOnly, nullptr };
 const ExpandCollapseAdapter kComboExpand = { ComboState, ComboExpand, ComboCollapse };
 const ValueAdapter kTabValue = { TabValue, AlwaysReadOnly, nullptr };
+// A list tells its selected row; a row is chosen by the mouse or the host.
+const ValueAdapter kListBoxValue = { ListValue<MListBox>, AlwaysReadOnly, nullptr };
+const ValueAdapter kDragListValue = { ListValue<DListBox>, AlwaysReadOnly, nullptr };
+const ScrollAdapter kListScroll = { ListScrollInfo, ListScroll, ListSetPercent };
 // A function button is one of its group, selected by a click; MButton3
 // toggles by a click.
 const SelectionItemAdapter kButton2Select = { IsChecked<MButton2>, ClickAtCentre };
@@ -447,6 +512,11 @@ const Kind kKinds[] = {
     Of<CComboBoxList>(L"CComboBoxList", Uia::kListControl),
     Of<MenuItem>(L"MenuItem", Uia::kMenuItemControl).Invoke(&kClickInvoke),
     Of<MTabCtrl>(L"MTabCtrl", Uia::kTabControl).Named(nullptr).Value(&kTabValue),
+    // The lists are panels underneath: before the panel rows. Named by the
+    // host or their tooltip; the selected row's text is the value (rows as
+    // list items of their own wait for elements that are not controls).
+    Of<MListBox>(L"MListBox", Uia::kListControl).Named(nullptr).Value(&kListBoxValue).Scroll(&kListScroll),
+    Of<DListBox>(L"DListBox", Uia::kListControl).Named(nullptr).Value(&kDragListValue).Scroll(&kListScroll),
 
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),

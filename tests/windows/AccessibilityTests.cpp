@@ -16,6 +16,7 @@
 #include "input/SpinBox.h"
 #include "device/MouseFunction.h"
 #include "lists/ComboBox.h"
+#include "lists/ListBox.h"
 #include "lists/Menu.h"
 #include "lists/Tabs.h"
 #include "windows/Accessibility.h"
@@ -932,6 +933,60 @@ TEST(AccessibilityPatterns, CombosOpenAndCloseAndTabsTellTheirSelection)
     EXPECT_EQ(tabs.Text(U::kValueValueProperty), L"Profile 1");
     pTabs->SetSelectItem(1);
     EXPECT_EQ(tabs.Text(U::kValueValueProperty), L"Profile 2");
+    dlg.Close();
+}
+
+// Both lists are lists: named by their tooltip, telling the selected row's
+// text, scrolling their rows with their bar as a drag of it does (the bar's
+// report); a list whose rows fit offers no scrolling.
+TEST(AccessibilityPatterns, ListsTellTheirSelectedRowAndScrollTheirRows)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(400, 300));
+    PaintManager& pm = dlg.Manager();
+    auto* pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
+    for (int i = 0; i < 40; ++i)
+        pList->AddString((L"Macro " + std::to_wstring(i)).c_str());
+    pList->SetCurSel(2);
+    pList->SetTooltip(L"Macros");
+    auto* pSteps = dlg.Add(new DListBox(&dlg, 6, CRect(200, 10, 390, 160)));
+    for (const wchar_t* psz : { L"A down", L"50 ms", L"A up" })
+        pSteps->AddString(psz);
+    VeskTest::PumpUntilIdle();
+    dlg.reports.clear();
+
+    Element list = Element::Of(pm, pList), steps = Element::Of(pm, pSteps);
+    ASSERT_TRUE(list && steps);
+    for (const Element* e : { &list, &steps }) {
+        VARIANT v;
+        e->Property(U::kControlTypeProperty, v);
+        EXPECT_EQ(v.lVal, U::kListControl);
+    }
+    EXPECT_EQ(list.Text(U::kNameProperty), L"Macros");
+    EXPECT_EQ(list.Text(U::kValueValueProperty), L"Macro 2");
+    EXPECT_EQ(steps.Text(U::kValueValueProperty), L"") << "nothing selected";
+    pSteps->SetCurSel(1);
+    EXPECT_EQ(steps.Text(U::kValueValueProperty), L"50 ms");
+
+    auto* pScroll = list.Pattern<U::IScrollProvider>(U::kScrollPattern);
+    ASSERT_TRUE(pScroll);
+    BOOL bScrollable = FALSE;
+    EXPECT_EQ(pScroll->get_VerticallyScrollable(&bScrollable), S_OK);
+    EXPECT_TRUE(bScrollable);
+    double dView = 0;
+    EXPECT_EQ(pScroll->get_VerticalViewSize(&dView), S_OK);
+    EXPECT_NEAR(dView, 100.0 * 150 / (40 * 30), 0.01);
+    EXPECT_EQ(pScroll->Scroll(U::ScrollAmount_NoAmount, U::ScrollAmount_LargeIncrement), S_OK);
+    EXPECT_EQ(dlg.Codes(1), (std::vector<unsigned>{ 8 })) << "the list's bar reports as under a drag";
+    MScroll* pBar = dynamic_cast<MScroll*>(pList->GetScrollVertical());
+    ASSERT_TRUE(pBar);
+    EXPECT_GT(pBar->GetScrollCurrentPos(), 0);
+    EXPECT_EQ(pScroll->SetScrollPercent(U::kNoScroll, 100), S_OK);
+    EXPECT_EQ(pBar->GetScrollCurrentPos(), pBar->GetScrollMaxRange());
+    EXPECT_EQ(pScroll->Scroll(U::ScrollAmount_SmallIncrement, U::ScrollAmount_NoAmount), U::kInvalidOperation);
+    pScroll->Release();
+
+    EXPECT_EQ(steps.Pattern<U::IScrollProvider>(U::kScrollPattern), nullptr) << "three rows fit";
     dlg.Close();
 }
 
