@@ -13,6 +13,7 @@
 // of the median (the figure's name with "_iqr").
 #include "Vesk.h"
 
+#include "BenchListBox.h"
 #include "BenchLists.h"
 #include "BenchScenes.h"
 #include "BenchStats.h"
@@ -612,6 +613,7 @@ int main(int argc, char** argv)
         const Transient transient = MeasureTransient(reps);
         const RichTyping typing = MeasureRichTyping(reps);
         Report(rows, lists, floor, transient, typing, options, reps);
+        ReportListBoxes(MeasureListBoxes(100000, 10, reps.hover));
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;
