@@ -91,9 +91,13 @@ ListBoxFigures MeasureListBoxes(int nRows, int nWarmup, int nReps)
                                      nullptr, wc.hInstance, nullptr);
         SendMessageW(hList, LB_SETITEMHEIGHT, 0, kRowHeight);
         SendMessageW(hList, LB_INITSTORAGE, (WPARAM)nRows, (LPARAM)nRows * 24);
+        // As a native host fills a long list: without a redraw per row.
         const double t0 = NowUs();
+        SendMessageW(hList, WM_SETREDRAW, FALSE, 0);
         for (int i = 0; i < nRows; ++i)
             SendMessageW(hList, LB_ADDSTRING, 0, (LPARAM)text.c_str());
+        SendMessageW(hList, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hList, nullptr, TRUE);
         UpdateWindow(hList);
         figures.fillNative = (NowUs() - t0) / (nRows > 0 ? nRows : 1);
         Pump();

@@ -52,38 +52,8 @@ DListBox::~DListBox()
 
 // ---- rows -------------------------------------------------------------------
 
-int DListBox::AddString(const wchar_t* pszText, int nImage) { return Rows::Insert(*this, -1, pszText, nImage, 0); }
-int DListBox::AddString(const wchar_t* pszText, LONG lData, int nImage)
-{
-    return Rows::Insert(*this, -1, pszText, nImage, lData);
-}
-int DListBox::InsertString(int nIndex, const wchar_t* pszText, int nImage, LONG lData)
-{
-    return Rows::Insert(*this, nIndex, pszText, nImage, lData);
-}
-int DListBox::SetItemData(int nIndex, LONG lData) { return Rows::SetData(*this, nIndex, lData); }
-LONG DListBox::GetItemData(int nIndex) { return Rows::Data(*this, nIndex); }
-int DListBox::ModifyItemString(int nIndex, const wchar_t* pszText) { return Rows::Modify(*this, nIndex, pszText); }
-int DListBox::FindString(const wchar_t* pszText) { return Rows::FindText(*this, pszText); }
-int DListBox::FindItemData(LONG lData) { return Rows::FindData(*this, lData); }
-int DListBox::SetCurData(LONG lData) { return Rows::SetCurData(*this, lData); }
-int DListBox::SetCurSel(int nIndex) { return Rows::SetCurSel(*this, nIndex); }
-int DListBox::GetCurSel() { return m_nCurSel; }
+VESK_LIST_ROW_OPERATIONS(DListBox)
 LONG DListBox::GetCurData() { return Rows::CurData(*this); }
-int DListBox::GetItemCount() { return (int)Rows::Count(*this); }
-void DListBox::SetItemHeight(int nHeight) { Rows::SetItemHeight(*this, nHeight); }
-int DListBox::DeleteItem(int nIndex) { return Rows::Delete(*this, nIndex); }
-int DListBox::DeleteAllItems() { return Rows::DeleteAll(*this); }
-CRect DListBox::GetItemRect(int) { return CRect(); }
-CString DListBox::GetItemText(int nIndex) { return Rows::Text(*this, nIndex); }
-void DListBox::SwapItem(int nFirst, int nSecond) { Rows::Swap(*this, nFirst, nSecond); }
-void DListBox::EnableShowEdit(int bShowEdit) { m_bShowEdit = bShowEdit; }
-
-int DListBox::SetImageList(MImageList* pImageList)
-{
-    m_pImageList = pImageList;
-    return 1;
-}
 
 // ---- images -----------------------------------------------------------------
 
@@ -114,8 +84,6 @@ int DListBox::SetEditImage(const wchar_t* pszFileName, int)
 
 void DListBox::ShowEdit() { Rows::ShowEdit(*this, kEditBack, kEditText); }
 
-void DListBox::HideEdit(int bForce) { Rows::HideEdit(*this, bForce); }
-
 CRect DListBox::GetTextRect()
 {
     using Internal::ClampToInt;
@@ -132,21 +100,7 @@ CRect DListBox::GetTextRect()
 
 // ---- geometry and input -----------------------------------------------------
 
-int DListBox::PtInRect(CPoint pt) { return Rows::PtIn(*this, pt); }
-void DListBox::SetControlRect(CRect rect) { Rows::SetRect(*this, rect); }
-int DListBox::SetControlFocus(int bFocus) { return Rows::Focus(*this, bFocus); }
 HBITMAP DListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this, true); }
-
-long DListBox::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
-{
-    return Rows::ChildReport(*this, uID, uCode, wParam, lParam);
-}
-
-void DListBox::SetControlVisible(int bVisible)
-{
-    if (Rows::Hiding(*this, bVisible))
-        MPanel::SetControlVisible(bVisible);
-}
 
 int DListBox::OnControlMouseMove(unsigned int, CPoint pt) { return m_bEnabled ? Rows::TrackHot(*this, pt) : 0; }
 
@@ -192,29 +146,14 @@ int DListBox::OnControlLButtonDblClk(unsigned int, CPoint pt)
     return 1;
 }
 
-int DListBox::OnControlRButtonDown(unsigned int, CPoint pt)
-{
-    if (!m_bEnabled || !m_rcControl.PtInRect(pt))
-        return 0;
-    const int nRow = Rows::PressedRow(*this, pt);
-    if (nRow < 0)
-        return 1;
-    m_nCurSel = nRow;
-    UpdateControl(1);
-    ShowEdit();
-    return 1;
-}
+int DListBox::OnControlRButtonDown(unsigned int, CPoint pt) { return Rows::EditAt(*this, pt); }
 
 int DListBox::OnControlRButtonUp(unsigned int, CPoint pt)
 {
     if (!m_bEnabled)
         return 0;
     const bool bInside = m_rcControl.PtInRect(pt) != 0;
-    const int nRow = Rows::PressedRow(*this, pt);
-    if (nRow != m_nCurSel) {
-        m_nCurSel = nRow;
-        UpdateControl(1);
-    }
+    const int nRow = Rows::SelectAt(*this, pt);
     if (bInside)
         SendMessageW(kCodeRightRelease, (unsigned int)nRow);
     return 1;

@@ -51,43 +51,11 @@ MListBox::~MListBox()
 
 // ---- rows -------------------------------------------------------------------
 
-int MListBox::AddString(const wchar_t* pszText, int nImage) { return Rows::Insert(*this, -1, pszText, nImage, 0); }
-int MListBox::AddString(const wchar_t* pszText, LONG lData, int nImage)
-{
-    return Rows::Insert(*this, -1, pszText, nImage, lData);
-}
-int MListBox::InsertString(int nIndex, const wchar_t* pszText, int nImage, LONG lData)
-{
-    return Rows::Insert(*this, nIndex, pszText, nImage, lData);
-}
-int MListBox::SetItemData(int nIndex, LONG lData) { return Rows::SetData(*this, nIndex, lData); }
-LONG MListBox::GetItemData(int nIndex) { return Rows::Data(*this, nIndex); }
-int MListBox::ModifyItemString(int nIndex, const wchar_t* pszText) { return Rows::Modify(*this, nIndex, pszText); }
-int MListBox::FindString(const wchar_t* pszText) { return Rows::FindText(*this, pszText); }
-int MListBox::FindItemData(LONG lData) { return Rows::FindData(*this, lData); }
-int MListBox::SetCurData(LONG lData) { return Rows::SetCurData(*this, lData); }
-int MListBox::SetCurSel(int nIndex) { return Rows::SetCurSel(*this, nIndex); }
-int MListBox::GetCurSel() { return m_nCurSel; }
-int MListBox::GetItemCount() { return (int)Rows::Count(*this); }
-void MListBox::SetItemHeight(int nHeight) { Rows::SetItemHeight(*this, nHeight); }
-int MListBox::DeleteItem(int nIndex) { return Rows::Delete(*this, nIndex); }
-int MListBox::DeleteAllItems() { return Rows::DeleteAll(*this); }
-CRect MListBox::GetItemRect(int) { return CRect(); }
-CString MListBox::GetItemText(int nIndex) { return Rows::Text(*this, nIndex); }
-void MListBox::SwapItem(int nFirst, int nSecond) { Rows::Swap(*this, nFirst, nSecond); }
-void MListBox::EnableShowEdit(int bShowEdit) { m_bShowEdit = bShowEdit; }
-
-int MListBox::SetImageList(MImageList* pImageList)
-{
-    m_pImageList = pImageList;
-    return 1;
-}
+VESK_LIST_ROW_OPERATIONS(MListBox)
 
 // ---- editing ----------------------------------------------------------------
 
 void MListBox::ShowEdit() { Rows::ShowEdit(*this, kEditBack, GetGDITextColor()); }
-
-void MListBox::HideEdit(int bForce) { Rows::HideEdit(*this, bForce); }
 
 CRect MListBox::GetTextRect()
 {
@@ -108,21 +76,7 @@ CRect MListBox::GetTextRect()
 
 // ---- geometry and input -----------------------------------------------------
 
-int MListBox::PtInRect(CPoint pt) { return Rows::PtIn(*this, pt); }
-void MListBox::SetControlRect(CRect rect) { Rows::SetRect(*this, rect); }
-int MListBox::SetControlFocus(int bFocus) { return Rows::Focus(*this, bFocus); }
 HBITMAP MListBox::GetControlDropBitmap() { return Rows::DropBitmap(*this, false); }
-
-long MListBox::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
-{
-    return Rows::ChildReport(*this, uID, uCode, wParam, lParam);
-}
-
-void MListBox::SetControlVisible(int bVisible)
-{
-    if (Rows::Hiding(*this, bVisible))
-        MPanel::SetControlVisible(bVisible);
-}
 
 int MListBox::OnControlMouseMove(unsigned int, CPoint pt) { return m_bEnabled ? Rows::TrackHot(*this, pt) : 0; }
 
@@ -143,28 +97,13 @@ int MListBox::OnControlLButtonDown(unsigned int, CPoint pt)
 
 int MListBox::OnControlLButtonUp(unsigned int, CPoint) { return 0; }
 
-int MListBox::OnControlLButtonDblClk(unsigned int, CPoint pt)
-{
-    if (!m_bEnabled || !m_rcControl.PtInRect(pt))
-        return 0;
-    const int nRow = Rows::PressedRow(*this, pt);
-    if (nRow < 0)
-        return 1;
-    m_nCurSel = nRow;
-    UpdateControl(1);
-    ShowEdit();
-    return 1;
-}
+int MListBox::OnControlLButtonDblClk(unsigned int, CPoint pt) { return Rows::EditAt(*this, pt); }
 
 int MListBox::OnControlRButtonUp(unsigned int, CPoint pt)
 {
     if (!m_bEnabled)
         return 0;
-    const int nRow = Rows::PressedRow(*this, pt);
-    if (nRow != m_nCurSel) {
-        m_nCurSel = nRow;
-        UpdateControl(1);
-    }
+    const int nRow = Rows::SelectAt(*this, pt);
     if (nRow >= 0)
         SendMessageW(kCodeRightRelease, (unsigned int)nRow);
     return 1;

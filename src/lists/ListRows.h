@@ -382,6 +382,34 @@ struct ListRows {
         return nRow;
     }
 
+    // The row under a point becomes the selection (also -1), repainted on a
+    // change; the row.
+    static int SelectAt(List& l, CPoint pt)
+    {
+        const int nRow = PressedRow(l, pt);
+        if (nRow != l.m_nCurSel) {
+            l.m_nCurSel = nRow;
+            l.UpdateControl(1);
+        }
+        return nRow;
+    }
+
+    // The press that opens the edit of the row under it (the list box's
+    // double click, the drag list's right press): it selects the row and
+    // opens its edit. 0 outside the list or while disabled, else 1.
+    static int EditAt(List& l, CPoint pt)
+    {
+        if (!l.m_bEnabled || !l.m_rcControl.PtInRect(pt))
+            return 0;
+        const int nRow = PressedRow(l, pt);
+        if (nRow < 0)
+            return 1;
+        l.m_nCurSel = nRow;
+        l.UpdateControl(1);
+        l.ShowEdit();
+        return 1;
+    }
+
     static int Wheel(List& l, unsigned int nDirection)
     {
         CScrollVertical* pBar = l.m_pScrollVertical;
@@ -693,3 +721,50 @@ struct ListRows {
 
 } // namespace Internal
 } // namespace Vesk
+
+// The row operations both lists export, written once: each forwards to the
+// shared code above (Rows names ListRows<List> in the list's source file).
+#define VESK_LIST_ROW_OPERATIONS(List)                                                                               \
+    int List::AddString(const wchar_t* pszText, int nImage) { return Rows::Insert(*this, -1, pszText, nImage, 0); } \
+    int List::AddString(const wchar_t* pszText, LONG lData, int nImage)                                            \
+    {                                                                                                              \
+        return Rows::Insert(*this, -1, pszText, nImage, lData);                                                    \
+    }                                                                                                              \
+    int List::InsertString(int nIndex, const wchar_t* pszText, int nImage, LONG lData)                             \
+    {                                                                                                              \
+        return Rows::Insert(*this, nIndex, pszText, nImage, lData);                                                \
+    }                                                                                                              \
+    int List::SetItemData(int nIndex, LONG lData) { return Rows::SetData(*this, nIndex, lData); }                  \
+    LONG List::GetItemData(int nIndex) { return Rows::Data(*this, nIndex); }                                       \
+    int List::ModifyItemString(int nIndex, const wchar_t* pszText) { return Rows::Modify(*this, nIndex, pszText); } \
+    int List::FindString(const wchar_t* pszText) { return Rows::FindText(*this, pszText); }                        \
+    int List::FindItemData(LONG lData) { return Rows::FindData(*this, lData); }                                    \
+    int List::SetCurData(LONG lData) { return Rows::SetCurData(*this, lData); }                                    \
+    int List::SetCurSel(int nIndex) { return Rows::SetCurSel(*this, nIndex); }                                     \
+    int List::GetCurSel() { return m_nCurSel; }                                                                    \
+    int List::GetItemCount() { return (int)Rows::Count(*this); }                                                   \
+    void List::SetItemHeight(int nHeight) { Rows::SetItemHeight(*this, nHeight); }                                 \
+    int List::DeleteItem(int nIndex) { return Rows::Delete(*this, nIndex); }                                       \
+    int List::DeleteAllItems() { return Rows::DeleteAll(*this); }                                                  \
+    CRect List::GetItemRect(int) { return CRect(); }                                                               \
+    CString List::GetItemText(int nIndex) { return Rows::Text(*this, nIndex); }                                    \
+    void List::SwapItem(int nFirst, int nSecond) { Rows::Swap(*this, nFirst, nSecond); }                           \
+    void List::EnableShowEdit(int bShowEdit) { m_bShowEdit = bShowEdit; }                                          \
+    int List::SetImageList(MImageList* pImageList)                                                                 \
+    {                                                                                                              \
+        m_pImageList = pImageList;                                                                                 \
+        return 1;                                                                                                  \
+    }                                                                                                              \
+    void List::HideEdit(int bForce) { Rows::HideEdit(*this, bForce); }                                             \
+    int List::PtInRect(CPoint pt) { return Rows::PtIn(*this, pt); }                                                \
+    void List::SetControlRect(CRect rect) { Rows::SetRect(*this, rect); }                                          \
+    int List::SetControlFocus(int bFocus) { return Rows::Focus(*this, bFocus); }                                   \
+    long List::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)                   \
+    {                                                                                                              \
+        return Rows::ChildReport(*this, uID, uCode, wParam, lParam);                                               \
+    }                                                                                                              \
+    void List::SetControlVisible(int bVisible)                                                                     \
+    {                                                                                                              \
+        if (Rows::Hiding(*this, bVisible))                                                                         \
+            MPanel::SetControlVisible(bVisible);                                                                   \
+    }
