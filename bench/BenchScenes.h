@@ -74,4 +74,29 @@ private:
     std::vector<HWND> m_vecButtons;
 };
 
+// The platform's floors for a small paint and a message, measured beside
+// the scenes: a plain window whose WM_PAINT only blits the update rectangle
+// from a kept 32-bit section (the least a kept-picture paint can cost), and
+// a window procedure that does nothing with the mouse moves sent to it.
+class FloorWindow {
+public:
+    FloorWindow();
+    ~FloorWindow();
+    FloorWindow(const FloorWindow&) = delete;
+    FloorWindow& operator=(const FloorWindow&) = delete;
+
+    HWND Window() const { return m_hWnd; }
+    // InvalidateRect of rc, then UpdateWindow: one blit of rc.
+    void PaintRect(const RECT& rc);
+    // A WM_MOUSEMOVE sent to the window, which returns 0 at once.
+    void SendMove(int x, int y);
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    HWND m_hWnd = nullptr;
+    HDC m_hdcKept = nullptr;
+    HBITMAP m_hKept = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
 } // namespace VeskBench

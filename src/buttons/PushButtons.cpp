@@ -4,6 +4,7 @@
 #include "core/ReportCodes.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
+#include "core/CursorRequest.h"
 #include "windows/PaintManager.h"
 
 namespace Vesk {
@@ -23,12 +24,12 @@ const int kGdiplusTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::Strin
 
 void ShowHand()
 {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    Internal::RequestCursor(Internal::SystemCursor(IDC_HAND));
 }
 
 void ShowArrow()
 {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    Internal::RequestCursor(Internal::SystemCursor(IDC_ARROW));
 }
 
 // The steps every push button takes. Each stores the new state and answers
@@ -350,8 +351,10 @@ LongPressButton::LongPressButton(MObject* pParent, unsigned int uID, CRect rect,
                                  int bVisible, int bEnabled)
     : MButton(pParent, uID, rect, pszTitle, bVisible, bEnabled), m_dwPressTick(0)
 {
-    // The paint manager's multimedia timer ticks only controls that ask for it.
+    // The paint manager's multimedia timer ticks only controls that ask for
+    // it; between presses the ticks do nothing.
     m_bRunTimer = 1;
+    TickIdleWhileStopped(typeid(LongPressButton));
 }
 
 LongPressButton::LongPressButton(const LongPressButton& other) : MButton(other), m_dwPressTick(other.m_dwPressTick)

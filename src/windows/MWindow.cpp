@@ -1,5 +1,6 @@
 #include "windows/MWindow.h"
 #include "core/Manager.h"
+#include "core/PhaseClock.h"
 
 namespace Vesk {
 
@@ -103,8 +104,10 @@ struct WindowBinding {
                 return result;
             }
         }
-        if (pWnd)
+        if (pWnd) {
+            Internal::PhaseScope phase(Internal::kPhaseDispatch);
             return pWnd->OnWindowMessage(uMsg, (unsigned int)wParam, (long)lParam);
+        }
         return ::CallWindowProcW(Slot::Fallback(hWnd), hWnd, uMsg, wParam, lParam);
     }
 };

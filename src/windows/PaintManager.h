@@ -315,6 +315,12 @@ private:
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
     void RunMTimerTick();
+    bool TicksIdle();
+    // Something happened that may start a control's timer behaviour: ticks
+    // are posted again, and a stopped timer starts again.
+    void WakeTicks();
+    void ParkMTimer();
+    void StopCaretTimer();
     // Ends a press without a click (capture lost, window deactivated): the
     // hover control gets a release far outside itself.
     void CancelPress();
@@ -416,11 +422,21 @@ public:
 private:
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
+    // Every listed control was idle at the last tick: the timer thread posts
+    // no ticks until the window handles a message or a control asks for a
+    // repaint or joins the list (WakeTicks). Idle for long, the timer itself
+    // is stopped (parked) and started again with its period on waking.
+    volatile LONG m_bTicksIdle = 0;
+    volatile LONG m_nIdleTicks = 0;    // timer expiries since, counted on the timer thread
+    volatile LONG m_bParkPosted = 0;   // the request to park is queued
+    unsigned int m_uMTimerPeriod = 0;  // of the window's multimedia timer, ms
+    bool m_bMTimerParked = false;
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
+    bool m_bCaretTimer = false;     // the blink timer runs: a paint without a caret has it to stop
     Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };
 

@@ -13,8 +13,10 @@
 #include "controls/ControlList.h"
 #include "controls/MControl.h"
 #include "core/Colour.h"
+#include "core/CursorRequest.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "core/PhaseClock.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -40,6 +42,11 @@ constexpr unsigned int kTimerIdRange = 240;
 constexpr unsigned int kNoTimerId = UINT_MAX;
 
 constexpr UINT_PTR kToolId = 1313;
+
+// The tick message with this lParam asks the window thread to stop the
+// multimedia timer, once the ticks have been idle this long.
+constexpr LPARAM kParkRequest = 1;
+constexpr ULONGLONG kParkAfterMs = 500;
 // TOOLINFOW without the reserved pointer of later versions: accepted by
 // every version of the common controls.
 const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
@@ -140,6 +147,32 @@ void PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPo
         pm.m_pHoverControl = nullptr;
 }
 
+// Messages by which the system asks the window something or has it paint:
+// they change no control's state.
+bool IsQuestionOrPaint(unsigned int uMsg)
+{
+    switch (uMsg) {
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETOBJECT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETICON:
+    case WM_GETMINMAXINFO:
+    case WM_GETDLGCODE:
+    case WM_NCCALCSIZE:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_SYNCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // ---- dispatch -------------------------------------------------------------
@@ -150,11 +183,23 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     // controls tick here, on the window's thread. It is private, so it is
     // not offered to the controls.
     if (uMsg == TickMessage()) {
+        if (lParam == kParkRequest) {
+            InterlockedExchange(&m_bParkPosted, 0);
+            if (m_bTicksIdle && m_uMTimerID != 0 && wParam == m_uMTimerID)
+                ParkMTimer();
+            return 1;
+        }
         InterlockedExchange(&m_bTickPending, 0);
         if (m_uMTimerID != 0 && wParam == m_uMTimerID)
             RunMTimerTick();
         return 1;
     }
+    // Whatever happens to the window may start a control's timer behaviour
+    // (a press on a long-press button): the ticks come again, and the next
+    // one finds out. Questions the system asks (where the pointer is, what
+    // cursor to show) and paints change nothing.
+    if (!IsQuestionOrPaint(uMsg))
+        WakeTicks();
 
     {
         ScopedLock lock(m_csControls);
@@ -298,15 +343,43 @@ void PaintManager::OnMTimer(unsigned int uTimerID)
     HWND hWnd = m_hWnd;
     if (!hWnd)
         return;
+    if (m_bTicksIdle) {
+        // Idle for long enough: the window thread is asked, once, to stop
+        // the timer until something happens.
+        const LONG nIdle = InterlockedIncrement(&m_nIdleTicks);
+        if ((ULONGLONG)nIdle * m_uMTimerPeriod >= kParkAfterMs &&
+            InterlockedCompareExchange(&m_bParkPosted, 1, 0) == 0 &&
+            !::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, kParkRequest))
+            InterlockedExchange(&m_bParkPosted, 0);
+        return;
+    }
     if (InterlockedCompareExchange(&m_bTickPending, 1, 0) != 0)
         return;
     if (!::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, 0))
         InterlockedExchange(&m_bTickPending, 0);
 }
 
+// A tick that finds every listed control idle does nothing, and the
+// timer thread stops posting them (until WakeTicks): an idle window's
+// thread then sleeps as a native dialog's does.
+bool PaintManager::TicksIdle()
+{
+    for (MControl* pControl : m_vecMTimerControls)
+        if (pControl->IsRunTimer() && pControl->IsVisible() && !pControl->IsTickIdle() &&
+            pControl->IsParentVisible())
+            return false;
+    return true;
+}
+
 void PaintManager::RunMTimerTick()
 {
+    Internal::PhaseScope phase(Internal::kPhaseTick);
     ScopedLock lock(m_csMTimer);
+    if (TicksIdle()) {
+        InterlockedExchange(&m_nIdleTicks, 0);
+        InterlockedExchange(&m_bTicksIdle, 1);
+        return;
+    }
     for (size_t i = 0; i < m_vecMTimerControls.size();) {
         MControl* pControl = m_vecMTimerControls[i];
         if (pControl->IsRunTimer() && pControl->IsVisible() && pControl->IsParentVisible()) {
@@ -316,6 +389,29 @@ void PaintManager::RunMTimerTick()
             ++i;
         }
     }
+}
+
+void PaintManager::WakeTicks()
+{
+    if (m_bTicksIdle) {
+        InterlockedExchange(&m_nIdleTicks, 0);
+        InterlockedExchange(&m_bTicksIdle, 0);
+    }
+    if (!m_bMTimerParked)
+        return;
+    m_bMTimerParked = false;
+    if (m_bInit && m_uMTimerPeriod != 0) {
+        const int nID = CMTimer::SetTimer(m_uMTimerPeriod, CString(), 0);
+        m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+    }
+}
+
+// The timer is stopped, not forgotten: its id stays the window's until it
+// starts again, so a tick sent with it (as the storm sends them) still runs.
+void PaintManager::ParkMTimer()
+{
+    CMTimer::KillTimer(m_uMTimerID);
+    m_bMTimerParked = true;
 }
 
 void PaintManager::SetMTimer(unsigned int uElapse)
@@ -329,20 +425,27 @@ void PaintManager::SetMTimer(unsigned int uElapse)
     // A tick left queued on a window that has gone would otherwise block
     // every later one.
     InterlockedExchange(&m_bTickPending, 0);
+    m_bMTimerParked = false;
+    m_uMTimerPeriod = uElapse;
+    InterlockedExchange(&m_bParkPosted, 0);
+    WakeTicks();
     const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
     m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
 }
 
 void PaintManager::KillMTimer(unsigned int uTimerID)
 {
-    if (uTimerID != 0 && uTimerID == m_uMTimerID)
+    if (uTimerID != 0 && uTimerID == m_uMTimerID) {
         m_uMTimerID = 0;  // a tick still queued for it is dropped
+        m_bMTimerParked = false;
+    }
     CMTimer::KillTimer(uTimerID);
 }
 
 void PaintManager::KillMTimer()
 {
     m_uMTimerID = 0;
+    m_bMTimerParked = false;
     CMTimer::KillTimer();
 }
 
@@ -354,6 +457,7 @@ int PaintManager::AddMTimer(MControl* pControl)
     // Once per control: a control added twice would tick twice per period.
     if (!ListContains(m_vecMTimerControls, pControl))
         m_vecMTimerControls.push_back(pControl);
+    WakeTicks();
     return 1;
 }
 
@@ -650,19 +754,27 @@ int PaintManager::ShowCaret(int bShow)
     m_bCaretShow = bShow;
     if (bShow) {
         if (HasWindow())
-            ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr);
+            m_bCaretTimer = ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr) != 0;
         if (!m_bCaretOn) {
             InvalidateRect(m_rcCaret, FALSE);
             m_bCaretOn = 1;
         }
     } else {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
+        StopCaretTimer();
         if (m_bCaretOn)
             InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = 0;
     }
     return 1;
+}
+
+// Every paint without a caret makes sure the blink has stopped; only a
+// running timer costs the call.
+void PaintManager::StopCaretTimer()
+{
+    if (m_bCaretTimer && HasWindow())
+        ::KillTimer(m_hWnd, kCaretTimer);
+    m_bCaretTimer = false;
 }
 
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
@@ -671,8 +783,7 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
     // text colour; until then the caret shows whenever it has an owner and
     // the window has the keyboard focus.
     if (!m_pCaretObject || !HasWindow() || ::GetFocus() != m_hWnd) {
-        if (HasWindow())
-            ::KillTimer(m_hWnd, kCaretTimer);
+        StopCaretTimer();
         if (m_bCaretOn)
             InvalidateRect(m_rcCaret, FALSE);
         m_bCaretOn = 0;
@@ -692,6 +803,8 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 
 int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
 {
+    Internal::PhaseScope phase(Internal::kPhaseHover);
+    Internal::CursorBatch cursor;
     if (!m_bMouseTracking && HasWindow()) {
         TRACKMOUSEEVENT tme = { sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 400 };
         m_bMouseTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
@@ -759,6 +872,7 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
     if (pUnder == m_pHoverControl)
         return;
     // A move over every control, as if the pointer had just arrived.
+    Internal::CursorBatch cursor;
     ClearTooltip();
     m_pHoverControl = nullptr;
     OnMouseMove(nFlags, pt);

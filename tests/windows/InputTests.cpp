@@ -445,6 +445,59 @@ TEST_F(InputFixture, TheMultimediaTimerTicksControlsOnTheWindowThread)
     EXPECT_EQ(0u, pm.m_uMTimerID);
 }
 
+// A long-press button between presses ticks for nothing. Once every listed
+// control is idle the window gets no more ticks and its timer stops; a press
+// brings the ticks back for as long as the button is held. A host's own
+// class keeps its ticks, whatever its run flag says.
+TEST_F(InputFixture, IdleTimerControlsLetTheWindowSleep)
+{
+    PaintManager& pm = host.pm;
+    int ticks = 0;
+    host.hook = [&](unsigned int uMsg, unsigned int, long lParam, long&) {
+        if (uMsg == PaintManager::TickMessage() && lParam == 0)
+            ++ticks;
+        return false;
+    };
+    auto* button = new Vesk::LongPressButton(&host, 5, CRect(10, 10, 60, 40), nullptr);
+    pm.AddControl(button, 1);
+    pm.AddMTimer(button);
+    pm.SetMTimer(1);
+    auto ticksWhileIdle = [&] {
+        VeskTest::PumpFor(700);  // idle, then stopped
+        const int before = ticks;
+        VeskTest::PumpFor(300);
+        return ticks - before;
+    };
+    EXPECT_EQ(0, ticksWhileIdle());
+    EXPECT_EQ(0, pm.GetTimerIsRun(pm.m_uMTimerID)) << "the idle window's timer stopped";
+
+    Send(WM_MOUSEMOVE, 0, 30, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20);
+    auto repeats = [&] {
+        return std::count_if(host.reports.begin(), host.reports.end(),
+                             [](const HostWindow::Report& r) { return r.id == 5 && r.code == 32; });
+    };
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return repeats() >= 2; }, 3000)) << "held: it repeats";
+    EXPECT_EQ(1, pm.GetTimerIsRun(pm.m_uMTimerID));
+    Send(WM_LBUTTONUP, 0, 30, 20);
+    EXPECT_EQ(0, ticksWhileIdle()) << "released: idle again";
+
+    struct HostTicker : Vesk::LongPressButton {
+        using LongPressButton::LongPressButton;
+        int calls = 0;
+        int OnControlTimer() override
+        {
+            ++calls;
+            return LongPressButton::OnControlTimer();
+        }
+    };
+    auto* ticker = new HostTicker(&host, 6, CRect(70, 10, 120, 40), nullptr);
+    pm.AddControl(ticker, 1);
+    pm.AddMTimer(ticker);
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return ticker->calls >= 20; }, 3000));
+    pm.KillMTimer();
+}
+
 TEST_F(InputFixture, ATooltipIsShownOncePerControl)
 {
     Probe* a = Add(1, CRect(10, 10, 100, 100));
