@@ -109,6 +109,7 @@ struct Row {
     // section: the least a hover repaint can cost here.
     Summary smallPaint;
     ScrollRow scroll;  // a wheel notch over N buttons in a scroll view
+    Summary typeVesk, typeNative;
 };
 
 struct Floor {
@@ -196,6 +197,8 @@ Row MeasureCount(int n, const Reps& reps)
         }
         row.coldVesk = Summarise(cold);
         row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     {
@@ -205,6 +208,8 @@ Row MeasureCount(int n, const Reps& reps)
         Pump();
         row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
         row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        scene.OpenEdit();
+        row.typeNative = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
     {
@@ -313,6 +318,12 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
                Ratio(r.hoverVesk.median, r.hoverNative.median), r.smallPaint.median, r.smallPaint.iqrPercent,
                Ratio(r.hoverVesk.median, r.smallPaint.median));
 
+    printf("\nTyping a character into an open edit over the grid (the change mirrored and repainted), us\n");
+    printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
+    for (const Row& r : rows)
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.typeVesk.median, r.typeVesk.iqrPercent,
+               r.typeNative.median, r.typeNative.iqrPercent, Ratio(r.typeVesk.median, r.typeNative.median));
+
     printf("\nFloor: 1024 x 768 32-bit DIB section BitBlt into the window DC %.1f us (%.0f%%), into a memory DC "
            "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
            floor.blitWindow.median, floor.blitWindow.iqrPercent, floor.blitMemory.median, floor.blitMemory.iqrPercent,
@@ -387,6 +398,9 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
         Add(WithN("scroll_ratio", r.n), Ratio(r.scroll.vesk.median, r.scroll.native.median), "x");
         AddTime(WithN("floor_small_paint", r.n), r.smallPaint);
         Add(WithN("hover_floor_small_paint", r.n), Ratio(r.hoverVesk.median, r.smallPaint.median), "x");
+        AddTime(WithN("type_vesk", r.n), r.typeVesk);
+        AddTime(WithN("type_native", r.n), r.typeNative);
+        Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
     }
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);

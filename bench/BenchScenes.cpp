@@ -204,6 +204,38 @@ void VeskScene::HoverTo(int i)
     ::UpdateWindow(Window());
 }
 
+namespace {
+
+// What a keyboard's typing amounts to: a character and the paints it leaves.
+void TypeInto(HWND hEdit, HWND hWindow, int i)
+{
+    ::SendMessageW(hEdit, WM_CHAR, i % 2 ? VK_BACK : L'a', 1);
+    ::UpdateWindow(hWindow);
+    ::UpdateWindow(hEdit);
+}
+
+const RECT kEditRect = { 8, 8, 248, 40 };
+
+} // namespace
+
+void VeskScene::OpenEdit()
+{
+    auto* pEdit = static_cast<MEdit*>(m_pDialog->CreateControl(L"MEdit", 999, CRect(kEditRect), L"Name", 1, 1));
+    if (!pEdit)
+        return;
+    pEdit->SetImage(L"edit_field.png", 4);
+    pEdit->SetTitle(L"A profile name of some length");
+    m_pDialog->Manager().SetFocusControl(pEdit);
+    m_hEdit = ::GetFocus();
+    Paint();
+}
+
+void VeskScene::TypeChar(int i)
+{
+    if (m_hEdit)
+        TypeInto(m_hEdit, Window(), i);
+}
+
 // ---- native ----------------------------------------------------------------
 
 NativeScene::NativeScene()
@@ -244,6 +276,23 @@ void NativeScene::Paint()
 void NativeScene::RepaintAll()
 {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeScene::OpenEdit()
+{
+    m_hEdit = CreateWindowExW(0, L"EDIT", L"A profile name of some length", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                              kEditRect.left, kEditRect.top, kEditRect.right - kEditRect.left,
+                              kEditRect.bottom - kEditRect.top, m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowPos(m_hEdit, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetFocus(m_hEdit);
+    ::SendMessageW(m_hEdit, EM_SETSEL, 0x7FFF, 0x7FFF);
+    Paint();
+}
+
+void NativeScene::TypeChar(int i)
+{
+    if (m_hEdit)
+        TypeInto(m_hEdit, m_hWnd, i);
 }
 
 void NativeScene::HoverTo(int i)

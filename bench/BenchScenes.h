@@ -45,11 +45,18 @@ public:
     void MarkStale();
     // A move to the centre of button i and the repaint it causes.
     void HoverTo(int i);
+    // A single-line edit over the first cell, its native edit open.
+    void OpenEdit();
+    // A character typed into the open edit (alternately a letter and
+    // Backspace, so the text keeps its length), the change mirrored into
+    // the control's title and everything it repaints painted.
+    void TypeChar(int i);
 
 private:
     class Dialog;
     Dialog* m_pDialog;
     int m_nCount = 0;
+    HWND m_hEdit = nullptr;
 };
 
 class NativeScene {
@@ -67,10 +74,14 @@ public:
     // The system's hit test of the child under the point, the move sent to
     // it, and the repaint of the two buttons whose look a hover changes.
     void HoverTo(int i);
+    // A native EDIT child over the first cell, focused; the same typing.
+    void OpenEdit();
+    void TypeChar(int i);
 
 private:
     HWND m_hWnd = nullptr;
     HWND m_hHot = nullptr;
+    HWND m_hEdit = nullptr;
     std::vector<HWND> m_vecButtons;
 };
 

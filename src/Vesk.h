@@ -22,3 +22,6 @@
 #include "controls/MScrollView.h"
 #include "buttons/PushButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"

@@ -122,6 +122,39 @@ need=(
   _ZN4Vesk7MScroll13SetScrollInfoEiiii
   _ZN4Vesk12CRadioButton15ResetGroupCheckEv
   _ZN4Vesk15LongPressButton14OnControlTimerEv
+  # the text input families: constructors, copies, destructors, vtables, methods
+  _ZN4Vesk5MEditC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk5MEditC1ERKS0_
+  _ZN4Vesk5MEditaSERKS0_
+  _ZN4Vesk5MEditD0Ev
+  _ZTVN4Vesk5MEditE
+  _ZN4Vesk5MEdit12SetIconImageEPKwi
+  _ZN4Vesk5MEdit13SetEditWindowEPNS_8CEditWndE
+  _ZN4Vesk5MEdit15GetControlTitleEv
+  _ZN4Vesk5MEdit8ShowEditEv
+  _ZN4Vesk10NumberEditC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk10NumberEditC1ERKS0_
+  _ZN4Vesk10NumberEditaSERKS0_
+  _ZN4Vesk10NumberEditD0Ev
+  _ZTVN4Vesk10NumberEditE
+  _ZN4Vesk10NumberEdit9OnMessageEjjjl
+  _ZN4Vesk10NumberEdit11SetEditFontEPKwiiii
+  _ZN4Vesk10NumberEdit13SetEditWindowEPNS_14CNumberEditWndE
+  _ZN4Vesk11NumberEdit2C2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk11NumberEdit2C1ERKS0_
+  _ZN4Vesk11NumberEdit2aSERKS0_
+  _ZN4Vesk11NumberEdit2D0Ev
+  _ZTVN4Vesk11NumberEdit2E
+  _ZN4Vesk11NumberEdit29OnMessageEjjjl
+  _ZN4Vesk11NumberEdit213SetEditWindowEPNS_15CNumberEditWnd2E
+  _ZN4Vesk11MSpinButtonC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11MSpinButtonC1ERKS0_
+  _ZN4Vesk11MSpinButtonaSERKS0_
+  _ZN4Vesk11MSpinButtonD0Ev
+  _ZTVN4Vesk11MSpinButtonE
+  _ZN4Vesk11MSpinButton9CalcValueEi
+  _ZN4Vesk11MSpinButton11SetCurValueEi
+  _ZN4Vesk11MSpinButton8SetRangeEii
   # the scroll view, the snapshot and the default look
   _ZN4Vesk11MScrollViewC2EPNS_7MObjectEjNS_5CRectEi
   _ZN4Vesk11MScrollViewC1ERKS0_

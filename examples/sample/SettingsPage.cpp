@@ -22,8 +22,86 @@ const wchar_t* const kZones[] = { L"Logo", L"Wheel", L"Underglow" };
 
 } // namespace
 
-MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcView)
+void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
 {
+    // Each field: a caption above it, then the field at its width.
+    struct Field {
+        unsigned int uID;
+        const wchar_t* pszCaption;
+        int nWidth;
+    };
+    const Field fields[] = {
+        { kIdProfileName, L"Profile name", 230 }, { kIdPairingCode, L"Pairing code", 120 },
+        { kIdSleepField, L"Sleep (min)", 84 },    { kIdLiftField, L"Lift-off", 72 },
+        { kIdDebounce, L"Debounce (ms)", 96 },
+    };
+    const int kCaptionHeight = 18, kFieldHeight = 30, kFieldGap = 20;
+    const int top = rcBand.top, fieldTop = top + kCaptionHeight + 4;
+    int x = rcBand.left;
+    unsigned int nLabel = kIdBandLabelFirst;
+    for (const Field& f : fields) {
+        Label* pCaption = new Label(m_pBand, nLabel++, CRect(x, top, x + f.nWidth, top + kCaptionHeight), f.pszCaption,
+                                    L"Open Sans", 12, Palette::kTextSecondary);
+        m_pBand->GetControls()->push_back(pCaption);
+        pCaption->SetManager(pManager);
+        const CRect rc(x, fieldTop, x + f.nWidth, fieldTop + kFieldHeight);
+        x += f.nWidth + kFieldGap;
+        if (f.uID == kIdProfileName || f.uID == kIdPairingCode) {
+            // The factory's title is the edit's tip, drawn while it is empty.
+            auto* pEdit = static_cast<MEdit*>(m_pBand->CreateControl(
+                L"MEdit", f.uID, rc, f.uID == kIdProfileName ? L"Name this profile" : L"6 digits", 1, 1));
+            pEdit->SetImage(L"edit_field.png", 4);
+            pEdit->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+            pEdit->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+            // The native edit's background: the field's own fill while it
+            // is edited (frame 2 of the skin).
+            pEdit->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
+            if (f.uID == kIdProfileName) {
+                pEdit->SetIconImage(L"icon_rename.png", 4);
+                pEdit->SetLimitText(32);
+                pEdit->SetTitle(L"Esports");
+                // The text stops short of the icon, so the native edit
+                // never covers it.
+                const CRect rcText = pEdit->GetTextRect();
+                pEdit->SetTextRect(CRect(rcText.left, rcText.top, rc.right - 32, rcText.bottom));
+            } else {
+                pEdit->EnablePassWord(1);
+                pEdit->SetNumberOnly(1);
+                pEdit->SetLimitText(6);
+                pEdit->SetTitle(L"482913");
+            }
+            continue;
+        }
+        if (f.uID == kIdDebounce) {
+            auto* pSpin = static_cast<MSpinButton*>(m_pBand->CreateControl(L"MSpinButton", f.uID, rc, L"", 1, 1));
+            pSpin->SetImage(L"edit_field.png", 4);
+            pSpin->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+            pSpin->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+            pSpin->SetRange(1, 100);
+            pSpin->SetCurValue(8);
+            continue;
+        }
+        // The numeric edits: the panel's factory makes them.
+        auto* pNumber = static_cast<MControlFont*>(m_pBand->CreateControl(
+            f.uID == kIdSleepField ? L"NumberEdit" : L"NumberEdit2", f.uID, rc, L"", 1, 1));
+        pNumber->SetImage(L"edit_field.png", 4);
+        pNumber->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
+        pNumber->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
+        pNumber->SetTitle(f.uID == kIdSleepField ? L"5" : L"2");
+        if (auto* pSleep = dynamic_cast<NumberEdit*>(pNumber))
+            pSleep->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
+        if (auto* pLift = dynamic_cast<NumberEdit2*>(pNumber))
+            pLift->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
+    }
+}
+
+MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPage)
+{
+    m_pBand = new MPanel(pDialog, kIdBand, CRect(rcPage.left, rcPage.top, rcPage.right, rcPage.top + kBandHeight), 1);
+    pManager->AddControl(m_pBand, 1);
+    CreateBand(pManager, m_pBand->GetRect());
+
+    const CRect rcView(rcPage.left, rcPage.top + kBandHeight + 12, rcPage.right, rcPage.bottom);
     m_pView = new MScrollView(pDialog, kIdView, rcView);
     // The view needs its paint manager before it makes children: its
     // factory hands the manager on to every control it creates.
@@ -47,7 +125,7 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
         return m_pView->CreateControl(pszClass, uID, rc, pszTitle, 1, 1);
     };
 
-    section(L"Profile");
+    section(L"Profile slot");
     for (int i = 0; i < 3; ++i) {
         auto* p = static_cast<CSelectButton*>(
             create(L"CSelectButton", kIdProfileFirst + i, CRect(left + i * 150, y, left + i * 150 + 140, y + 28),
@@ -208,6 +286,9 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
 
 void SettingsPage::SetVisible(int bVisible)
 {
+    // Hiding the band ends an edit in progress in one of its fields.
+    if (m_pBand)
+        m_pBand->SetVisible(bVisible);
     if (m_pView)
         m_pView->SetVisible(bVisible);
 }
@@ -233,7 +314,7 @@ int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, l
             StepSleep(uID == kIdSleepUp ? 1 : -1);
         return 1;
     }
-    return uID >= kIdView && uID < kIdLabelFirst + 32 ? 1 : 0;
+    return uID >= kIdView && uID < kIdLast ? 1 : 0;
 }
 
 } // namespace Sample

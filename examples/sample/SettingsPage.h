@@ -1,5 +1,7 @@
-// The sample's Settings page: the library's buttons, toggles and groups in a
-// scroll view (the library's MScrollView) taller than its place on the page.
+// The sample's Settings page: a band of text fields at the top (profile
+// name, pairing code, sleep timer, lift-off, debounce), then the library's
+// buttons, toggles and groups in a scroll view (the library's MScrollView)
+// taller than its place on the page.
 #pragma once
 
 #include "SampleControls.h"
@@ -31,18 +33,35 @@ public:
         kIdReset,
         kIdDefaults,
         kIdLabelFirst = 390,
+        // The band of fields above the view. It is a plain panel: the native
+        // edit a field lays over its text goes to the field's rectangle in
+        // the window, which a scrolled view would no longer draw it at.
+        kIdBand = 430,
+        kIdProfileName,
+        kIdPairingCode,
+        kIdSleepField,
+        kIdLiftField,
+        kIdDebounce,
+        kIdBandLabelFirst = 440,
+        kIdLast = 460,
     };
 
     SettingsPage() = default;
-    // Creates the view and its controls in rcView (window coordinates).
-    Vesk::MScrollView* Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcView);
+    // Creates the band of fields at the top of rcPage (window coordinates)
+    // and the view with its controls below it.
+    Vesk::MScrollView* Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcPage);
     void SetVisible(int bVisible);
     // 1 when the report came from this page (and was handled).
     int OnReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
 
+    // The height the band takes at the top of the page.
+    static const int kBandHeight = 62;
+
 private:
     void StepSleep(int nDelta);
+    void CreateBand(Vesk::PaintManager* pManager, Vesk::CRect rcBand);
 
+    Vesk::MPanel* m_pBand = nullptr;
     Vesk::MScrollView* m_pView = nullptr;
     Label* m_pSleepValue = nullptr;
     int m_nSleepMinutes = 5;

@@ -10,6 +10,7 @@
 namespace Vesk {
 
 class MControl;
+class PaintManager;
 
 inline bool ListContains(const std::vector<MControl*>& list, const MControl* pControl)
 {
@@ -37,6 +38,17 @@ inline size_t IndexAfter(const std::vector<MControl*>& list, const MControl* pCo
             return i + 1;
     return 0;
 }
+
+// Adds the control and each descendant (area children too) whose cached
+// picture is stale, so that drawing the tree somewhere else (a drag picture)
+// can mark them stale again afterwards: a picture rebuilt over pixels that
+// are not the window's must never be shown.
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
+
+// A paint manager that goes before a control it made for a caller's own list
+// tells the control and its descendants: their manager becomes null, so that
+// their destructors and operations never reach it.
+void ForgetManager(MControl* pControl, PaintManager* pManager);
 
 // Repaint marking, for the paint manager and for containers alike: the
 // controls drawn after a requester hold an old copy of what lies beneath

@@ -61,29 +61,17 @@ void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HG
         *ppBits = reinterpret_cast<DWORD*>(pBits);
 }
 
+// The paint manager moves the focus to the control: the old focus control
+// loses it, the control gains it. Either may report (an edit that ends or
+// starts), and the host may delete the control from that report: false then.
+bool TakeFocus(MControl& control, PaintManager& manager)
+{
+    DispatchGuard guard(control);
+    manager.SetFocusControl(&control);
+    return guard.Alive();
+}
+
 } // namespace
-
-// Holds a control's child-list lock across calls into its children that
-// may report. The host may answer such a report by deleting the control
-// itself (a page removed from the report of a button on it): the lock then
-// went with the control, so it is not left again, and the walk must touch
-// nothing of the control once Alive() is false.
-class ChildWalk {
-public:
-    ChildWalk(MControl& control, CRITICAL_SECTION& cs) : m_guard(control), m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~ChildWalk()
-    {
-        if (m_guard.Alive())
-            LeaveCriticalSection(&m_cs);
-    }
-    ChildWalk(const ChildWalk&) = delete;
-    ChildWalk& operator=(const ChildWalk&) = delete;
-    bool Alive() const { return m_guard.Alive(); }
-
-private:
-    DispatchGuard m_guard;
-    CRITICAL_SECTION& m_cs;
-};
 
 MControl::MControl(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled, int bResponse)
     : m_pParent(pParent), m_pManager(nullptr), m_uID(uID), m_rcControl(rect), m_bVisible(bVisible),
@@ -178,6 +166,33 @@ void MarkStaleFrom(const std::vector<MControl*>& list, size_t first, const CRect
     }
 }
 
+void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale)
+{
+    if (!pControl)
+        return;
+    if (!pControl->m_bUpdate)
+        stale.push_back(pControl);
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            CollectStalePictures((*pList)[i], stale);
+    }
+}
+
+void ForgetManager(MControl* pControl, PaintManager* pManager)
+{
+    if (!pControl || pControl->m_pManager != pManager)
+        return;
+    pControl->m_pManager = nullptr;
+    for (std::vector<MControl*>* pList : { &pControl->m_vecAreaControls, &pControl->m_vecControls }) {
+        CRITICAL_SECTION& cs = pList == &pControl->m_vecAreaControls ? pControl->m_csArea : pControl->m_csControls;
+        ScopedLock lock(cs);
+        for (size_t i = 0; i < pList->size(); ++i)
+            ForgetManager((*pList)[i], pManager);
+    }
+}
+
 const wchar_t* MControl::GetClassNameW() const { return L"MControl"; }
 const wchar_t* MControl::GetObjectClass() { return nullptr; }
 const wchar_t* MControl::BaseObjectClassName() { return nullptr; }
@@ -264,7 +279,14 @@ void MControl::SetRect(CRect rect)
         return;
     CRect area;
     area.UnionRect(m_rcControl, rect);
-    SetControlRect(rect);
+    {
+        // A control that ends an edit when it moves reports it: the host may
+        // delete the control from that report.
+        DispatchGuard guard(*this);
+        SetControlRect(rect);
+        if (!guard.Alive())
+            return;
+    }
     if (m_bVisible && m_pParent)
         m_pParent->OnControlUpdate(area, 1, this);
 }
@@ -283,7 +305,13 @@ void MControl::SetVisible(int bVisible, int bRepaint)
 {
     if (bVisible == m_bVisible)
         return;
-    SetControlVisible(bVisible);
+    {
+        // Hiding ends an edit, which reports; the host may delete the control.
+        DispatchGuard guard(*this);
+        SetControlVisible(bVisible);
+        if (!guard.Alive())
+            return;
+    }
     // Also when hiding: the area beneath is painted again.
     if (bRepaint && m_pParent)
         m_pParent->OnControlUpdate(m_rcControl, 1, this);
@@ -457,7 +485,7 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
         return result;
 
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
@@ -500,8 +528,8 @@ int MControl::ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft)
     }
 
     // No child claims the press: this control takes the keyboard focus.
-    if (m_pManager && m_pManager->GetFocusControl() != this)
-        m_pManager->SetFocusControl(this);
+    if (m_pManager && m_pManager->GetFocusControl() != this && !TakeFocus(*this, *m_pManager))
+        return 1;
     return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
 }
 
@@ -561,8 +589,13 @@ int MControl::ButtonDblClk(unsigned int nFlags, CPoint pt, bool bLeft)
         return bLeft ? OnControlLButtonDown(nFlags, conv) : OnControlRButtonDown(nFlags, conv);
     if (!bLeft)
         return OnControlRButtonDblClk(nFlags, conv);
-    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv))
+    if (m_bNotifyDblClk && m_rcControl.PtInRect(conv)) {
+        // The host may delete the control from its report.
+        DispatchGuard guard(*this);
         SendMessageW(kCodeDoubleClick, nFlags, (long)(LONG_PTR)&conv);
+        if (!guard.Alive())
+            return 1;
+    }
     return OnControlLButtonDblClk(nFlags, conv);
 }
 
@@ -602,7 +635,7 @@ int MControl::OnScroll(int nKind, unsigned int nDirection, CPoint pt)
         if (!guard.Alive())
             return 1;
     }
-    ChildWalk walk(*this, m_csControls);
+    GuardedWalk walk(*this, m_csControls);
     // By index: a child's handler may change the list.
     for (size_t i = 0; i < m_vecControls.size(); ++i) {
         MControl* pChild = m_vecControls[i];
@@ -658,7 +691,7 @@ int MControl::OnKeyDown(unsigned int nChar, unsigned int nRepCnt, unsigned int n
     {
         // A child's key report may make the host delete pCur: then the walk
         // stops at once (what follows was read before).
-        ChildWalk walk(*pCur, pCur->m_csControls);
+        GuardedWalk walk(*pCur, pCur->m_csControls);
         for (size_t i = 0; !handled && i < pCur->m_vecControls.size(); ++i) {
             if (pCur->m_vecControls[i]->OnKeyDown(nChar, nRepCnt, nModifier))
                 handled = 1;
@@ -679,7 +712,7 @@ int MControl::OnTimer()
     // report, and the host may delete it from that report.
     int result = 0;
     {
-        ChildWalk walk(*this, m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
             MControl* pChild = m_vecControls[i];
             if (pChild->m_bRunTimer && pChild->m_bVisible && pChild->OnTimer())

@@ -289,6 +289,8 @@ protected:
 
 private:
     friend class DispatchGuard;
+    friend void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
+    friend void ForgetManager(MControl* pControl, PaintManager* pManager);
     // Set while a handler of this control runs that may report to the host:
     // the destructor clears the flag it points to, so the dispatch knows the
     // host deleted the control and touches nothing of it afterwards.

@@ -6,6 +6,7 @@
 #include "core/Internal.h"
 #include "windows/PaintManager.h"
 
+#include <climits>
 #include <cwchar>
 
 namespace Vesk {
@@ -208,12 +209,18 @@ void MControlFont::SetFontWidth(int nFontWidth)
 
 HFONT MControlFont::GetGDIFont()
 {
-    if (m_hGDIFont)
-        return m_hGDIFont;
+    if (!m_hGDIFont)
+        m_hGDIFont = Internal::CreateControlFont(m_strFontName, m_nFontWidth, m_nFontStyle);
+    return m_hGDIFont;
+}
+
+namespace Internal {
+
+HFONT CreateControlFont(const wchar_t* pszFace, int nSize, int nStyle)
+{
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     // The face keeps its terminating zero, however long the host's name.
-    const wchar_t* pszFace = m_strFontName;
     size_t nLength = pszFace ? wcslen(pszFace) : 0;
     if (nLength > LF_FACESIZE - 1)
         nLength = LF_FACESIZE - 1;
@@ -221,20 +228,22 @@ HFONT MControlFont::GetGDIFont()
         wmemcpy(lf.lfFaceName, pszFace, nLength);
     lf.lfFaceName[nLength] = L'\0';
     lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfHeight = -m_nFontWidth;
-    if (m_nFontStyle & Gdiplus::FontStyleBold) {
+    // -INT_MIN does not exist: the largest size stands in for it.
+    lf.lfHeight = nSize == INT_MIN ? -INT_MAX : -nSize;
+    if (nStyle & Gdiplus::FontStyleBold) {
         // Heavier than the default face, within what GDI accepts.
         lf.lfWeight += FW_BOLD;
         if (lf.lfWeight > 1000)
             lf.lfWeight = 1000;
     }
-    if (m_nFontStyle & Gdiplus::FontStyleUnderline)
+    if (nStyle & Gdiplus::FontStyleUnderline)
         lf.lfUnderline = TRUE;
-    if (m_nFontStyle & Gdiplus::FontStyleItalic)
+    if (nStyle & Gdiplus::FontStyleItalic)
         lf.lfItalic = TRUE;
-    m_hGDIFont = ::CreateFontIndirectW(&lf);
-    return m_hGDIFont;
+    return ::CreateFontIndirectW(&lf);
 }
+
+} // namespace Internal
 
 void MControlFont::ClearGDIFont()
 {

@@ -149,4 +149,11 @@ private:
     void CopyFontProperties(const MControlFont& other);
 };
 
+namespace Internal {
+// The GDI font of the controls: the system GUI font's logical font with the
+// face (cut to fit), the height -size and the Gdiplus::FontStyle bits (bold
+// heavier, underline, italic). Owned by the caller.
+HFONT CreateControlFont(const wchar_t* pszFace, int nSize, int nStyle);
+} // namespace Internal
+
 } // namespace Vesk

@@ -1,4 +1,5 @@
 #include "controls/MPanel.h"
+#include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "core/Lock.h"
 #include "windows/ControlFactory.h"
@@ -252,8 +253,30 @@ void MPanel::FitScrollBar(MScroll* pBar, int bNeeded, int nRange)
 
 void MPanel::SetControlVisible(int bVisible)
 {
+    // A hidden panel (a page put away) takes the keyboard from a control
+    // inside it first: an edit there would leave its native edit on the
+    // screen. The loss may be reported, and the host may delete the panel.
+    if (!bVisible && m_pManager && HoldsControl(m_pManager->GetFocusControl())) {
+        DispatchGuard guard(*this);
+        m_pManager->SetFocusControl(nullptr);
+        if (!guard.Alive())
+            return;
+    }
     MControlFont::SetControlVisible(bVisible);
     SetControlWndVisible(bVisible);
+}
+
+bool MPanel::HoldsControl(const MControl* pControl) const
+{
+    // Up the parents of the control: every one that is a control is a live
+    // parent of the next.
+    for (const MControl* p = pControl; p;) {
+        MObject* pParent = p->GetParantObject();
+        if (pParent == this)
+            return true;
+        p = dynamic_cast<MControl*>(pParent);
+    }
+    return false;
 }
 
 void MPanel::SetControlWndVisible(int) {}

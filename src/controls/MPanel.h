@@ -114,6 +114,8 @@ protected:
 private:
     friend class MScroll;
     void CreateScrollBars();
+    // True when the control lies inside this panel (at any depth).
+    bool HoldsControl(const MControl* pControl) const;
     // A bar of the panel is being deleted.
     void ForgetScrollBar(const MScroll* pBar);
     // Shows a bar exactly when the content does not fit and gives it the

@@ -1,5 +1,6 @@
 #include "core/Types.h"
 
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 #include <cstdio>
@@ -13,6 +14,17 @@ namespace {
 
 // Empty strings share this buffer and never allocate; it is never written.
 wchar_t g_emptyString[1] = { 0 };
+
+// The most characters a string holds: its buffer (characters and the
+// terminator) stays within INT_MAX bytes, so no size computed from a length
+// wraps on a 32-bit system, however large the length asked for.
+constexpr int kMaxLength = INT_MAX / (int)sizeof(wchar_t) - 1;
+
+// True when a + b characters fit (both are not negative).
+bool Fits(int a, int b)
+{
+    return a <= kMaxLength && b <= kMaxLength - a;
+}
 
 int SafeLength(const wchar_t* psz)
 {
@@ -39,6 +51,8 @@ CString::CString(wchar_t ch, int nRepeat) : CString()
     if (ch == 0 || nRepeat <= 0)
         return;
     Reserve(nRepeat);
+    if (m_nCapacity < nRepeat)
+        return;  // no memory: the empty string
     for (int i = 0; i < nRepeat; ++i)
         m_pData[i] = ch;
     SetLength(nRepeat);
@@ -111,7 +125,10 @@ void CString::Reserve(int nCapacity)
 {
     if (nCapacity <= m_nCapacity)
         return;
-    int grown = m_nCapacity + m_nCapacity / 2;
+    if (nCapacity > kMaxLength)
+        return;  // more than any buffer can hold: callers check the capacity and do nothing
+    // Half as much again, within the limit; no sum here can pass INT_MAX.
+    const int grown = m_nCapacity <= kMaxLength - m_nCapacity / 2 ? m_nCapacity + m_nCapacity / 2 : kMaxLength;
     if (grown > nCapacity)
         nCapacity = grown;
     if (nCapacity < 15)
@@ -163,7 +180,9 @@ void CString::Append(const wchar_t* psz, int nLength)
         Append(copy.m_pData, copy.m_nLength);
         return;
     }
-    int nNew = m_nLength + nLength;
+    if (!Fits(m_nLength, nLength))
+        return;
+    const int nNew = m_nLength + nLength;
     Reserve(nNew);
     if (m_nCapacity < nNew)
         return;
@@ -455,7 +474,9 @@ void CString::AppendFormatV(const wchar_t* pszFormat, va_list args)
     va_end(measure);
     if (needed <= 0)
         return;
-    int start = m_nLength;
+    const int start = m_nLength;
+    if (!Fits(start, needed))
+        return;
     Reserve(start + needed);
     if (m_nCapacity < start + needed)
         return;
@@ -471,13 +492,12 @@ wchar_t* CString::GetBuffer(int nMinLength)
 {
     if (nMinLength < m_nLength)
         nMinLength = m_nLength;
-    Reserve(nMinLength > 0 ? nMinLength : 1);
-    if (m_nCapacity == 0) {
-        static wchar_t scratch[1];
-        scratch[0] = 0;
-        return scratch;
-    }
-    return m_pData;
+    if (nMinLength < 1)
+        nMinLength = 1;
+    Reserve(nMinLength);
+    // No room: null, never a buffer smaller than asked for; the string is
+    // unchanged.
+    return m_nCapacity >= nMinLength ? m_pData : nullptr;
 }
 
 void CString::ReleaseBuffer(int nNewLength)

@@ -40,6 +40,18 @@ using TickSource = DWORD (*)();
 VESK_API DWORD TickCount();
 VESK_API void SetTickSourceForTesting(TickSource pfnSource);
 
+// Test hook (not for hosts): the library's next pass through the named
+// point throws std::bad_alloc from inside itself, as a container out of
+// memory would there, so that tests can see the boundary that catches it:
+// a paint manager's walk over its controls (window procedure), its
+// multimedia timer's callback (timer thread), its drop (OLE). Exceptions of
+// a host's own code cannot cross into the library at all (each module
+// unwinds only its own frames), so hosts do not throw from overrides.
+enum FailurePoint : int { kFailNowhere = 0, kFailWindowWalk = 1, kFailTimerCall = 2, kFailDrop = 3 };
+VESK_API void InjectBadAllocForTesting(FailurePoint where);
+// Throws std::bad_alloc once, when a test injected a failure here.
+void ThrowIfInjected(FailurePoint where);
+
 // Image strips are cut into at least one frame: a count below 1 counts as 1.
 inline int FrameCount(int nCount)
 {

@@ -103,9 +103,9 @@ public:
                                   float fRound, Gdiplus::Color lineColor, float fLineWidth,
                                   bool bFill, Gdiplus::Color fillColor);
 
-    // Image loaders. A file that cannot be read or decoded gives null. A
-    // resource image keeps a private copy of the resource bytes, which is
-    // freed when the image is deleted.
+    // Image loaders. A file or resource that cannot be read or decoded gives
+    // null. A resource image keeps a private copy of the resource bytes,
+    // which is freed when the image is deleted.
     static Gdiplus::Image* LoadImageFromFile(CString strPath);
     static Gdiplus::Image* LoadImageFromIDResource(unsigned int uResID, CString strType, HMODULE hModule);
     // The file's own icon, or that of the program associated with it.

@@ -75,10 +75,11 @@ Gdiplus::Image* MRender::LoadImageFromFile(CString strPath)
 {
     if (strPath.IsEmpty())
         return nullptr;
+    // GDI+ allocates its objects itself and answers null when it cannot.
     Gdiplus::Image* pImage = new Gdiplus::Image(strPath.GetString());
     // A missing file or one GDI+ cannot decode still yields an object; it is
     // of no use to anyone, so it goes at once.
-    if (!Decodes(*pImage)) {
+    if (!pImage || !Decodes(*pImage)) {
         delete pImage;
         if (GetFileAttributesW(strPath.GetString()) == INVALID_FILE_ATTRIBUTES)
             Internal::NoteOnce(nullptr, L"the image file \"%ls\" does not exist; nothing was loaded",
@@ -128,10 +129,13 @@ Gdiplus::Image* MRender::LoadImageFromIDResource(unsigned int uResID, CString st
         GlobalFree(hBuffer);
         return nullptr;
     }
-    // An image whose bytes do not decode is still returned: it draws nothing
-    // and reports zero sizes.
+    // Bytes that do not decode fail here, as a file's do.
     Gdiplus::Image* pImage = Gdiplus::Image::FromStream(pStream);
     pStream->Release();
+    if (pImage && !Decodes(*pImage)) {
+        delete pImage;
+        return nullptr;
+    }
     return pImage;
 }
 

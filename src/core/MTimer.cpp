@@ -1,6 +1,7 @@
 #include "core/MTimer.h"
 
 #include "core/Lock.h"
+#include "core/NoThrow.h"
 
 #include <mmsystem.h>
 
@@ -324,23 +325,27 @@ void CALLBACK CMTimer::TimerCallProc(UINT uTimerID, UINT, DWORD_PTR dwUser, DWOR
         }
     }
 
-    pTimer->OnMTimer(uTimerID);
+    // No exception of an override goes into the timer service's thread; the
+    // call is still counted off below, so that killers do not wait forever.
+    Vesk::Internal::CallNoThrow([&] {
+        pTimer->OnMTimer(uTimerID);
 
-    // Looked up only now, so a plain notification that killed its own timer
-    // also suppresses the named one. The instance is still live unless the
-    // notification itself destroyed it on this thread.
-    int bAppTimer = 0;
-    Vesk::CString strName;
-    {
-        ScopedLock lock(g_registry.cs);
-        if (IsLive(pTimer)) {
-            bAppTimer = pTimer->IsAppTimer(uTimerID);
-            if (bAppTimer)
-                strName = pTimer->GetTimerName(uTimerID);
+        // Looked up only now, so a plain notification that killed its own
+        // timer also suppresses the named one. The instance is still live
+        // unless the notification itself destroyed it on this thread.
+        int bAppTimer = 0;
+        Vesk::CString strName;
+        {
+            ScopedLock lock(g_registry.cs);
+            if (IsLive(pTimer)) {
+                bAppTimer = pTimer->IsAppTimer(uTimerID);
+                if (bAppTimer)
+                    strName = pTimer->GetTimerName(uTimerID);
+            }
         }
-    }
-    if (bAppTimer)
-        pTimer->OnMTimer(uTimerID, strName);
+        if (bAppTimer)
+            pTimer->OnMTimer(uTimerID, strName);
+    });
 
     ScopedLock lock(g_registry.cs);
     for (auto it = g_registry.calls.begin(); it != g_registry.calls.end(); ++it) {

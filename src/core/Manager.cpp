@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace Vesk {
 
@@ -107,6 +108,18 @@ DWORD TickCount()
 }
 
 void SetTickSourceForTesting(TickSource pfnSource) { g_pfnTickSource = pfnSource; }
+
+namespace {
+volatile LONG g_nInjectedFailure = kFailNowhere;
+}
+
+void InjectBadAllocForTesting(FailurePoint where) { InterlockedExchange(&g_nInjectedFailure, (LONG)where); }
+
+void ThrowIfInjected(FailurePoint where)
+{
+    if (where != kFailNowhere && InterlockedCompareExchange(&g_nInjectedFailure, kFailNowhere, where) == where)
+        throw std::bad_alloc();
+}
 } // namespace Internal
 
 } // namespace Vesk

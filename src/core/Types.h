@@ -85,8 +85,9 @@ public:
     void AppendFormatV(const wchar_t* pszFormat, va_list args);
 
     // Direct access for Win32 calls that fill a buffer: GetBuffer guarantees
-    // room for nMinLength characters plus the terminator; ReleaseBuffer takes
-    // the new length (-1: up to the first zero).
+    // room for nMinLength characters plus the terminator, or answers null
+    // (no memory for them; the string is unchanged); ReleaseBuffer takes the
+    // new length (-1: up to the first zero).
     wchar_t* GetBuffer(int nMinLength = 0);
     void ReleaseBuffer(int nNewLength = -1);
 

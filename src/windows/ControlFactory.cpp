@@ -7,6 +7,9 @@
 #include "buttons/ToggleButtons.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
 #include "core/Lock.h"
 
 #include <cwchar>
@@ -51,13 +54,13 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CRadioButton", Factory::TitleVisibleSecond<CRadioButton>, kBoth },
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
-        { L"MSpinButton", nullptr, kBoth },
+        { L"MSpinButton", Factory::VisibleSecond<MSpinButton>, kBoth },
         { L"CSpinButton", nullptr, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
         { L"CTimerButton", nullptr, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
-        { L"MEdit", nullptr, kBoth },
+        { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", nullptr, kBoth },
         { L"MEditEx", nullptr, kBoth },
         { L"MComboBox", nullptr, kBoth },
@@ -87,8 +90,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MButton2", nullptr, kPanelOnly },
         { L"MButton3", nullptr, kPanelOnly },
         { L"PaletteBar", nullptr, kPanelOnly },
-        { L"NumberEdit", nullptr, kPanelOnly },
-        { L"NumberEdit2", nullptr, kPanelOnly },
+        { L"NumberEdit", Factory::Visible<NumberEdit>, kPanelOnly },
+        { L"NumberEdit2", Factory::Visible<NumberEdit2>, kPanelOnly },
         // Names of the library's own beyond the classic set.
         { L"MScrollView", Factory::Visible<MScrollView>, kBoth },
     };

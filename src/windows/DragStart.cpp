@@ -2,11 +2,14 @@
 // carries, and the OLE drag itself.
 #include "windows/PaintManager.h"
 
+#include "controls/ControlList.h"
+#include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
 #include "core/DibSection.h"
 #include "windows/DragSource.h"
 
 #include <new>
+#include <vector>
 
 namespace Vesk {
 
@@ -25,11 +28,22 @@ HBITMAP PaintManager::RenderControl(MControl* pControl, CRect rcDraw, CPoint ptF
     HBITMAP hDrawBitmap = hDrawDC ? CreateCompatibleBitmap(hRef, rcDraw.right, rcDraw.bottom) : nullptr;
     Internal::DibSection result;
     if (hDrawBitmap && result.Make(hRef, size.cx, size.cy)) {
+        // Stale pictures are rebuilt over the scratch bitmap while the tree
+        // draws: they stay stale, so that the window builds them again over
+        // its own pixels. Current pictures are only copied.
+        std::vector<MControl*> stale;
+        try {
+            CollectStalePictures(pControl, stale);
+        } catch (...) {
+            stale.clear();
+        }
         HGDIOBJ hOldDraw = SelectObject(hDrawDC, hDrawBitmap);
         HDC hTarget = hDrawDC;
         pControl->Draw(hTarget, rcDraw);
         ::BitBlt(result.DC(), 0, 0, size.cx, size.cy, hDrawDC, ptFrom.x, ptFrom.y, SRCCOPY);
         SelectObject(hDrawDC, hOldDraw);
+        for (MControl* pStale : stale)
+            pStale->SetUpdate(0, m_clrBack);
     }
     if (hDrawBitmap)
         DeleteObject(hDrawBitmap);
@@ -106,7 +120,15 @@ void PaintManager::StartDrag()
             m_bReleasingCapture = false;
         }
     }
-    m_bCaptured = 0;
+    DispatchGuard alive(*this);
+    // The drag loop swallows the release of this press: the pressed control
+    // gets its release now, outside itself, as when the capture is lost, so
+    // it loses its pressed look and its containers stop feeding it moves.
+    CancelPress();
+    if (!alive.Alive()) {
+        ::ClipCursor(nullptr);
+        return;
+    }
 
     BITMAP bm = {};
     const bool bPicture = m_hDragBitmap && ::GetObjectW(m_hDragBitmap, sizeof(bm), &bm) && bm.bmWidth > 0 &&
@@ -148,6 +170,10 @@ void PaintManager::StartDrag()
         delete pSource;
     if (pSource && pData)
         pSource->Release();
+    if (!alive.Alive()) {
+        ::ClipCursor(nullptr);
+        return;
+    }
     m_bDragArmed = 0;
     m_bLButtonDown = 0;
     ::ClipCursor(nullptr);

@@ -1,6 +1,8 @@
 // The drop target, and the paint manager's delivery of dropped pictures.
 #include "windows/PaintManager.h"
 
+#include "core/Internal.h"
+#include "core/NoThrow.h"
 #include "windows/ComObject.h"
 
 #include <shellapi.h>
@@ -373,7 +375,9 @@ HRESULT CIDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, 
         STGMEDIUM medium;
         std::memset(&medium, 0, sizeof(medium));
         if (pDataObj->GetData(&format, &medium) == S_OK) {
-            if (OnDrop(&format, medium, pdwEffect))
+            // OnDrop may be a host's; nothing it throws goes back into OLE,
+            // and a medium it did not finish with is released.
+            if (Internal::CallNoThrow(true, [&] { return OnDrop(&format, medium, pdwEffect); }))
                 ReleaseStgMedium(&medium);
         }
     }
@@ -465,6 +469,7 @@ ULONG PaintManager::Release()
 
 bool PaintManager::OnDrop(FORMATETC* pFmtEtc, STGMEDIUM& medium, DWORD*)
 {
+    Internal::ThrowIfInjected(Internal::kFailDrop);
     if (!HasWindow())
         return true;
 

@@ -1,4 +1,5 @@
 #include "windows/MDialog.h"
+#include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
 #include "windows/WindowStyles.h"
 
@@ -54,6 +55,11 @@ MDialog::~MDialog()
 
 long MDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
+    // A hook or a report may make the host close the window and delete the
+    // dialog (a close button, PostNcDestroy deleting it). The paint manager
+    // goes with the dialog, so watching it tells when nothing of the dialog
+    // may be touched any more.
+    DispatchGuard alive(m_PaintManager);
     // The dialog's hooks see their messages first; their results are not used.
     switch (uMsg) {
     case WM_CREATE:
@@ -118,7 +124,10 @@ long MDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lPara
     default:
         break;
     }
-    if (long lResult = m_PaintManager.OnWindowMessage(uMsg, wParam, lParam))
+    if (!alive.Alive())
+        return 0;
+    const long lResult = m_PaintManager.OnWindowMessage(uMsg, wParam, lParam);
+    if (lResult || !alive.Alive())
         return lResult;
     return (long)::CallWindowProcW(m_pfnOldWndProc, m_hWnd, uMsg, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include "core/Internal.h"
 #include "core/MRender.h"
 #include "core/Manager.h"
+#include "core/NoThrow.h"
 #include "windows/PaintManager.h"
 
 #include <algorithm>
@@ -607,6 +608,11 @@ void MShadow::MakeShadowFromRegion(UINT32* pBuffer, HWND hParent, HRGN hRgn, int
 }
 
 LRESULT CALLBACK MShadow::ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return Internal::CallNoThrow((LRESULT)0, [&] { return FollowParent(hWnd, uMsg, wParam, lParam); });
+}
+
+LRESULT MShadow::FollowParent(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     std::map<HWND, MShadow*>& map = GetShadowMap();
     auto found = map.find(hWnd);

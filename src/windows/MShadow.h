@@ -61,6 +61,8 @@ protected:
     void MakeShadowFromRegion(UINT32* pBuffer, HWND hParent, HRGN hRgn, int nWidth, int nHeight);
     unsigned long PreMultiply(unsigned long clr, unsigned char nAlpha);
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // ParentProc's work, inside its catch-all boundary.
+    static LRESULT FollowParent(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static std::map<HWND, MShadow*>& GetShadowMap();
     // Image mode: the nine-piece image stretched over a cx x cy bottom-up
     // premultiplied buffer.

@@ -1,5 +1,6 @@
 #include "windows/MWindow.h"
 #include "core/Manager.h"
+#include "core/NoThrow.h"
 #include "core/PhaseClock.h"
 
 namespace Vesk {
@@ -290,7 +291,9 @@ void MWindow::GetWindowTextW(CString& strText) const
     if (!IsLive(m_hWnd))
         return;
     int nLength = ::GetWindowTextLengthW(m_hWnd);
-    wchar_t* pBuffer = strText.GetBuffer(nLength + 1);
+    wchar_t* pBuffer = nLength >= 0 ? strText.GetBuffer(nLength + 1) : nullptr;
+    if (!pBuffer)
+        return;
     int nGot = ::GetWindowTextW(m_hWnd, pBuffer, nLength + 1);
     strText.ReleaseBuffer(nGot > 0 ? nGot : 0);
 }
@@ -521,12 +524,14 @@ void MWindow::BringToTop()
 
 LRESULT CALLBACK MWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<UserDataSlot>(hWnd, uMsg, wParam, lParam); });
 }
 
 LRESULT CALLBACK MWindow::ControlProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam);
+    return Internal::CallNoThrow((LRESULT)0,
+                                 [&] { return WindowBinding::Dispatch<ControlProperty>(hWnd, uMsg, wParam, lParam); });
 }
 
 } // namespace Vesk

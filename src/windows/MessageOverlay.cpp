@@ -106,9 +106,10 @@ void PaintManager::DrawMessage(HDC hdc)
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
         lf.lfHeight = -m_nMessageFontHeight;
         lf.lfCharSet = DEFAULT_CHARSET;
-        // At most 31 characters, so the face name keeps its terminator.
-        const wchar_t* pszFace = Manager::GetFontName();
-        wcsncpy(lf.lfFaceName, pszFace ? pszFace : L"", LF_FACESIZE - 1);
+        // The name is kept while it is copied (GetFontName returns a copy),
+        // and at most 31 characters go, so the face keeps its terminator.
+        const CString strFace = Manager::GetFontName();
+        wcsncpy(lf.lfFaceName, strFace.GetString(), LF_FACESIZE - 1);
         lf.lfFaceName[LF_FACESIZE - 1] = 0;
         m_hMessageFont = CreateFontIndirectW(&lf);
     }

@@ -72,6 +72,10 @@ void PaintManager::CopyFrom(const PaintManager& other)
 
 PaintManager::~PaintManager()
 {
+    // A host deleted the window (its dialog) from a report inside one of
+    // this manager's walks: the walk learns it here.
+    if (m_pDispatchAlive)
+        *m_pDispatchAlive = false;
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
@@ -90,6 +94,10 @@ PaintManager::~PaintManager()
     m_Picture.Release();
     delete m_pBKImage;
     m_pBKImage = nullptr;
+    // The caller's controls outlive this manager: they must not reach it.
+    for (MControl* pControl : m_vecLooseControls)
+        ForgetManager(pControl, this);
+    m_vecLooseControls.clear();
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -191,6 +199,13 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     // AddControl makes.
     if (nList > 1) {
         pControl->SetManager(this);
+        try {
+            m_vecLooseControls.push_back(pControl);
+        } catch (...) {
+            // Untold, it would reach this manager after its end.
+            delete pControl;
+            return nullptr;
+        }
         return pControl;
     }
     if (pControl->GetManager() != this)
@@ -219,6 +234,8 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         return 0;
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
+    // Once in a list of this manager, it is no longer the caller's.
+    ListErase(m_vecLooseControls, pControl);
     std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
     ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
     if (!ListContains(list, pControl))
@@ -316,6 +333,7 @@ void PaintManager::ForgetControl(MControl* pControl)
         while (ListErase(m_vecMTimerControls, pControl)) {
         }
     }
+    ListErase(m_vecLooseControls, pControl);
     if (m_pHoverControl == pControl) {
         m_pHoverControl = nullptr;
         m_bLButtonDown = 0;
@@ -492,9 +510,10 @@ bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int
         DrawCaret(hMemDC, rcDraw);
     }
     PhaseScope phase(Internal::kPhaseFlush);
-    if (m_bLayered)
-        m_Picture.MakeOpaque(rcDirty);
     DrawMessage(hMemDC);
+    // Everything drawn is pushed, and GDI leaves alpha 0 where it drew.
+    if (m_bLayered)
+        m_Picture.MakeOpaque(rcDraw);
     RestoreDC(hMemDC, nSaved);
     return true;
 }

@@ -155,6 +155,9 @@ public:
     // magnifier tools, PrintWindow and AnimateWindow send. 0 when there is
     // nothing to draw.
     int PrintClient(HDC hdc);
+    // Read-only view for tests (not for hosts): the picture the window was
+    // last painted from, as it was copied or pushed.
+    const Internal::KeptPicture& KeptPictureForTesting() const { return m_Picture; }
 
     // ---- window geometry ----------------------------------------------
     void SetCaptionRect(CRect rect) { m_rcCaption = rect; }
@@ -420,6 +423,13 @@ public:
     int m_nMessageFontHeight;
 
 private:
+    friend class DispatchGuard;
+    // Set while the window's messages run calls that may reach the host
+    // (DispatchGuard): the destructor clears the flag it points to.
+    bool* m_pDispatchAlive = nullptr;
+    // Controls the factory made for a list of the caller's (CreateControl
+    // with a list other than 0 and 1): told when this manager goes.
+    std::vector<MControl*> m_vecLooseControls;
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
     // Every listed control was idle at the last tick: the timer thread posts

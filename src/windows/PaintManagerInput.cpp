@@ -8,9 +8,15 @@
 // it is found again in its list; state such as "this control becomes the
 // hover control" is set before the call, so that deleting the control during
 // the call clears it again. The walks allocate nothing.
+//
+// A report may also make the host close the window and delete its dialog,
+// and with it this paint manager. Every call out into a control is watched
+// (DispatchGuard, or GuardedWalk for a walk that holds a list lock): once the
+// manager is gone, nothing of it is touched and no lock of it is left.
 #include "windows/PaintManager.h"
 
 #include "controls/ControlList.h"
+#include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
 #include "core/Colour.h"
 #include "core/CursorRequest.h"
@@ -96,13 +102,17 @@ void FillTool(TOOLINFOW& ti, HWND hWnd, UINT uFlags, const wchar_t* pszText)
 
 // A press anywhere but on the focus control takes the focus from it. The
 // record is cleared first, so the control's handler sees no focus left.
-void DropFocusUnlessHover(PaintManager& pm)
+// False when the host deleted the paint manager meanwhile.
+bool DropFocusUnlessHover(PaintManager& pm)
 {
     if (pm.m_pFocusControl && pm.m_pFocusControl != pm.m_pHoverControl) {
         MControl* pOld = pm.m_pFocusControl;
         pm.m_pFocusControl = nullptr;
+        DispatchGuard alive(pm);
         pOld->SetControlFocus(0);
+        return alive.Alive();
     }
+    return true;
 }
 
 // After a press on the hover control: the window takes the capture when it
@@ -110,9 +120,13 @@ void DropFocusUnlessHover(PaintManager& pm)
 // point. True when it took it.
 bool CaptureForHover(PaintManager& pm, unsigned int nFlags, CPoint pt)
 {
-    if (!Alive(pm.m_hWnd) || ::GetCapture() == pm.m_hWnd || !pm.m_pHoverControl ||
-        !pm.m_pHoverControl->OnCheckMouseResponse(nFlags, pt))
+    if (!Alive(pm.m_hWnd) || ::GetCapture() == pm.m_hWnd || !pm.m_pHoverControl)
         return false;
+    {
+        DispatchGuard alive(pm);
+        if (!pm.m_pHoverControl->OnCheckMouseResponse(nFlags, pt) || !alive.Alive())
+            return false;
+    }
     ::SetCapture(pm.m_hWnd);
     pm.m_bCaptured = 1;
     return true;
@@ -129,22 +143,27 @@ void EndCapture(PaintManager& pm)
 // A release or double click goes to a visible, responsive hover control,
 // which stays the hover control only if the pointer is inside the rectangle
 // it had before the call. bDropUnusable: a hover control that cannot take it
-// stops being the hover control.
-void PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPoint), unsigned int nFlags, CPoint pt,
+// stops being the hover control. False when the host deleted the paint
+// manager meanwhile.
+bool PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPoint), unsigned int nFlags, CPoint pt,
                  bool bDropUnusable)
 {
     MControl* pHover = pm.m_pHoverControl;
     if (!pHover)
-        return;
+        return true;
     if (!pHover->IsVisible() || !pHover->GetRresponse()) {
         if (bDropUnusable)
             pm.m_pHoverControl = nullptr;
-        return;
+        return true;
     }
     const CRect rc = pHover->GetRect();
+    DispatchGuard alive(pm);
     (pHover->*pfnHandler)(nFlags, pt);
+    if (!alive.Alive())
+        return false;
     if (!rc.PtInRect(pt))
         pm.m_pHoverControl = nullptr;
+    return true;
 }
 
 // Messages by which the system asks the window something or has it paint:
@@ -202,10 +221,12 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
         WakeTicks();
 
     {
-        ScopedLock lock(m_csControls);
+        GuardedWalk walk(*this, m_csControls);
+        Internal::ThrowIfInjected(Internal::kFailWindowWalk);
         for (size_t i = 0; i < m_vecControls.size();) {
             MControl* pControl = m_vecControls[i];
-            if (pControl->OnWindowMessage(uMsg, wParam, lParam))
+            const long lTaken = pControl->OnWindowMessage(uMsg, wParam, lParam);
+            if (lTaken || !walk.Alive())
                 return 0;
             i = NextIndex(m_vecControls, i, pControl);
         }
@@ -247,10 +268,13 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     case WM_COMMAND:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
-        // Native child windows (edit overlays) learn of their own
-        // notifications through the reflected message.
+        // Native windows of controls (edit overlays) learn of their own
+        // notifications through the reflected message. The handle comes
+        // with the message: only a real child of this window, or a pop-up
+        // it owns (an overlay over a layered window), is sent one.
         HWND hChild = reinterpret_cast<HWND>((LONG_PTR)lParam);
-        if (!hChild)
+        if (!hChild || !HasWindow() ||
+            (!::IsChild(m_hWnd, hChild) && ::GetWindow(hChild, GW_OWNER) != m_hWnd))
             return 0;
         return (long)::SendMessageW(hChild, uMsg + 0x2000, wParam, lParam);
     }
@@ -338,6 +362,7 @@ UINT PaintManager::TickMessage()
 // a tick, and never queues a second request while one is waiting.
 void PaintManager::OnMTimer(unsigned int uTimerID)
 {
+    Internal::ThrowIfInjected(Internal::kFailTimerCall);
     if (uTimerID == 0 || uTimerID != m_uMTimerID)
         return;
     HWND hWnd = m_hWnd;
@@ -374,7 +399,7 @@ bool PaintManager::TicksIdle()
 void PaintManager::RunMTimerTick()
 {
     Internal::PhaseScope phase(Internal::kPhaseTick);
-    ScopedLock lock(m_csMTimer);
+    GuardedWalk walk(*this, m_csMTimer);
     if (TicksIdle()) {
         InterlockedExchange(&m_nIdleTicks, 0);
         InterlockedExchange(&m_bTicksIdle, 1);
@@ -384,6 +409,8 @@ void PaintManager::RunMTimerTick()
         MControl* pControl = m_vecMTimerControls[i];
         if (pControl->IsRunTimer() && pControl->IsVisible() && pControl->IsParentVisible()) {
             pControl->OnTimer();
+            if (!walk.Alive())
+                return;
             i = NextIndex(m_vecMTimerControls, i, pControl);
         } else {
             ++i;
@@ -481,8 +508,12 @@ void PaintManager::SetFocusControl(MControl* pControl)
     // Recorded first: if the old control's handler deletes the new one, the
     // deletion clears the record again and the new one is not called.
     m_pFocusControl = pControl;
-    if (pOld)
+    if (pOld) {
+        DispatchGuard alive(*this);
         pOld->SetControlFocus(0);
+        if (!alive.Alive())
+            return;
+    }
     if (pControl && m_pFocusControl == pControl)
         pControl->SetControlFocus(1);
 }
@@ -650,7 +681,7 @@ void PaintManager::OnTimer(unsigned int uEventID)
         OnMessageTimer(uEventID);
         return;
     }
-    ScopedLock lock(m_csTimers);
+    GuardedWalk walk(*this, m_csTimers);
     for (size_t i = 0; i < m_vecTimers.size();) {
         ControlTimerInfo* pInfo = m_vecTimers[i];
         if (pInfo->bKilled || pInfo->hWnd != m_hWnd || pInfo->uEventID != uEventID) {
@@ -660,6 +691,8 @@ void PaintManager::OnTimer(unsigned int uEventID)
         // The handler may kill, start or remove timers, or delete controls:
         // the record is not read after the call unless it is found again.
         pInfo->pControl->OnTimer();
+        if (!walk.Alive())
+            return;
         i = NextIndex(m_vecTimers, i, pInfo);
     }
 }
@@ -844,12 +877,14 @@ int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
     // the hover control. It is recorded before the call, so that a control
     // deleted by its own handler leaves no hover control behind.
     m_pHoverControl = nullptr;
-    ScopedLock lock(m_csControls);
+    GuardedWalk walk(*this, m_csControls);
     for (size_t i = 0; i < m_vecControls.size();) {
         MControl* pControl = m_vecControls[i];
         if (pControl->PtInRect(pt) && pControl->GetRresponse())
             m_pHoverControl = pControl;
         pControl->OnMouseMove(nFlags, pt);
+        if (!walk.Alive())
+            return 1;
         i = NextIndex(m_vecControls, i, pControl);
     }
     return 1;
@@ -880,18 +915,27 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
+    DispatchGuard alive(*this);
     HoverAt(nFlags, pt);
-    DropFocusUnlessHover(*this);
+    if (!alive.Alive() || !DropFocusUnlessHover(*this))
+        return 1;
 
     MControl* pHover = m_pHoverControl;
     if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
-        pHover->OnCheckMouseResponse(nFlags, pt) && m_pHoverControl == pHover) {
+        pHover->OnCheckMouseResponse(nFlags, pt) && alive.Alive() && m_pHoverControl == pHover) {
         if (pHover->IsDragDrop() && pHover->IsEnabled()) {
             m_bDragArmed = 1;
             m_ptLastDrag = pt;
             if (m_hDragBitmap)
                 ::DeleteObject(m_hDragBitmap);
-            m_hDragBitmap = pHover->GetDropBitmap();
+            m_hDragBitmap = nullptr;
+            HBITMAP hPicture = pHover->GetDropBitmap();
+            if (!alive.Alive()) {
+                if (hPicture)
+                    ::DeleteObject(hPicture);
+                return 1;
+            }
+            m_hDragBitmap = hPicture;
         }
         // The control's handlers may have deleted it: from here on it is
         // reached only through the hover record, which the deletion clears.
@@ -899,10 +943,12 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
             m_bLButtonDown = 1;
             m_pFocusControl = pHover;
             const int nResult = pHover->OnLButtonDown(nFlags, pt);
-            if (CaptureForHover(*this, nFlags, pt) || nResult)
+            if (!alive.Alive() || CaptureForHover(*this, nFlags, pt) || nResult)
                 return 1;
         }
     }
+    if (!alive.Alive())
+        return 1;
 
     if (m_bWndDrag && m_rcCaption.PtInRect(pt) && HasWindow()) {
         ::ReleaseCapture();
@@ -918,14 +964,17 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
+    DispatchGuard alive(*this);
     HoverAt(nFlags, pt);
-    DropFocusUnlessHover(*this);
+    if (!alive.Alive() || !DropFocusUnlessHover(*this))
+        return 1;
     MControl* pHover = m_pHoverControl;
     if (pHover && pHover->IsVisible() && pHover->GetRresponse() && pHover->PtInRect(pt) &&
-        pHover->OnCheckMouseResponse(nFlags, pt) && m_pHoverControl == pHover) {
+        pHover->OnCheckMouseResponse(nFlags, pt) && alive.Alive() && m_pHoverControl == pHover) {
         m_pFocusControl = pHover;
         pHover->OnRButtonDown(nFlags, pt);
-        CaptureForHover(*this, nFlags, pt);
+        if (alive.Alive())
+            CaptureForHover(*this, nFlags, pt);
     }
     return 1;
 }
@@ -952,13 +1001,17 @@ int PaintManager::OnRButtonUp(unsigned int nFlags, CPoint pt)
 
 int PaintManager::OnLButtonDblClk(unsigned int nFlags, CPoint pt)
 {
-    HoverAt(nFlags, pt);
+    {
+        DispatchGuard alive(*this);
+        HoverAt(nFlags, pt);
+        if (!alive.Alive())
+            return 1;
+    }
     // The second click of a double click holds the button down as a press
     // does (controls that do not ask for double clicks take it as one), and
     // its release follows: the window keeps the pointer until then.
     m_bLButtonDown = 1;
-    PassToHover(*this, &MControl::OnLButtonDblClk, nFlags, pt, false);
-    if (m_bLButtonDown)
+    if (PassToHover(*this, &MControl::OnLButtonDblClk, nFlags, pt, false) && m_bLButtonDown)
         CaptureForHover(*this, nFlags, pt);
     return 1;
 }
@@ -971,14 +1024,23 @@ int PaintManager::OnMouseWheel(unsigned int, short zDelta, CPoint pt)
     const unsigned int uDirection = nNotches <= 0 ? 1 : 0;  // 1: toward the user
     int nTaken = 0;
     for (int k = 0; k < std::abs(nNotches); ++k) {
-        if (m_pHoverControl && m_pHoverControl->OnScroll(1, uDirection, pt)) {
-            nTaken = 1;
-            continue;
+        if (MControl* pHover = m_pHoverControl) {
+            DispatchGuard alive(*this);
+            const int nScrolled = pHover->OnScroll(1, uDirection, pt);
+            if (!alive.Alive())
+                return 1;
+            if (nScrolled) {
+                nTaken = 1;
+                continue;
+            }
         }
-        ScopedLock lock(m_csControls);
+        GuardedWalk walk(*this, m_csControls);
         for (size_t i = 0; i < m_vecControls.size();) {
             MControl* pControl = m_vecControls[i];
-            if (pControl->OnScroll(1, uDirection, pt)) {
+            const int nScrolled = pControl->OnScroll(1, uDirection, pt);
+            if (!walk.Alive())
+                return 1;
+            if (nScrolled) {
                 nTaken = 1;
                 break;
             }
@@ -1008,12 +1070,16 @@ int PaintManager::OnMouseLeave()
 int PaintManager::OnKeyDown(unsigned int nChar, long)
 {
     const unsigned int code = ModifierCode();
-    if (m_pHoverControl && m_pHoverControl->OnKeyDown(nChar, 1, code))
-        return 1;
-    ScopedLock lock(m_csControls);
+    if (MControl* pHover = m_pHoverControl) {
+        DispatchGuard alive(*this);
+        if (pHover->OnKeyDown(nChar, 1, code) || !alive.Alive())
+            return 1;
+    }
+    GuardedWalk walk(*this, m_csControls);
     for (size_t i = 0; i < m_vecControls.size();) {
         MControl* pControl = m_vecControls[i];
-        if (pControl->OnKeyDown(nChar, 1, code))
+        const int nTaken = pControl->OnKeyDown(nChar, 1, code);
+        if (nTaken || !walk.Alive())
             break;
         i = NextIndex(m_vecControls, i, pControl);
     }
@@ -1053,8 +1119,12 @@ int PaintManager::OnCaptureChanged(HWND hWndNew)
 int PaintManager::OnNcActivate(int bActive)
 {
     // The system has already taken the capture away.
-    if (!bActive)
+    if (!bActive) {
+        DispatchGuard alive(*this);
         CancelPress();
+        if (!alive.Alive())
+            return 1;
+    }
     if (HasWindow())
         ::InvalidateRect(m_hWnd, nullptr, m_bLayered ? TRUE : FALSE);
     return 1;

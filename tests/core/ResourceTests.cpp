@@ -167,8 +167,23 @@ TEST(ImageLoaders, LibraryResourceImagesDecodeAndDraw)
     EXPECT_EQ(MRender::LoadImageFromIDResource(999, L"PNG", lib), nullptr);
     EXPECT_EQ(MRender::LoadImageFromIDResource(101, L"", lib), nullptr);
     EXPECT_EQ(MRender::LoadImageFromIDResource(101, L"BMP", lib), nullptr);
-    // The test program carries no images.
+    // The test program carries no image 101.
     EXPECT_EQ(MRender::LoadImageFromIDResource(101, L"PNG", GetModuleHandleW(nullptr)), nullptr);
+}
+
+// Resource bytes that do not decode fail to load, as such a file does, and
+// a window or control asking for them keeps what it had.
+TEST(ImageLoaders, ResourceBytesThatDoNotDecodeGiveNull)
+{
+    HMODULE exe = GetModuleHandleW(nullptr);
+    for (unsigned id : { 201u, 202u })
+        EXPECT_EQ(nullptr, MRender::LoadImageFromIDResource(id, L"PNG", exe)) << id;
+
+    VeskTest::HostWindow host;
+    ASSERT_TRUE(host.Open(60, 40));
+    EXPECT_EQ(0, host.pm.LoadBKImage(201, L"PNG"));
+    EXPECT_EQ(nullptr, host.pm.m_pBKImage);
+    EXPECT_EQ(nullptr, host.pm.AddImgResInfo(202, L"PNG", 1, 1));
 }
 
 TEST(ImageLoaders, IconOfAFile)
@@ -317,16 +332,9 @@ TEST(ImageCache, ResourceImagesArePerModuleAndKeyedById)
 
     EXPECT_EQ(pm.AddImgResInfo(999, L"PNG", 1, 0), nullptr);
     EXPECT_EQ(pm.AddImgResInfo(103, L"", 1, 0), nullptr);
-    // Bytes that are not an image give an image GDI+ cannot draw, with zero sizes.
-    ImgResInfo* font = pm.AddImgResInfo(117, L"TTF", 1, 0);
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->nWidth, 0);
-    EXPECT_EQ(font->nHeight, 0u);
-    Pixels p = VeskTest::RenderToDib(8, 8, [&](HDC dc) {
-        Gdiplus::Graphics graphics(dc);
-        graphics.DrawImage(font->pImage, 0, 0, 8, 8);
-    });
-    EXPECT_EQ(p.width, 8);
+    // Bytes that are not an image (a font) are no image record.
+    EXPECT_EQ(pm.AddImgResInfo(117, L"TTF", 1, 0), nullptr);
+    EXPECT_EQ(pm.m_mapImgResDll.size(), 2u);
 
     pm.ClearImgResInfo();
     EXPECT_TRUE(pm.m_mapImgResDll.empty());

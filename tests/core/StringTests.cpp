@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using Vesk::CString;
 
 TEST(CString, NullAndEmptyConstructionGiveTheEmptyString)
@@ -180,4 +182,31 @@ TEST(CString, BufferAccessForWin32Calls)
     t.GetBuffer(10);
     t.ReleaseBuffer(0);
     EXPECT_TRUE(t.IsEmpty());
+}
+
+// Sizes no 32-bit process can hold: the capacity arithmetic must not wrap
+// into a small buffer, a failed allocation leaves the string as it was, and
+// the buffer call answers null rather than a buffer too small to write.
+TEST(CString, SizesBeyondMemoryLeaveTheStringUnchanged)
+{
+    const wchar_t* pszShort = L"tail";
+    CString s(L"kept");
+    s.Append(pszShort, INT_MAX - 2);  // the sum wraps past INT_MAX
+    EXPECT_STREQ(L"kept", s);
+    for (int n : { INT_MAX, INT_MAX - 1, 0x7FFFFFF0, 0x40000000 }) {
+        CString t(L"kept");
+        EXPECT_EQ(nullptr, t.GetBuffer(n)) << n;
+        EXPECT_STREQ(L"kept", t) << n;
+        EXPECT_EQ(4, t.GetLength()) << n;
+        const CString repeated(L'x', n);
+        EXPECT_TRUE(repeated.IsEmpty()) << n;
+    }
+    CString empty;
+    EXPECT_EQ(nullptr, empty.GetBuffer(INT_MAX));
+    EXPECT_TRUE(empty.IsEmpty());
+    empty.ReleaseBuffer(5);
+    EXPECT_TRUE(empty.IsEmpty());
+    // Still a working string afterwards.
+    s += L"!";
+    EXPECT_STREQ(L"kept!", s);
 }

@@ -500,3 +500,39 @@ TEST(TimerDriven, DividerActsOnEveryNthTickAndTheClockCanBeReplaced)
     const DWORD now = Vesk::Internal::TickCount();
     EXPECT_LE(now - before, 1000u) << "the system's clock again";
 }
+
+namespace {
+
+class TickCounter : public VeskTest::SolidControl {
+public:
+    using SolidControl::SolidControl;
+    std::atomic<int> ticks{ 0 };
+
+protected:
+    int OnControlTimer() override
+    {
+        ++ticks;
+        return 0;
+    }
+};
+
+} // namespace
+
+// A container out of memory on the timer service's thread (injected into the
+// paint manager's timer callback) stays there: the timer goes on ticking, and
+// a kill does not wait for a call that never ended.
+TEST(CMTimer, AnExceptionOfTheCallbackStaysOffTheTimerThread)
+{
+    VeskTest::HostWindow host;
+    ASSERT_TRUE(host.Open(60, 40));
+    auto* counter = new TickCounter(&host, 1, Vesk::CRect(0, 0, 10, 10));
+    counter->SetRunTimer(1);
+    host.pm.AddControl(counter);
+    host.pm.AddMTimer(counter);
+    Vesk::Internal::InjectBadAllocForTesting(Vesk::Internal::kFailTimerCall);
+    host.pm.SetMTimer(5);
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return counter->ticks.load() >= 3; }));
+    const DWORD t0 = GetTickCount();
+    host.pm.KillMTimer();
+    EXPECT_LT(GetTickCount() - t0, 1000u) << "the kill waited for the failed call";
+}

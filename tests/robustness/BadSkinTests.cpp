@@ -258,6 +258,20 @@ std::vector<Setter> Setters()
           },
           [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CIconButton*>(p)->SetIconImage(f, 1); },
           0, { 30, 35 }, true },
+        { "MEdit::SetIconImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MEdit>(dlg, L"MEdit", CRect(20, 20, 160, 50));
+              return p && p->SetIconImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MEdit*>(p)->SetIconImage(f, 1); }, 0,
+          { 145, 35 }, true },
+        { "MControlFont::SetImage (edit field, stretched)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MEdit>(dlg, L"MEdit", CRect(20, 20, 160, 50));
+              return p && p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MEdit*>(p)->SetImage(f, 4); }, 0,
+          { 90, 35 }, true },
         { "CSwitchButton::SetImage",
           [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
               auto* p = Made<CSwitchButton>(dlg, L"CSwitchButton", CRect(20, 20, 60, 50));
@@ -339,6 +353,11 @@ std::vector<Setter> Setters()
     };
 }
 
+// The fields' step buttons load images of fixed names when the field is
+// made.
+const wchar_t* const kStepImages[] = { L"img_btn_addvalue.png", L"img_btn_subtract.png", L"img_btn_value_up.png",
+                                       L"img_btn_value_down.png", L"img_spin_up.png", L"img_spin_down.png" };
+
 std::string Hex(uint32_t v)
 {
     char text[16];
@@ -379,5 +398,52 @@ TEST(BadSkins, EverySetterRefusesEveryBadFileAndTheWindowStillPaints)
             }
             dlg.Close();
         }
+    }
+}
+
+// Step buttons whose images are bad files: the fields are made, their
+// buttons still step (a button without a picture keeps its rectangle, or the
+// spin box's an empty one), and the window paints.
+TEST(BadSkins, FieldsWithBadStepImagesStillStep)
+{
+    SkinFiles files;
+    ASSERT_TRUE(files.Write());
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.label);
+        const std::vector<uint8_t> bytes = ReadFile(VeskTest::SkinsFolder() + bad.name);
+        std::vector<SkinFile*> images;
+        for (const wchar_t* name : kStepImages) {
+            images.push_back(new SkinFile(name));
+            if (bad.kind != Kind::Missing) {
+                ASSERT_TRUE(VeskTest::WriteBytes(images.back()->Path(), bytes.data(), bytes.size()));
+            }
+        }
+        {
+            ReportDialog dlg;
+            ASSERT_TRUE(dlg.Open(320, 200));
+            dlg.Manager().SetBackColor(kBack, kBack);
+            auto* panel = dlg.Add(new MPanel(&dlg, 5, CRect(0, 0, 320, 200)));
+            auto* first = dynamic_cast<NumberEdit*>(panel->CreateControl(L"NumberEdit", 6, CRect(10, 10, 90, 40), L"", 1, 1));
+            auto* second = dynamic_cast<NumberEdit2*>(panel->CreateControl(L"NumberEdit2", 7, CRect(100, 10, 180, 40), L"", 1, 1));
+            auto* spin = dynamic_cast<MSpinButton*>(dlg.CreateControl(L"MSpinButton", 8, CRect(200, 10, 300, 34), L"", 1, 1));
+            ASSERT_TRUE(first && second && spin);
+            first->SetTitle(L"5");
+            second->SetTitle(L"5");
+            spin->SetCurValue(5);
+            for (unsigned button : { 20u, 21u }) {
+                first->OnMessage(button, 2, 0, 0);
+                second->OnMessage(button, 2, 0, 0);
+            }
+            spin->OnMessage(30, 2, 0, 0);
+            EXPECT_EQ(L"5", std::wstring(first->GetTitleEx()));
+            EXPECT_EQ(L"5", std::wstring(second->GetTitleEx()));
+            EXPECT_EQ(6, spin->GetCurValue());
+            const VeskTest::Pixels px = VeskTest::CaptureClient(dlg.Handle());
+            ASSERT_FALSE(px.Empty());
+            EXPECT_EQ(Hex(px.RgbAt(315, 195)), Hex(VeskTest::RgbOf(kBack)));
+            dlg.Close();
+        }
+        for (SkinFile* p : images)
+            delete p;
     }
 }

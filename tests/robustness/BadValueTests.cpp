@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ struct Bench {
             return false;
         g_hBench = dlg.Handle();
         static const wchar_t* const kFamilies[] = {
-            L"MButton",      L"CImageButton", L"CTextButton",   L"CIconButton",   L"CHelpButton",
-            L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+            L"MButton",      L"CImageButton", L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
+            L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MEdit",        L"MSpinButton",
         };
         unsigned id = 10;
         for (const wchar_t* pszClass : kFamilies) {
@@ -83,10 +84,11 @@ struct Bench {
         pPanel = dlg.Add(new MPanel(&dlg, id++, CRect(10, 80, 300, 160)));
         controls.push_back(pPanel);
         int nChild = 0;
-        for (const wchar_t* pszClass : { L"LongPressButton", L"MButton", L"CCheckButton" }) {
+        for (const wchar_t* pszClass : { L"NumberEdit", L"NumberEdit2", L"LongPressButton", L"MButton",
+                                         L"CCheckButton" }) {
             // The last child lies below the panel: the content overflows and the bars show.
-            MControl* p = pPanel->CreateControl(pszClass, id++, CRect(20 + 100 * nChild, 90, 110 + 100 * nChild,
-                                                                      nChild == 2 ? 200 : 116),
+            MControl* p = pPanel->CreateControl(pszClass, id++, CRect(20 + 55 * nChild, 90, 70 + 55 * nChild,
+                                                                      nChild == 4 ? 200 : 116),
                                                 L"Child", 1, 1);
             ++nChild;
             if (!p)
@@ -238,7 +240,8 @@ std::vector<Step> FontSteps()
                              f->SetTitle(kTitle);
                              f->SetAlignment(u, u);
                              PaintNow();
-                             const bool kept = f->GetTitle() == kTitle;
+                             // (The spin box's title is the value it draws.)
+                             const bool kept = f->GetTitle() == kTitle || dynamic_cast<MSpinButton*>(p);
                              f->SetAlignment(1, 4);
                              return kept;
                          } });
@@ -332,6 +335,157 @@ std::vector<Step> FamilySteps()
     return steps;
 }
 
+// The text fields: the single-line edit (with its native edit open while a
+// value is in place), the numeric edits and the spin box.
+// The reading of a title a step goes from: its leading number, 0 without
+// one, held within int.
+long long TitleValue(const wchar_t* pszTitle)
+{
+    const long long v = wcstoll(pszTitle, nullptr, 10);
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v;
+}
+
+template <class Field>
+bool StepField(Field* f, const wchar_t* pszTitle, bool bUp, int nLowest)
+{
+    // A title that is a number, or is not, or is too large for one: a step
+    // goes one from its checked reading, stopping at the end of the range.
+    f->SetTitle(pszTitle);
+    f->OnMessage(bUp ? 20 : 21, 2, 0, 0);
+    const long long v = TitleValue(pszTitle);
+    const long long expected = bUp ? (v >= 20 ? 20 : v + 1) : (v <= nLowest ? nLowest : v - 1);
+    const bool stepped = wcstoll(f->GetTitleEx(), nullptr, 10) == expected;
+    f->ShowEdit();
+    f->SetTitle(pszTitle);
+    PaintNow();
+    f->HideEdit();
+    return stepped;
+}
+
+std::vector<Step> TextInputSteps()
+{
+    std::vector<Step> steps;
+    for (int v : kInts) {
+        const std::string tag = "(" + std::to_string(v) + ")";
+        steps.push_back({ "text input numbers" + tag, [v](MControl* p) {
+                             if (auto* e = dynamic_cast<MEdit*>(p)) {
+                                 e->SetLimitText(v);
+                                 e->SetPassWordChar((wchar_t)v);
+                                 e->EnablePassWord(v & 1);
+                                 e->SetNumberOnly(v);
+                                 e->EnableCharMessage(v);
+                                 e->SetEditBKColor((DWORD)v);
+                                 e->SetFontWidth(v);
+                                 if (e->SetIconImage(nullptr, v) != 0 || e->SetIconImage(L"bad_value_missing.png", v) != 0)
+                                     return false;
+                                 e->GetTextRect();
+                                 // A native edit made with these: typing, a colour request, drawing.
+                                 e->SetRect(CRect(10, 190, 200, 220));
+                                 e->SetControlFocus(1);
+                                 if (HWND hEdit = GetFocus(); hEdit && hEdit != g_hBench) {
+                                     SendMessageW(hEdit, WM_CHAR, L'7', 1);
+                                     HDC hdc = GetDC(hEdit);
+                                     SendMessageW(hEdit, WM_CTLCOLOREDIT + 0x2000, (WPARAM)hdc, (LPARAM)hEdit);
+                                     ReleaseDC(hEdit, hdc);
+                                 }
+                                 PaintNow();
+                                 e->SetControlFocus(0);
+                                 e->SetFontWidth(12);
+                                 e->EnablePassWord(0);
+                                 e->EnableCharMessage(1);
+                                 e->SetLimitText(120);
+                             }
+                             if (auto* spin = dynamic_cast<MSpinButton*>(p)) {
+                                 for (int nMax : { -v, v, INT_MAX, INT_MIN }) {
+                                     spin->SetRange(v, nMax);
+                                     spin->SetCurValue(v);
+                                     spin->CalcValue(v);
+                                     spin->CalcValue(9);
+                                     spin->OnMessage(30, 2, 0, 0);
+                                     spin->OnMessage(31, 2, 0, 0);
+                                     PaintNow();
+                                 }
+                                 spin->SetRange(1, 100);
+                                 spin->SetCurValue(INT_MAX);
+                                 spin->OnMessage(30, 2, 0, 0);
+                                 if (spin->GetCurValue() != 1)
+                                     return false;
+                             }
+                             if (auto* n = dynamic_cast<NumberEdit*>(p)) {
+                                 n->SetEditFont(L"Open Sans", v, v, v, v);
+                                 n->SetEditBKColor((DWORD)v);
+                                 n->GetDefaultFont();
+                                 n->SetFontWidth(v);
+                                 n->CalcTextRect(1);
+                                 PaintNow();
+                                 n->SetFontWidth(12);
+                                 n->SetEditFont();
+                             }
+                             if (auto* n = dynamic_cast<NumberEdit2*>(p)) {
+                                 n->SetEditFont(nullptr, v, v, v, v);
+                                 n->GetDefaultFont();
+                                 n->SetEditFont();
+                             }
+                             return true;
+                         } });
+    }
+    static const wchar_t* const kTitles[] = { L"abc", L"-", L"99999999999", L"-99999999999", L"", L"12abc" };
+    for (const wchar_t* title : kTitles) {
+        steps.push_back({ "stepper title " + std::string(title, title + wcslen(title)), [title](MControl* p) {
+                             if (auto* n = dynamic_cast<NumberEdit*>(p))
+                                 return StepField(n, title, true, 0) && StepField(n, title, false, 0);
+                             if (auto* n = dynamic_cast<NumberEdit2*>(p))
+                                 return StepField(n, title, true, 1) && StepField(n, title, false, 1);
+                             return true;
+                         } });
+    }
+    for (const wchar_t* text : Texts()) {
+        const size_t n = text ? wcslen(text) : 0;
+        steps.push_back({ "text input texts", [text, n](MControl* p) {
+                             if (auto* e = dynamic_cast<MEdit*>(p)) {
+                                 e->SetTipInfo(text);
+                                 e->SetEditText(text);
+                                 if (e->GetTitleEx().GetLength() != (int)n)
+                                     return false;
+                                 e->SetControlFocus(1);
+                                 e->SetTitle(text);
+                                 PaintNow();
+                                 const bool kept = e->GetControlTitle().GetLength() == (int)n;
+                                 e->SetControlFocus(0);
+                                 return kept;
+                             }
+                             if (auto* f = dynamic_cast<NumberEdit*>(p)) {
+                                 f->SetEditText(text);
+                                 f->SetEditFont(text, 12, 0, 0, 0);
+                                 return f->GetTitleEx().GetLength() == (int)n;
+                             }
+                             if (auto* f = dynamic_cast<NumberEdit2*>(p)) {
+                                 f->SetEditText(text);
+                                 return f->GetTitleEx().GetLength() == (int)n;
+                             }
+                             return true;
+                         } });
+    }
+    for (const CRect& rc : kRects) {
+        steps.push_back({ "text input rectangles", [rc](MControl* p) {
+                             if (auto* e = dynamic_cast<MEdit*>(p)) {
+                                 e->SetTextRect(rc);
+                                 e->SetControlFocus(1);
+                                 PaintNow();
+                                 e->SetControlFocus(0);
+                             }
+                             if (auto* n = dynamic_cast<NumberEdit*>(p)) {
+                                 n->SetTextRect(rc);
+                                 n->ShowEdit();
+                                 PaintNow();
+                                 n->HideEdit();
+                             }
+                             return true;
+                         } });
+    }
+    return steps;
+}
+
 void RunSteps(Bench& bench, const std::vector<Step>& steps, bool bFontOnly)
 {
     for (MControl* p : bench.controls) {
@@ -357,6 +511,8 @@ TEST(BadValues, ControlSettersTakeAnyValue)
     EXPECT_TRUE(bench.StillPaints()) << "after the text and image setters";
     RunSteps(bench, FamilySteps(), false);
     EXPECT_TRUE(bench.StillPaints()) << "after the family setters";
+    RunSteps(bench, TextInputSteps(), false);
+    EXPECT_TRUE(bench.StillPaints()) << "after the text input setters";
     bench.dlg.Close();
 }
 

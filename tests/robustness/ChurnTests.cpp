@@ -21,6 +21,8 @@ const int kRounds = 2000;
 const int kWarmUp = 200;
 const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
+// Every round's dialog: 40 controls of every family, two bars, a panel of nine.
+const int kControls = 52;
 
 // Skin colours, so that a sampled pixel says which image it came from.
 const uint32_t kButtonNormal = 0xFF2A7FD0;
@@ -128,21 +130,23 @@ struct ChurnSkin {
     }
 };
 
-// 50 controls: every family of the factory, standalone bars, and a panel
+// 52 controls: every family of the factory, standalone bars, and a panel
 // (a scroll view every other round, scrolled) whose children (a long-press
-// button among them) overflow it, so that its bars show.
+// button and the numeric edits among them) overflow it, so that its bars
+// show.
 int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
 {
     static const wchar_t* const kFamilies[] = {
-        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton", L"CHelpButton",
-        L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton",
+        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
+        L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MEdit",         L"MSpinButton",
     };
+    const int kFamilyCount = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
     for (int i = 0; i < 40; ++i) {
         const int col = i % 5, row = i / 5;
         const CRect rc(10 + col * 80, 10 + row * 30, 10 + col * 80 + 60, 10 + row * 30 + 26);
-        const wchar_t* pszClass = kFamilies[(i + nRound) % 10];
+        const wchar_t* pszClass = kFamilies[(i + nRound) % kFamilyCount];
         // The first control is always a skinned push button: the pixel check reads it.
         if (i == 0)
             pszClass = L"MButton";
@@ -192,10 +196,11 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     MPanel* pPanel = nRound % 2 ? new MScrollView(&dlg, 300, rcPanel) : new MPanel(&dlg, 300, rcPanel);
     dlg.Add(pPanel);
     ++nMade;
-    static const wchar_t* const kChildren[] = { L"LongPressButton", L"MButton",      L"CCheckButton", L"CTextButton",
-                                                L"CSwitchButton",   L"CImageButton", L"CSelectButton" };
-    for (int i = 0; i < 7; ++i) {
-        const CRect rc(10 + i * 70, 252, 10 + i * 70 + 60, 276 + (i == 6 ? 60 : 0));
+    static const wchar_t* const kChildren[] = { L"LongPressButton", L"MButton",      L"CCheckButton",
+                                                L"CTextButton",     L"CSwitchButton", L"CImageButton",
+                                                L"NumberEdit",      L"NumberEdit2",   L"CSelectButton" };
+    for (int i = 0; i < 9; ++i) {
+        const CRect rc(10 + i * 70, 252, 10 + i * 70 + 60, 276 + (i == 8 ? 60 : 0));
         MControl* pChild = pPanel->CreateControl(kChildren[i], 310 + i, rc, L"Child", 1, 1);
         if (!pChild)
             continue;
@@ -213,7 +218,29 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     return nMade;
 }
 
-// A dialog's whole life: open, fill, paint, close, delete.
+// Gives the keyboard to the first edit (even rounds) or numeric edit (odd
+// rounds) of the dialog, which opens its native edit: true when the native
+// edit has the keyboard.
+bool OpenAnEdit(ChurnDialog& dlg, int nRound)
+{
+    std::vector<MControl*> candidates = *dlg.Manager().GetControls();
+    for (MControl* p : *dlg.Manager().GetControls())
+        if (auto* pPanel = dynamic_cast<MPanel*>(p))
+            for (MControl* c : *pPanel->GetControls())
+                candidates.push_back(c);
+    for (MControl* p : candidates) {
+        const bool bEdit = dynamic_cast<MEdit*>(p) != nullptr;
+        const bool bNumber = dynamic_cast<NumberEdit*>(p) || dynamic_cast<NumberEdit2*>(p);
+        if ((nRound % 2 == 0 && bEdit && p->IsEnabled()) || (nRound % 2 == 1 && bNumber)) {
+            dlg.Manager().SetFocusControl(p);
+            HWND hFocus = GetFocus();
+            return hFocus && GetParent(hFocus) == dlg.Handle();
+        }
+    }
+    return false;
+}
+
+// A dialog's whole life: open, fill, paint, open an edit, close, delete.
 bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string& failure)
 {
     auto* pDlg = new ChurnDialog;
@@ -226,8 +253,14 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
     ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Drain();
     bool bOk = true;
-    if (nMade != 50) {
-        failure = "made " + std::to_string(nMade) + " controls instead of 50";
+    if (nMade != kControls) {
+        failure = "made " + std::to_string(nMade) + " controls instead of " + std::to_string(kControls);
+        bOk = false;
+    }
+    // The dialog closes with an edit open: a single-line edit's or a
+    // numeric edit's native edit.
+    if (bOk && !OpenAnEdit(*pDlg, nRound)) {
+        failure = "no native edit opened";
         bOk = false;
     }
     if (bOk && bCheckPixels) {

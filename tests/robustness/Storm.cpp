@@ -4,7 +4,10 @@
 // sent and posted to it and the queue is pumped. The host answers reports by
 // deleting and re-creating controls (also the sender, from its own report)
 // and checks every report and, after every message, what the paint manager
-// and the panels still point at.
+// and the panels still point at. Every few thousand messages the host closes
+// the window from inside a report and deletes the dialog as its window goes
+// (the dialog lives in pages of its own, which become inaccessible then, so
+// any later touch of it faults), and the storm goes on with a new dialog.
 //
 // The input sequence comes from the seed alone: targets are taken from the
 // storm's own layout table and the window size it asked for, never from what
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -87,6 +91,10 @@ enum Kind {
     kTextCheck,
     kPanel,
     kScrollView,
+    kEdit,
+    kNumberEdit,
+    kNumberEdit2,
+    kSpin,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -97,7 +105,8 @@ const char* KindName(Kind k)
     static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
                                          "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
                                          "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MScrollView" };
+                                         "MScrollView", "MEdit",        "NumberEdit",      "NumberEdit2",
+                                         "MSpinButton" };
     return names[k];
 }
 
@@ -127,14 +136,28 @@ bool CodeAllowed(Kind k, unsigned code)
         return false;
     case kScrollView:
         return code == 8;
+    case kEdit:
+        return code == 1 || code == 2 || code == 9 || code == 26 || code == 29 || code == 30 || code == 31;
+    case kNumberEdit:
+    case kNumberEdit2:
+        return code == 1 || code == 2 || code == 26 || code == 29 || code == 30;
+    case kSpin:
+        return code == 28;
     }
     return false;
+}
+
+bool IsField(Kind k)
+{
+    return k == kNumberEdit || k == kNumberEdit2 || k == kSpin;
 }
 
 enum Where { kDialog, kInA, kInB, kInC, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
+// The step buttons of the numeric edits report their presses under these ids.
+const unsigned kStepUp = 20, kStepDown = 21;
 
 struct Plan {
     unsigned id;
@@ -175,6 +198,8 @@ const Plan kPlans[] = {
     { 121, kTextCheck, kDialog, CRect(222, 122, 318, 150), L"Side", true, 1, 0, nullptr },
     { 122, kButton, kDialog, CRect(330, 122, 430, 150), L"Off", true, 1, 0, nullptr },
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
+    { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
+    { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -197,6 +222,9 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
+    { 230, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
+    { 231, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
+    { 235, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -218,6 +246,11 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 311, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
+    { 312, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
+    { 313, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
+    { 314, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
+    { 315, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
@@ -327,6 +360,9 @@ ULONGLONG Now()
 // the messages go, and the same on every run.
 volatile LONG g_clock = 0;
 const LONG kMillisecondsPerMessage = 20;
+// Every this many messages the host closes and deletes its dialog from the
+// next report and the storm goes on with a new one.
+const unsigned kReplaceEvery = 2500;
 // Marks the pointer-leave messages the storm itself sends: the system's own
 // (from the window's mouse tracking, while the real pointer rests elsewhere)
 // arrive when the desktop's timing decides, so they are dropped.
@@ -351,7 +387,28 @@ public:
         const Plan* plan;
     };
 
-    explicit StormDialog(uint32_t seed, Result& result) : m_seed(seed), m_result(result) {}
+    // *ppLive is the storm's pointer to the live dialog: cleared when the
+    // dialog deletes itself. Failures go to a string the storm owns, so they
+    // outlive the dialog.
+    StormDialog(uint32_t seed, Result& result, std::string& failure, StormDialog** ppLive)
+        : m_failure(failure), m_seed(seed), m_result(result), m_ppLive(ppLive)
+    {
+    }
+
+    // Pages of its own, never reused: after the delete they stay reserved
+    // and inaccessible, so the library touching the dialog faults at once.
+    static void* operator new(size_t size)
+    {
+        void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    static void operator delete(void* p, size_t size)
+    {
+        DWORD old = 0;
+        VirtualProtect(p, size, PAGE_NOACCESS, &old);
+    }
 
     // ---- state read by the storm -----------------------------------------
     Vesk::PaintManager& Manager() { return m_PaintManager; }
@@ -362,12 +419,13 @@ public:
             ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
     }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
+    Entry m_removing{ nullptr, nullptr };   // the control the host is removing
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
-    std::string m_failure;
+    std::string& m_failure;
     bool m_built = false;
-    // The last phase: the next report closes the window from inside itself,
-    // as a host's close button does.
+    // The next report closes the window from inside itself, as a host's
+    // close button does, and the window's end deletes the dialog.
     bool m_closeOnReport = false;
 
     MPanel* Panel(unsigned id)
@@ -424,6 +482,12 @@ public:
     {
         Progress();
         ++m_result.reports;
+        if (uCode == 30)
+            ++m_result.edits;
+        else if (uCode == 26)
+            ++m_result.typed;
+        else if (uCode == 28)
+            ++m_result.spins;
         if (uCode == 2)
             ++m_result.clicks;
         else if (uCode == 8)
@@ -433,23 +497,33 @@ public:
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
             return 0;
+        if (m_removing.p && uID == m_removing.plan->id) {
+            if (!CodeAllowed(m_removing.plan->kind, uCode))
+                Fail(std::string(KindName(m_removing.plan->kind)) + " " + std::to_string(uID) + " sent code " +
+                     std::to_string(uCode) + " as it was removed");
+            return 0;
+        }
         CheckReport(uID, uCode, wParam, lParam);
         if (!m_failure.empty())
             return 0;
         if (m_closeOnReport) {
             m_closeOnReport = false;
-            ++m_result.closedFromReport;
-            DestroyWindow();
+            ++m_result.deletedDialogs;
+            DestroyWindow();  // deletes this dialog: nothing of it after this
             return 0;
         }
         React(uID, uCode, ordinal);
         return 0;
     }
 
-    // The window is gone and its controls with it.
+    // The window is gone and its controls with it; the host deletes the
+    // dialog.
     int PostNcDestroy() override
     {
         m_controls.clear();
+        if (m_ppLive && *m_ppLive == this)
+            *m_ppLive = nullptr;
+        delete this;
         return 0;
     }
 
@@ -484,6 +558,10 @@ public:
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
         case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
+        case kEdit: return new Vesk::MEdit(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
+        case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
+        case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -581,6 +659,38 @@ public:
             if (s.skin)
                 static_cast<TextCheckButton*>(p)->SetImage(L"btn_textcheck.png", 8);
             break;
+        case kEdit: {
+            auto* e = static_cast<MEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_field.png", 4);
+            if (s.id == 131) {
+                e->EnablePassWord(1);
+                e->SetNumberOnly(1);
+                e->SetLimitText(6);
+            } else if (s.id == 311) {
+                e->SetIconImage(L"icon_reset.png", 4);
+                e->SetTitle(L"Default");
+            } else if (s.id == 315) {
+                e->SetReadOnly(1);
+            }
+            break;
+        }
+        case kNumberEdit:
+        case kNumberEdit2:
+            if (s.skin)
+                static_cast<MControlFont*>(p)->SetImage(L"edit_field.png", 4);
+            static_cast<MControlFont*>(p)->SetTitle(L"5");
+            p->SetEnabled(s.enabled);
+            break;
+        case kSpin: {
+            auto* spin = static_cast<MSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_field.png", 4);
+            spin->SetRange(1, 100);
+            spin->SetCurValue(50);
+            p->SetEnabled(s.enabled);
+            break;
+        }
         case kTextButton:
         case kPanel:
         case kScrollView:
@@ -636,10 +746,14 @@ public:
             return false;
         }
         Forget(s);
+        // A focused control loses the focus as it is removed: an edit then
+        // ends its edit and reports it, from a control the host has let go.
+        m_removing = Entry{ p, &s };
         if (s.where == kDialog)
             m_PaintManager.RemoveControl(p);
         else
             static_cast<MControl*>(pParent)->RemoveControl(p);
+        m_removing = Entry{ nullptr, nullptr };
         ++m_result.recreated;
         Build(s, bSameIndex ? nAt : -1);
         return true;
@@ -690,6 +804,24 @@ public:
             }
             if (!Shown(bar) || !bar->IsEnabled()) {
                 what << "bar " << id << " reported while hidden or disabled";
+                return Fail(what.str());
+            }
+            return;
+        }
+        if (id == kStepUp || id == kStepDown) {
+            // A numeric edit's step button passes its press on; its parent
+            // must be a live numeric edit that is shown and enabled.
+            if (code != 1) {
+                what << "step button " << id << " sent code " << code;
+                return Fail(what.str());
+            }
+            bool bHeld = false;
+            for (const auto& e : m_controls)
+                if ((e.second.plan->kind == kNumberEdit || e.second.plan->kind == kNumberEdit2) &&
+                    Shown(e.second.p) && e.second.p->IsEnabled())
+                    bHeld = true;
+            if (!bHeld) {
+                what << "step button " << id << " pressed with no numeric edit shown and enabled";
                 return Fail(what.str());
             }
             return;
@@ -823,6 +955,12 @@ public:
         for (const auto& e : m_controls)
             live.insert(e.second.p);
         std::set<MControl*> bars;
+        // The step buttons (and bars) of the fields, which take the focus
+        // with a press.
+        for (const auto& e : m_controls)
+            if (IsField(e.second.plan->kind))
+                for (MControl* c : *e.second.p->GetControls())
+                    bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
             if (MPanel* p = Panel(pid)) {
                 if (p->GetScrollVertical())
@@ -862,9 +1000,18 @@ public:
 private:
     uint32_t m_seed;
     Result& m_result;
+    StormDialog** m_ppLive;
 };
 
 // ---- the generator -------------------------------------------------------------
+
+// The dialog itself, a child of it (an edit laid over a control), or a
+// window it owns (the same edit in a layered dialog).
+bool IsDialogWindow(HWND hDialog, HWND hWnd)
+{
+    return hWnd && (hWnd == hDialog || GetParent(hWnd) == hDialog || GetWindow(hWnd, GW_OWNER) == hDialog);
+}
+
 
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -886,9 +1033,16 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hDialog, HWND hHelper, StormDialog& dialog, Result& result)
-        : m_rng(seed), m_hWnd(hDialog), m_hHelper(hHelper), m_dialog(dialog), m_result(result)
+    Generator(uint32_t seed, HWND hHelper, Result& result) : m_rng(seed), m_hHelper(hHelper), m_result(result) {}
+
+    // The dialog the messages go to: a new one after the host deleted the
+    // last, at the size every dialog starts with.
+    void Aim(StormDialog* pDialog)
     {
+        m_pDialog = pDialog;
+        m_hWnd = pDialog->GetSafeHwnd();
+        m_cx = kStartWidth;
+        m_cy = kStartHeight;
     }
 
     // One input message (or host action) of the sequence.
@@ -927,12 +1081,14 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 950)
+        else if (r < 935)
             Toggle();
+        else if (r < 950)
+            TypeBurst();
         else if (r < 960) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
-            m_dialog.ScrollHome(n);
+            m_pDialog->ScrollHome(n);
         } else if (r < 975)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
         else
@@ -954,6 +1110,7 @@ private:
         long lParam;  // client coordinates for the wheel too (see Deliver)
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
+        bool toFocus = false; // to the window with the keyboard when it is one of the dialog's own
     };
 
     void Hash(uint32_t v)
@@ -967,6 +1124,7 @@ private:
         Hash(item.wParam);
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
+        Hash(item.toFocus ? 1 : 0);
         long lParam = item.lParam;
         if (item.msg == WM_MOUSEWHEEL) {
             // The wheel carries screen coordinates. Converted here, so that
@@ -975,11 +1133,16 @@ private:
             ClientToScreen(m_hWnd, &pt);
             lParam = (long)MAKELPARAM(pt.x, pt.y);
         }
+        // Keys and characters typed into an open edit go to its window.
+        HWND hTarget = m_hWnd;
+        if (item.toFocus)
+            if (HWND hFocus = GetFocus(); hFocus && IsDialogWindow(m_hWnd, hFocus))
+                hTarget = hFocus;
         if (item.post) {
             ++m_result.posted;
-            PostMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            PostMessageW(hTarget, item.msg, item.wParam, lParam);
         } else {
-            SendMessageW(m_hWnd, item.msg, item.wParam, lParam);
+            SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
     }
 
@@ -1119,8 +1282,9 @@ private:
 
     void Key()
     {
-        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP,
-                                     VK_DOWN,  'A',      'S',      'Z',    VK_RETURN, VK_ESCAPE };
+        static const WORD keys[] = { VK_SPACE, VK_SPACE, VK_SPACE, VK_TAB,  VK_TAB,   VK_LEFT,    VK_RIGHT,
+                                     VK_UP,    VK_DOWN,  'A',      'S',     'Z',      VK_RETURN,  VK_ESCAPE,
+                                     '5',      '0',      VK_BACK,  VK_ADD,  VK_SUBTRACT, VK_NUMPAD7, VK_DELETE };
         const WORD vk = keys[m_rng.Below(sizeof(keys) / sizeof(keys[0]))];
         // Modifiers through the thread's key state, which is where the paint
         // manager reads them.
@@ -1135,18 +1299,33 @@ private:
         const UINT scan = MapVirtualKeyW(vk, 0);
         const long lDown = (long)(1 | (scan << 16));
         const long lUp = (long)(1 | (scan << 16) | (1u << 30) | (1u << 31));
-        const unsigned r = m_rng.Below(10);
+        const unsigned r = m_rng.Below(12);
+        const bool bFocus = m_rng.Percent(40);
         if (r < 6) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
-            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
+            m_queue.push_back(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else if (r < 8) {
-            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYDOWN, vk, lDown, m_rng.Percent(40), false, bFocus });
         } else if (r < 9) {
-            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40) });
+            Deliver(Item{ WM_KEYUP, vk, lUp, m_rng.Percent(40), false, bFocus });
         } else {
-            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B };
-            Deliver(Item{ WM_CHAR, chars[m_rng.Below(5)], lDown, m_rng.Percent(40) });
+            // Characters, mostly into an open edit: text, digits, Backspace.
+            static const wchar_t chars[] = { L' ', L'\t', L'a', L'\r', 0x1B, L'7', L'2', L'x', L'&', 0x08, 0x16 };
+            Deliver(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], lDown, m_rng.Percent(40),
+                          false, m_rng.Percent(80) });
         }
+    }
+
+    // A few characters in a row, as typed into an open edit (or, without
+    // one, into the dialog).
+    void TypeBurst()
+    {
+        static const wchar_t chars[] = { L'4', L'2', L'9', L'b', L'Q', L' ', 0x08, L'0', L'1' };
+        const int n = m_rng.Range(2, 7);
+        const bool bPost = m_rng.Percent(30);
+        for (int i = 0; i < n; ++i)
+            m_queue.push_back(Item{ WM_CHAR, chars[m_rng.Below(sizeof(chars) / sizeof(chars[0]))], 1, bPost, false,
+                                    true });
     }
 
     // Activation, focus and capture, told to the window or done for real.
@@ -1189,8 +1368,8 @@ private:
         const Plan& s = kPlans[m_rng.Below(kPlanCount)];
         const unsigned r = m_rng.Below(100);
         Hash(0x54000000u ^ (s.id << 8) ^ r);
-        auto it = m_dialog.m_controls.find(s.id);
-        if (it == m_dialog.m_controls.end())
+        auto it = m_pDialog->m_controls.find(s.id);
+        if (it == m_pDialog->m_controls.end())
             return;
         MControl* p = it->second.p;
         if (r < 45) {
@@ -1216,9 +1395,9 @@ private:
     }
 
     Random m_rng;
-    HWND m_hWnd;
+    HWND m_hWnd = nullptr;
     HWND m_hHelper;
-    StormDialog& m_dialog;
+    StormDialog* m_pDialog = nullptr;
     Result& m_result;
     std::vector<Item> m_queue;
     CPoint m_last;
@@ -1229,7 +1408,7 @@ private:
 // Runs the queued messages (ticks, posted input and, with bPaint, paints),
 // at most nMax of them, through the dialog's own pre-translation as its
 // message loop would.
-void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
+void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
 {
     MSG msg;
     const UINT flags = bPaint ? PM_REMOVE : PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
@@ -1244,7 +1423,7 @@ void Pump(StormDialog& dialog, int nMax, bool bPaint = true)
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
-        if (msg.hwnd == dialog.GetSafeHwnd() && dialog.PreTranslateMessage(&msg))
+        if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -1274,27 +1453,53 @@ Result Run(const Options& options)
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
-        StormDialog dialog(options.seed, result);
-        dialog.Manager().SetPaintPause(0);
-        HWND hWnd = dialog.Create(nullptr, L"Vesk storm", WS_POPUP, 0,
-                                  CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+        std::string failure;
+        StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
-        if (!hWnd) {
-            result.ok = false;
-            result.failure = "the storm's dialog could not be created";
-        } else {
-            // The real pointer rests away from both windows, so that the
-            // system's own moves and leaves do not depend on where it was.
+        // A new dialog, shown in front, settled and checked. The real pointer
+        // rests away from both windows, so that the system's own moves and
+        // leaves do not depend on where it was.
+        auto open = [&]() -> bool {
+            pDialog = new StormDialog(options.seed, result, failure, &pDialog);
+            pDialog->Manager().SetPaintPause(0);
+            HWND h = pDialog->Create(nullptr, L"Vesk storm", WS_POPUP, 0,
+                                     CRect(40, 40, 40 + kStartWidth, 40 + kStartHeight));
+            if (!h) {
+                failure = "the storm's dialog could not be created";
+                return false;
+            }
             SetCursorPos(1250, 1000);
-            ShowWindow(hWnd, SW_SHOW);
-            SetForegroundWindow(hWnd);
-            SetActiveWindow(hWnd);
-            SetFocus(hWnd);
-            UpdateWindow(hWnd);
-            Pump(dialog, 1000);
-            dialog.CheckState();
-
-            Generator generator(options.seed, hWnd, hHelper, dialog, result);
+            ShowWindow(h, SW_SHOW);
+            SetForegroundWindow(h);
+            SetActiveWindow(h);
+            SetFocus(h);
+            UpdateWindow(h);
+            Pump(pDialog, 1000);
+            if (pDialog)
+                pDialog->CheckState();
+            return pDialog != nullptr;
+        };
+        Generator generator(options.seed, hHelper, result);
+        unsigned deletedSeen = 0;
+        // After each message and pump: a dialog the host deleted from its
+        // report is replaced; a window gone any other way breaks a rule.
+        auto replace = [&]() -> bool {
+            if (pDialog)
+                return true;
+            if (result.deletedDialogs == deletedSeen) {
+                failure = "the dialog went without the host deleting it";
+                return false;
+            }
+            deletedSeen = result.deletedDialogs;
+            ++result.replaced;
+            Pump(pDialog, 2000);
+            if (!open())
+                return false;
+            generator.Aim(pDialog);
+            return true;
+        };
+        if (open()) {
+            generator.Aim(pDialog);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -1305,17 +1510,21 @@ Result Run(const Options& options)
                 if (options.seconds ? GetTickCount64() - tStart >= (ULONGLONG)options.seconds * 1000
                                     : i >= options.messages)
                     break;
-                if (!IsWindow(hWnd)) {
-                    dialog.Fail("the dialog's window is gone");
-                    break;
-                }
                 g_index = (LONG)i;
-                dialog.m_index = i;
-                dialog.m_ordinal = 0;
+                pDialog->m_index = i;
+                pDialog->m_ordinal = 0;
+                // Now and then the host's next report closes the window and
+                // deletes the dialog.
+                if (i % kReplaceEvery == kReplaceEvery - 1)
+                    pDialog->m_closeOnReport = true;
                 const ULONGLONG t0 = Now();
                 InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                 generator.Step();
-                dialog.Tick();
+                if (!failure.empty() || !replace())
+                    break;
+                pDialog->Tick();
+                if (!failure.empty() || !replace())
+                    break;
                 ++result.messages;
                 Progress();
                 const ULONGLONG t1 = Now();
@@ -1324,49 +1533,63 @@ Result Run(const Options& options)
                 // Painting is the slow part of a message: the window is
                 // painted after every 16th.
                 if (i % 4 == 3)
-                    Pump(dialog, 64, i % 16 == 15);
+                    Pump(pDialog, 64, i % 16 == 15);
+                if (!failure.empty() || !replace())
+                    break;
                 const ULONGLONG t2 = Now();
-                dialog.CheckState();
+                pDialog->CheckState();
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
-                if (!dialog.m_failure.empty())
+                if (!failure.empty())
                     break;
                 if (options.logEvery && (i + 1) % options.logEvery == 0) {
                     std::ostringstream s;
                     s << "storm: seed " << options.seed << ": " << (i + 1) << " messages, " << result.reports
-                      << " reports, " << result.recreated << " re-created";
+                      << " reports, " << result.recreated << " re-created, " << result.replaced
+                      << " dialogs replaced";
                     say(s.str());
                 }
             }
-            if (dialog.m_failure.empty()) {
+            if (failure.empty() && pDialog) {
                 g_index = (LONG)result.messages;
-                dialog.m_index = result.messages;
-                Pump(dialog, 2000);
-                dialog.CheckState();
+                pDialog->m_index = result.messages;
+                Pump(pDialog, 2000);
+                if (pDialog)
+                    pDialog->CheckState();
+                else
+                    replace();
             }
             // The storm goes on until a report closes the window from inside
-            // itself; these messages are not counted.
-            if (dialog.m_failure.empty()) {
+            // itself and the dialog is deleted; these messages are not
+            // counted.
+            if (failure.empty() && pDialog) {
                 const uint32_t sequence = result.sequence;
                 const unsigned posted = result.posted;
-                dialog.m_closeOnReport = true;
-                for (unsigned k = 0; k < 20000 && IsWindow(hWnd); ++k) {
+                pDialog->m_closeOnReport = true;
+                const unsigned deletedBefore = result.deletedDialogs;
+                for (unsigned k = 0; k < 20000 && pDialog; ++k) {
                     g_index = (LONG)(result.messages + k);
-                    dialog.m_index = result.messages + k;
+                    pDialog->m_index = result.messages + k;
                     InterlockedExchangeAdd(&g_clock, kMillisecondsPerMessage);
                     generator.Step();
-                    dialog.Tick();
+                    if (pDialog)
+                        pDialog->Tick();
                     Progress();
-                    if (k % 4 == 3)
-                        Pump(dialog, 64, k % 16 == 15);
-                    if (IsWindow(hWnd))
-                        dialog.CheckState();
-                    if (!dialog.m_failure.empty())
+                    if (pDialog && k % 4 == 3)
+                        Pump(pDialog, 64, k % 16 == 15);
+                    if (pDialog)
+                        pDialog->CheckState();
+                    if (!failure.empty())
                         break;
                 }
-                if (!IsWindow(hWnd))
-                    Pump(dialog, 2000);
+                if (!pDialog) {
+                    if (result.deletedDialogs == deletedBefore)
+                        failure = "the dialog went without the host deleting it";
+                    else
+                        result.closedFromReport = 1;
+                    Pump(pDialog, 2000);
+                }
                 result.sequence = sequence;
                 result.posted = posted;
             }
@@ -1377,23 +1600,31 @@ Result Run(const Options& options)
                   << tPump / 1000 << " ms, checking " << tCheck / 1000 << " ms";
                 say(s.str());
             }
-            if (!dialog.m_failure.empty()) {
-                result.ok = false;
-                result.failure = dialog.m_failure;
-                say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
-            }
-            dialog.m_controls.clear();
-            if (IsWindow(hWnd))
-                DestroyWindow(hWnd);
+        }
+        if (!failure.empty()) {
+            result.ok = false;
+            result.failure = failure;
+            say("storm: seed " + std::to_string(options.seed) + " FAILED at " + result.failure);
+        }
+        if (pDialog) {
+            pDialog->m_controls.clear();
+            HWND h = pDialog->GetSafeHwnd();
+            if (h && IsWindow(h))
+                DestroyWindow(h);  // deletes the dialog
+            else
+                delete pDialog;
+            pDialog = nullptr;
         }
         if (hHelper)
             DestroyWindow(hHelper);
-        Pump(dialog, 2000);
+        Pump(pDialog, 2000);
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
-          << " scrolls, " << result.repeats << " repeats), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report)"
+          << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
+          << " typed, " << result.spins << " spins), " << result.recreated << " re-created ("
+          << result.deletedSenders << " senders in their own report), " << result.replaced
+          << " dialogs deleted from a report and replaced"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
     }

@@ -39,9 +39,14 @@ struct Result {
     unsigned clicks = 0;         // reports with code 2
     unsigned scrolls = 0;        // reports with code 8
     unsigned repeats = 0;        // reports with code 32
+    unsigned edits = 0;          // reports with code 30 (an edit started)
+    unsigned typed = 0;          // reports with code 26 (text typed into an edit)
+    unsigned spins = 0;          // reports with code 28
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
-    unsigned closedFromReport = 0; // 1 when the last phase's report closed the window
+    unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report
+    unsigned replaced = 0;         // of those, the ones the storm went on after with a new dialog
+    unsigned closedFromReport = 0; // 1 when the last phase's report closed the window and deleted the dialog
 };
 
 Result Run(const Options& options);

@@ -71,7 +71,13 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.scrolls, 0u) << "seed " << seed;
         EXPECT_GT(r.recreated, 0u) << "seed " << seed;
         EXPECT_GT(r.repeats, 0u) << "seed " << seed << ": no long press repeated";
+        EXPECT_GT(r.typed, 0u) << "seed " << seed << ": nothing was typed into an edit";
+        EXPECT_GT(r.spins, 0u) << "seed " << seed << ": no spin box stepped";
         EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";
+        // The host closed and deleted its dialog from inside reports, and the
+        // storm went on with new ones.
+        EXPECT_GT(r.replaced, 0u) << "seed " << seed;
+        EXPECT_EQ(r.replaced + 1, r.deletedDialogs) << "seed " << seed;
     }
 }
 
@@ -95,5 +101,7 @@ TEST(Storm, SameSeedSameRun)
     EXPECT_EQ(a.repeats, b.repeats);
     EXPECT_EQ(a.recreated, b.recreated);
     EXPECT_EQ(a.deletedSenders, b.deletedSenders);
+    EXPECT_EQ(1u, a.replaced) << "a dialog deleted from a report and replaced";
+    EXPECT_EQ(a.replaced, b.replaced);
     EXPECT_NE(a.sequence, c.sequence);
 }

@@ -668,3 +668,240 @@ TEST(DialogTest, ADialogDeletedBeforeItsWindowLeavesTheWindowToTheDefault)
     VeskTest::PumpUntilIdle();
     EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "a message reached the deleted dialog";
 }
+
+namespace {
+
+// A control that reports from the one handler a walk of the window calls it
+// in; its report makes the host below close and delete its dialog.
+class WalkReporter : public ClickReporter {
+public:
+    enum Handler { kTimer, kMove, kKey, kPress, kRelease, kDoubleClick, kWindowMessage, kFocusLoss, kWheel };
+    WalkReporter(MObject* pParent, unsigned int uID, CRect rect, Handler handler)
+        : ClickReporter(pParent, uID, rect), m_handler(handler)
+    {
+        m_bDblClk = 1;
+        m_bRunTimer = 1;
+    }
+    long OnWindowMessage(unsigned int uMsg, unsigned int, long) override
+    {
+        if (m_handler == kWindowMessage && uMsg == WM_APP)
+            Report(Vesk::kCodeClick);
+        return 0;  // not consumed: the walk goes on
+    }
+    int SetControlFocus(int bFocus) override
+    {
+        if (m_handler == kFocusLoss && !bFocus)
+            Report(Vesk::kCodeEditEnd);
+        return 0;
+    }
+
+protected:
+    int OnControlTimer() override { return m_handler == kTimer ? Report(Vesk::kCodeRepeat) : 0; }
+    int OnControlMouseMove(unsigned int, CPoint) override { return m_handler == kMove ? Report(Vesk::kCodePosition) : 0; }
+    int OnControlKeyDown(unsigned int, unsigned int, unsigned int) override
+    {
+        return m_handler == kKey ? Report(Vesk::kCodeKeyToggle) : 0;
+    }
+    int OnControlLButtonDown(unsigned int, CPoint) override
+    {
+        if (m_handler == kPress)
+            Report(Vesk::kCodePress);
+        return 1;
+    }
+    int OnControlLButtonUp(unsigned int, CPoint) override
+    {
+        if (m_handler == kRelease)
+            Report(Vesk::kCodeClick);
+        return 1;
+    }
+    int OnControlLButtonDblClk(unsigned int, CPoint) override
+    {
+        return m_handler == kDoubleClick ? Report(Vesk::kCodeDoubleClick) : 0;
+    }
+    int OnControlScroll(int, unsigned int, CPoint) override { return m_handler == kWheel ? Report(Vesk::kCodePosition) : 0; }
+
+private:
+    // Reports last and answers "not handled", so that every walk goes on
+    // after the call.
+    int Report(unsigned int uCode)
+    {
+        if (m_pParent)
+            m_pParent->OnBaseMessage(m_uID, uCode, 0, 0);
+        return 0;
+    }
+    Handler m_handler;
+};
+
+// The host pattern: the first report closes the window, and the window's
+// end deletes the dialog.
+class ClosingDialog : public WatchedDialog {
+public:
+    ClosingDialog() { closeWhenDeleted = false; }
+    unsigned int closeOn = 0;  // the code that closes; 0: any
+    long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override
+    {
+        TestDialog::OnMessage(uID, uCode, wParam, lParam);
+        if (!m_bClosing && (closeOn == 0 || uCode == closeOn)) {
+            m_bClosing = true;
+            DestroyWindow();
+        }
+        return 0;
+    }
+    int PostNcDestroy() override
+    {
+        delete this;
+        return 0;
+    }
+
+private:
+    bool m_bClosing = false;
+};
+
+DWORD g_walkClock = 1000;
+DWORD WalkClock() { return g_walkClock; }
+
+void SendTick(ClosingDialog& dlg)
+{
+    SendMessageW(dlg.Handle(), PaintManager::TickMessage(), (WPARAM)dlg.Manager().m_uMTimerID, 0);
+}
+
+} // namespace
+
+// A host whose OnMessage closes the window and whose PostNcDestroy deletes
+// the dialog, answering a report raised inside each of the window's walks
+// and dispatches: the library touches neither the deleted dialog (its
+// paint manager included) nor the locks that went with it.
+TEST(DialogTest, AHostMayDeleteItsDialogFromAReportInsideAnyWalk)
+{
+    using Trigger = std::function<void(ClosingDialog&, MControl*)>;
+    const auto press = [](HWND h, int x, int y) {
+        VeskTest::SendMove(h, x, y);
+        VeskTest::SendDown(h, x, y);
+    };
+    const struct {
+        const char* pszWalk;
+        int nHandler;  // a WalkReporter handler, or -1 for the library control the trigger makes
+        Trigger trigger;
+    } cases[] = {
+        { "multimedia tick", WalkReporter::kTimer,
+          [](ClosingDialog& d, MControl* c) {
+              d.Manager().AddMTimer(c);
+              d.Manager().SetMTimer(1000);
+              SendTick(d);
+          } },
+        { "control timer", WalkReporter::kTimer, [](ClosingDialog& d, MControl* c) { d.Manager().SetTimer(c, 1, 10); } },
+        { "mouse-move walk", WalkReporter::kMove, [](ClosingDialog& d, MControl*) { VeskTest::SendMove(d.Handle(), 30, 30); } },
+        { "key walk", WalkReporter::kKey, [](ClosingDialog& d, MControl*) { SendMessageW(d.Handle(), WM_KEYDOWN, 'K', 0); } },
+        { "press", WalkReporter::kPress, [&](ClosingDialog& d, MControl*) { press(d.Handle(), 30, 30); } },
+        { "release", WalkReporter::kRelease,
+          [&](ClosingDialog& d, MControl*) {
+              press(d.Handle(), 30, 30);
+              VeskTest::SendUp(d.Handle(), 30, 30);
+          } },
+        { "double click", WalkReporter::kDoubleClick,
+          [&](ClosingDialog& d, MControl*) {
+              press(d.Handle(), 30, 30);
+              VeskTest::SendUp(d.Handle(), 30, 30);
+              SendMessageW(d.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 30));
+          } },
+        { "window-message walk", WalkReporter::kWindowMessage,
+          [](ClosingDialog& d, MControl*) { SendMessageW(d.Handle(), WM_APP, 0, 0); } },
+        { "focus taken by a press", WalkReporter::kFocusLoss,
+          [&](ClosingDialog& d, MControl* c) {
+              d.SetFocusControl(c);
+              press(d.Handle(), 150, 30);
+          } },
+        { "wheel", WalkReporter::kWheel,
+          [](ClosingDialog& d, MControl*) {
+              VeskTest::SendMove(d.Handle(), 30, 30);
+              POINT pt = { 30, 30 };
+              ClientToScreen(d.Handle(), &pt);
+              SendMessageW(d.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(pt.x, pt.y));
+          } },
+        { "long-press repeat (code 32) in the tick", -1,
+          [&](ClosingDialog& d, MControl*) {
+              d.closeOn = Vesk::kCodeRepeat;
+              auto* held = new Vesk::LongPressButton(&d, 7, CRect(20, 80, 100, 120), L"+");
+              d.Manager().AddControl(held);
+              held->AddMTimer();
+              d.Manager().SetMTimer(1000);
+              press(d.Handle(), 30, 90);
+              g_walkClock += 1000;
+              SendTick(d);
+          } },
+        { "Space toggle (code 7) in the key walk", -1,
+          [](ClosingDialog& d, MControl*) {
+              d.closeOn = Vesk::kCodeKeyToggle;
+              auto* check = new Vesk::CCheckButton(&d, 8, CRect(20, 80, 100, 120), L"check");
+              d.Manager().AddControl(check);
+              d.SetFocusControl(check);
+              SendMessageW(d.Handle(), WM_KEYDOWN, VK_SPACE, 0);
+          } },
+    };
+    Vesk::Internal::SetTickSourceForTesting(WalkClock);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWalk);
+        printf("  %s\n", c.pszWalk);
+        fflush(stdout);
+        DeletionWatch watch;
+        auto* dlg = new ClosingDialog;
+        ASSERT_TRUE(dlg->Open(240, 160)) << c.pszWalk;
+        HWND hWnd = dlg->Handle();
+        MControl* reporter = nullptr;
+        if (c.nHandler >= 0) {
+            reporter = new WalkReporter(dlg, 5, CRect(20, 20, 100, 60), (WalkReporter::Handler)c.nHandler);
+            dlg->Manager().AddControl(reporter);
+        }
+        // More controls after the reporter, so that every walk has more to do.
+        dlg->Manager().AddControl(new ClickReporter(dlg, 6, CRect(120, 20, 200, 60)));
+        dlg->Manager().AddControl(new ClickReporter(dlg, 9, CRect(120, 80, 200, 120)));
+        c.trigger(*dlg, reporter);
+        VeskTest::PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
+        VeskTest::PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(hWnd)) << c.pszWalk;
+        EXPECT_EQ(1, WatchedDialog::deleted) << c.pszWalk;
+        EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << c.pszWalk << ": the library used the deleted dialog";
+    }
+    Vesk::Internal::SetTickSourceForTesting(nullptr);
+}
+
+namespace {
+
+MControl* MakePanel(MObject* pParent, unsigned int uID, CRect rect, const wchar_t*, int bVisible, int)
+{
+    return new Vesk::MPanel(pParent, uID, rect, bVisible);
+}
+
+} // namespace
+
+// Controls the factory makes for a list of the caller's own (a list number
+// other than 0 and 1) belong to the caller, who may delete them after the
+// window and its dialog are gone: they must know their manager went, and
+// their destructors must not reach it.
+TEST(DialogTest, ControlsMadeForTheCallersListOutliveTheirManager)
+{
+    Vesk::Internal::RegisterControlClassForTesting(L"DialogTestPanel", MakePanel);
+    DeletionWatch watch;
+    auto* dialog = new SelfDeletingDialog;
+    dialog->closeWhenDeleted = false;
+    ASSERT_TRUE(dialog->Open(200, 100));
+    PaintManager& pm = dialog->Manager();
+    MObject owner;  // the caller's own object, which holds the list and receives the reports
+    MControl* button = pm.CreateControl(2, &owner, L"MButton", 1, CRect(10, 10, 60, 40), L"Later", 1, 1);
+    MControl* panel = pm.CreateControl(5, &owner, L"DialogTestPanel", 2, CRect(70, 10, 150, 90), L"", 1, 1);
+    ASSERT_TRUE(button && panel);
+    EXPECT_EQ(&pm, button->GetManager());
+    ASSERT_FALSE(panel->GetControls()->empty()) << "the panel has its bars";
+    EXPECT_TRUE(pm.GetControls()->empty()) << "neither is in the window's lists";
+
+    dialog->DestroyWindow();  // the dialog deletes itself with its window
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(1, WatchedDialog::deleted);
+    EXPECT_EQ(nullptr, button->GetManager());
+    EXPECT_EQ(nullptr, panel->GetManager());
+    for (MControl* bar : *panel->GetControls())
+        EXPECT_EQ(nullptr, bar->GetManager());
+    delete button;
+    delete panel;
+    EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "a control reached its deleted paint manager";
+}

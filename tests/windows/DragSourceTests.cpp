@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using Vesk::CEnumFormatEtc;
 using Vesk::CIDataObject;
 using Vesk::CIDropSource;
@@ -271,4 +275,113 @@ TEST(PaintManager, DraggingAControlOntoItsWindowDeliversItsPicture)
     EXPECT_EQ(60, p.width);
     EXPECT_EQ(40, p.height);
     EXPECT_EQ(0xC86400u, p.RgbAt(30, 20));
+}
+
+namespace {
+
+// Presses Esc a while after the drag has started: the drag is cancelled
+// with the mouse button still held, as a user does.
+DWORD WINAPI EscapeLater(void*)
+{
+    Sleep(400);
+    VeskTest::KeyDown(VK_ESCAPE);
+    Sleep(50);
+    VeskTest::KeyUp(VK_ESCAPE);
+    return 0;
+}
+
+// A control that can be dragged out and logs its handlers.
+class LoggingDraggable : public VeskTest::LoggingControl {
+public:
+    using LoggingControl::LoggingControl;
+
+protected:
+    HBITMAP GetControlDropBitmap() override
+    {
+        return m_pManager ? m_pManager->GetDropBitmap(this, CRect(0, 0, m_rcControl.Width(), m_rcControl.Height()), 0)
+                          : nullptr;
+    }
+};
+
+// A control that veils whatever lies beneath it in half-transparent white:
+// its cached picture shows what it was built over.
+class Veil : public Vesk::MControl {
+public:
+    Veil(Vesk::MObject* pParent, unsigned id, CRect rc) : MControl(pParent, id, rc) {}
+
+protected:
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        const int w = m_rcControl.Width(), h = m_rcControl.Height();
+        if (BeginCachedPicture(hdc, w, h)) {
+            Gdiplus::Graphics graphics(m_hMemDC);
+            Gdiplus::SolidBrush veil(Gdiplus::Color(128, 255, 255, 255));
+            graphics.FillRectangle(&veil, 0, 0, w, h);
+        }
+        BlitCachedPicture(hdc);
+    }
+};
+
+} // namespace
+
+// A real OLE drag swallows the release of its press: when the drag ends
+// (here with Esc, the button still held) the pressed control must have had
+// its press ended, as a lost capture ends it, so that it does not keep its
+// pressed look and moves stop going to it as to a pressed control.
+TEST(PaintManager, AnOleDragEndsThePressOfItsControl)
+{
+    VeskTest::HostWindow host;
+    host.pm.SetPaintPause(0);
+    ASSERT_TRUE(host.Open(200, 120));
+    std::vector<std::string> log;
+    auto* control = new LoggingDraggable(&host, 1, CRect(20, 20, 80, 60), log);
+    control->SetDragDrop(1);
+    ASSERT_EQ(1, host.pm.AddControl(control, 1));
+
+    HWND hWnd = host.Handle();
+    VeskTest::MoveMouse(hWnd, 30, 30);
+    VeskTest::PumpUntilIdle();
+    VeskTest::MouseDown(hWnd, 30, 30);
+    VeskTest::PumpUntilIdle();
+    ASSERT_EQ(1, host.pm.m_bDragArmed);
+    ASSERT_EQ(1, host.pm.IsLButtonDown());
+    log.clear();
+    HANDLE hEscape = CreateThread(nullptr, 0, EscapeLater, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, hEscape);
+    VeskTest::MoveMouse(hWnd, 60, 50);  // past the drag distance: the drag loop runs until Esc
+    VeskTest::PumpUntil([&] { return host.pm.m_bDragArmed == 0; }, 3000);
+    WaitForSingleObject(hEscape, 5000);
+    CloseHandle(hEscape);
+    VeskTest::PumpUntilIdle();
+
+    EXPECT_EQ(0, host.pm.m_bDragArmed);
+    EXPECT_EQ(0, host.pm.IsLButtonDown());
+    EXPECT_EQ(1, std::count(log.begin(), log.end(), VeskTest::LoggingControl::Tag("up", 1, Vesk::CPoint(-1, -1))))
+        << "the press ended without a click, once";
+    VeskTest::MouseUp(hWnd, 40, 40);
+    VeskTest::PumpUntilIdle();
+}
+
+// The drag picture of a control whose cached picture is stale is drawn into
+// a scratch bitmap: the window must still build that control's picture over
+// its own background, not keep the one made over the scratch bitmap.
+TEST(PaintManager, ADragPictureLeavesTheCachedPicturesAsTheyWere)
+{
+    VeskTest::HostWindow host;
+    host.pm.SetPaintPause(0);
+    host.pm.SetBackColor(RGB(0, 0, 200), RGB(0, 0, 200));
+    ASSERT_TRUE(host.Open(120, 80));
+    auto* veil = new Veil(&host, 1, CRect(20, 10, 80, 50));
+    ASSERT_EQ(1, host.pm.AddControl(veil, 1));
+    VeskTest::Pixels before = VeskTest::CaptureClient(host.Handle());
+    const uint32_t shown = before.RgbAt(40, 30);
+    EXPECT_GT(shown & 0xFF, 0xD0u) << "white veiling the blue background";
+
+    veil->UpdateControl(1);  // stale, not yet painted
+    HBITMAP hPicture = host.pm.GetDropBitmap(veil, CRect(0, 0, 60, 40), 0);
+    ASSERT_NE(nullptr, hPicture);
+    DeleteObject(hPicture);
+    VeskTest::Pixels after = VeskTest::CaptureClient(host.Handle());
+    VeskTest::SavePng(after, VeskTest::ArtifactPath(L"drag_picture_window.png"));
+    EXPECT_EQ(shown, after.RgbAt(40, 30)) << "the window shows the control as built over the scratch bitmap";
 }

@@ -2,6 +2,8 @@
 // pictures it hands its window as STM_SETIMAGE, and hostile drop data.
 #include "TestSupport.h"
 
+#include "core/Internal.h"
+
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
@@ -718,3 +720,21 @@ TEST_F(DropTest, FirstDroppedBitmapFileIsLoaded)
 }
 
 } // namespace
+
+// A container out of memory while a drop is delivered (injected into the
+// paint manager's drop) never goes back into OLE: the drop answers as one
+// that took nothing.
+TEST_F(DropTest, NoExceptionLeavesTheDrop)
+{
+    FakeData data;
+    OfferGlobal(data, CF_DIB, Dib24(2, 2, Quadrants));
+    DWORD effect = DROPEFFECT_COPY;
+    ASSERT_EQ(S_OK, Target()->DragEnter(&data, 0, ScreenPoint(5, 5), &effect));
+    Vesk::Internal::InjectBadAllocForTesting(Vesk::Internal::kFailDrop);
+    EXPECT_EQ(S_OK, Target()->Drop(&data, 0, ScreenPoint(5, 5), &effect));
+    EXPECT_EQ((DWORD)DROPEFFECT_NONE, effect);
+    EXPECT_TRUE(received.empty());
+    // The next drop is delivered.
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ((DWORD)DROPEFFECT_COPY, DragAndDrop(&data, 30, 40));
+}

@@ -40,6 +40,11 @@ const FactoryCase kCases[] = {
     { L"CSelectButton", true, true, Is<CSelectButton>(), L"CSelectButton", true, true },
     { L"CSwitchButton", true, true, Is<CSwitchButton>(), L"MControl", false, true },
     { L"TextCheckButton", true, false, Is<TextCheckButton>(), L"MControl", true, false },
+    // The edit takes the factory's title as its tip; its title starts empty.
+    { L"MEdit", true, true, Is<MEdit>(), L"MControl", false, true },
+    { L"MSpinButton", true, true, Is<MSpinButton>(), L"MControl", false, false },
+    { L"NumberEdit", false, true, Is<NumberEdit>(), L"MControl", false, false },
+    { L"NumberEdit2", false, true, Is<NumberEdit2>(), L"MControl", false, false },
 };
 
 class FactoryTest : public ::testing::Test {

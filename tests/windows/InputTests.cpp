@@ -639,6 +639,29 @@ TEST_F(InputFixture, CommandsAndColourRequestsAreReflectedToTheChild)
         EXPECT_EQ(0u, g_childMsg);
     }
     DestroyWindow(child);
+
+    // The handle comes with the message: only real children of the window
+    // are sent the reflection, never some other window it names.
+    HWND stranger = VeskTest::MakePlainWindow(L"VeskInputTestChild", ChildProc, nullptr, WS_POPUP, 10, 10);
+    ASSERT_NE(nullptr, stranger);
+    for (const Case& c : cases) {
+        g_childMsg = 0;
+        SendMessageW(hwnd, c.msg, MAKEWPARAM(5, EN_CHANGE), (LPARAM)stranger);
+        EXPECT_EQ(0u, g_childMsg) << "a window that is no child got message " << c.reflected;
+    }
+    DestroyWindow(stranger);
+
+    // A pop-up the window owns (an edit overlay over a layered window) is
+    // the window's own, and gets it.
+    HWND owned = VeskTest::MakePlainWindow(L"VeskInputTestChild", ChildProc, hwnd, WS_POPUP, 10, 10);
+    ASSERT_NE(nullptr, owned);
+    ASSERT_EQ(hwnd, GetWindow(owned, GW_OWNER));
+    for (const Case& c : cases) {
+        g_childMsg = 0;
+        SendMessageW(hwnd, c.msg, MAKEWPARAM(5, EN_CHANGE), (LPARAM)owned);
+        EXPECT_EQ(c.reflected, g_childMsg);
+    }
+    DestroyWindow(owned);
 }
 
 TEST_F(InputFixture, DeactivationAndLeaveResetThePointerState)

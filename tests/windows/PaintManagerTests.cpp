@@ -308,6 +308,10 @@ TEST_F(PaintFixture, MessageBoxIsDrawnOverTheControls)
         for (int x = 60; x < 140; ++x)
             white += p.RgbAt(x, y) == 0xFFFFFFu;
     EXPECT_GT(white, 10) << "no text in the box";
+    // In the library's default face: the name is copied from a string that
+    // lives while it is read.
+    ASSERT_NE(nullptr, pm.m_hMessageFont);
+    EXPECT_EQ(std::wstring(Vesk::Manager::GetFontName()), VeskTest::GdiFaceOf(pm.m_hMessageFont));
 
     // An empty text removes it.
     pm.SetMessage(L"", CRect(40, 30, 160, 90), 16);
@@ -409,8 +413,32 @@ TEST_F(PaintFixture, ALayeredWindowIsPushedWhole)
     VeskTest::PumpUntilIdle();
     EXPECT_NE(0, GetWindowLongW(host.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_TRUE(Dirty().IsRectEmpty()) << "the paint did not validate the window";
+
     // The contents of a layered window cannot be read back from the screen
-    // here; the pixels of the same picture are checked in the tests above.
+    // here, so the picture it was pushed is read. A partial invalidation
+    // (the message box's timers make them) still draws every control again,
+    // GDI drawing leaves alpha 0, and the picture is pushed whole: it must be
+    // opaque wherever anything was drawn, not only in the dirty part.
+    pm.SetMessage(L"Saved", CRect(60, 60, 190, 110), 14);
+    VeskTest::PumpUntilIdle();
+    RECT rcSmall = { 150, 10, 160, 20 };
+    ::InvalidateRect(host.Handle(), &rcSmall, FALSE);
+    UpdateWindow(host.Handle());
+    const Vesk::Internal::KeptPicture& picture = pm.KeptPictureForTesting();
+    ASSERT_TRUE(picture.Ready());
+    GdiFlush();
+    auto at = [&](int x, int y) { return picture.Pixels()[(size_t)(picture.Height() - 1 - y) * picture.Width() + x]; };
+    EXPECT_EQ(0xFF03060Bu, at(155, 15)) << "the background in the dirty part";
+    EXPECT_EQ(0xFFC80000u, at(30, 30)) << "the control, drawn outside the dirty part";
+    int transparent = 0, text = 0;
+    for (int y = 60; y < 110; ++y)
+        for (int x = 60; x < 190; ++x) {
+            const uint32_t px = at(x, y);
+            transparent += (px >> 24) == 0;
+            text += (px & 0xFF) > 0x80;
+        }
+    EXPECT_GT(text, 20) << "the message box's text is drawn";
+    EXPECT_EQ(0, transparent) << "pixels of the message box would not show";
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "core/Internal.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -403,4 +405,50 @@ TEST(MWindow, AnObjectDeletedBeforeItsWindowLeavesTheWindowUnbound)
     EXPECT_NE(0, SendMessageW(hEdit, EM_GETLIMITTEXT, 0, 0)) << "the edit stays an edit";
     DestroyWindow(hWnd);
     EXPECT_FALSE(IsWindow(hEdit));
+}
+
+namespace {
+
+DWORD WINAPI TryLock(void* p)
+{
+    CRITICAL_SECTION* cs = static_cast<CRITICAL_SECTION*>(p);
+    if (!TryEnterCriticalSection(cs))
+        return 0;
+    LeaveCriticalSection(cs);
+    return 1;
+}
+
+// A dialog of the library's own code only: no frame of this program lies
+// between the window procedure and the paint manager.
+class PlainDialog : public Vesk::MDialog {
+public:
+    Vesk::PaintManager& Manager() { return m_PaintManager; }
+};
+
+} // namespace
+
+// No C++ exception unwinds through the system's frames: a container out of
+// memory inside a walk of the window (injected here) is caught by the window
+// procedure, which answers 0; the walk's lock is given back and the window
+// goes on.
+TEST(MWindow, NoExceptionLeavesTheWindowProcedure)
+{
+    PlainDialog dialog;
+    HWND h = dialog.Create(nullptr, L"throws", kPopup, 0, CRect(20, 30, 120, 80));
+    ASSERT_NE(nullptr, h);
+    dialog.Manager().AddControl(new VeskTest::SolidControl(&dialog, 1, CRect(10, 10, 50, 50)));
+    Vesk::Internal::InjectBadAllocForTesting(Vesk::Internal::kFailWindowWalk);
+    LRESULT r = -1;
+    r = SendMessageW(h, WM_APP, 0, 0);
+    EXPECT_EQ(0, r);
+    EXPECT_EQ(6, SendMessageW(h, WM_GETTEXTLENGTH, 0, 0)) << "the window still answers";
+    // The walk that threw gave its lock back: another thread can take it.
+    HANDLE hThread = CreateThread(nullptr, 0, TryLock, &dialog.Manager().m_csControls, 0, nullptr);
+    ASSERT_NE(nullptr, hThread);
+    WaitForSingleObject(hThread, 5000);
+    DWORD dwTaken = 0;
+    GetExitCodeThread(hThread, &dwTaken);
+    CloseHandle(hThread);
+    EXPECT_EQ(1u, dwTaken) << "the window's control lock was left held";
+    DestroyWindow(h);
 }

@@ -324,6 +324,72 @@ void DrawGlyphButton(Graphics& g, int frame, const RectF& box, Glyph glyph)
 void DrawPlusButton(Graphics& g, int frame, const RectF& box) { DrawGlyphButton(g, frame, box, Glyph::Plus); }
 void DrawMinusButton(Graphics& g, int frame, const RectF& box) { DrawGlyphButton(g, frame, box, Glyph::Minus); }
 
+// ---- Text fields --------------------------------------------------------
+
+// The frame of a text field (single-line and numeric edits, spin boxes):
+// stretched by the control with 6- to 10-px corners kept, so the radius stays
+// inside them. Frame 2 is the field being edited.
+void DrawField(Graphics& g, int frame, const RectF& box)
+{
+    ARGB fill = Shade(Palette::Window, 0.03f), border = Palette::Border;
+    switch (frame) {
+    case Hover:
+        fill = Shade(Palette::Window, 0.06f);
+        border = Shade(Palette::Border, 0.25f);
+        break;
+    case Pressed:
+        fill = Palette::PressedFill;
+        border = Palette::Accent;
+        break;
+    case Disabled:
+        // Hollow: the window shows through a faded border.
+        fill = 0;
+        border = WithAlpha(Palette::Border, 160);
+        break;
+    default:
+        break;
+    }
+    if (fill)
+        FillRoundRect(g, box, 5, fill);
+    StrokeRoundRect(g, box, 5, border);
+}
+
+// The step buttons of a numeric field, drawn unscaled: a round face with a
+// plus or minus.
+void DrawValueButton(Graphics& g, int frame, const RectF& box, Glyph glyph)
+{
+    const Look look = PushLook(frame);
+    RectF face(0.5f, 0.5f, box.Width - 1, box.Height - 1);
+    FillRoundRect(g, face, face.Width / 2, look.fill);
+    StrokeRoundRect(g, face, face.Width / 2, frame == Pressed ? Palette::Accent : look.border);
+    DrawGlyph(g, glyph, face, 7, frame == Normal ? Palette::TextSecondary : look.ink, 1.3f);
+}
+
+void DrawAddValue(Graphics& g, int frame, const RectF& box) { DrawValueButton(g, frame, box, Glyph::Plus); }
+void DrawSubtractValue(Graphics& g, int frame, const RectF& box) { DrawValueButton(g, frame, box, Glyph::Minus); }
+
+// An arrow head pointing up or down, stacked with its twin at a field's right
+// end: grey, white on a faint face under the mouse, accent pressed.
+void DrawStepArrow(Graphics& g, int frame, const RectF& box, bool up)
+{
+    ARGB ink = Palette::TextSecondary;
+    if (frame == Hover || frame == Pressed) {
+        FillRoundRect(g, box, 2, WithAlpha(Palette::White, frame == Hover ? 22 : 12));
+        ink = frame == Hover ? Palette::White : Palette::Accent;
+    } else if (frame == Disabled) {
+        ink = Palette::Dim;
+    }
+    const float cx = box.Width / 2, half = box.Width * 0.3f;
+    const float tipY = up ? box.Height * 0.28f : box.Height * 0.72f;
+    const float baseY = up ? box.Height * 0.68f : box.Height * 0.32f;
+    const PointF head[3] = {PointF(cx - half, baseY), PointF(cx + half, baseY), PointF(cx, tipY)};
+    SolidBrush brush{Color(ink)};
+    g.FillPolygon(&brush, head, 3);
+}
+
+void DrawValueUp(Graphics& g, int frame, const RectF& box) { DrawStepArrow(g, frame, box, true); }
+void DrawValueDown(Graphics& g, int frame, const RectF& box) { DrawStepArrow(g, frame, box, false); }
+
 // Help mark: a ring with a question mark, stretched to the control's size.
 void DrawHelp(Graphics& g, int, const RectF& box)
 {
@@ -351,6 +417,24 @@ void DrawResetIcon(Graphics& g, int frame, const RectF& box)
         SolidBrush dot{Color(Palette::Accent)};
         g.FillEllipse(&dot, cx - 1.5f, cy - 1.5f, 3.0f, 3.0f);
     }
+}
+
+// The rename icon of a text field: a pencil, grey, white under the mouse,
+// accent pressed, dim disabled.
+void DrawRenameIcon(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB ink = frame == Disabled ? Palette::Dim
+                     : frame == Pressed ? Palette::Accent
+                     : frame == Hover   ? Palette::White
+                                        : Palette::TextSecondary;
+    const float s = box.Width;
+    // The shaft from the top right down to the point at the bottom left.
+    StrokeLine(g, PointF(s * 0.72f, s * 0.22f), PointF(s * 0.3f, s * 0.64f), ink, 2.4f);
+    const PointF point[3] = {PointF(s * 0.22f, s * 0.78f), PointF(s * 0.25f, s * 0.6f), PointF(s * 0.4f, s * 0.75f)};
+    SolidBrush brush{Color(ink)};
+    g.FillPolygon(&brush, point, 3);
+    // The line the pencil writes.
+    HairlineH(g, s * 0.5f, s * 0.86f, std::floor(s * 0.8f), WithAlpha(ink, 180));
 }
 
 // Vertical scroll bar: 0 track, 1 thumb under the mouse, 2 thumb. The bar
@@ -395,6 +479,15 @@ const SkinImage kImages[] = {
     {L"switch_on.png", 144, 20, 4, DrawSwitchOn},
     {L"switch_off.png", 144, 20, 4, DrawSwitchOff},
     {L"btn_textcheck.png", 768, 28, 8, DrawTextCheck},
+    // Text fields: the frame and the step buttons.
+    {L"edit_field.png", 96, 24, 4, DrawField},
+    {L"icon_rename.png", 64, 16, 4, DrawRenameIcon},
+    {L"img_btn_addvalue.png", 60, 15, 4, DrawAddValue},
+    {L"img_btn_subtract.png", 60, 15, 4, DrawSubtractValue},
+    {L"img_btn_value_up.png", 40, 10, 4, DrawValueUp},
+    {L"img_btn_value_down.png", 40, 10, 4, DrawValueDown},
+    {L"img_spin_up.png", 48, 10, 4, DrawValueUp},
+    {L"img_spin_down.png", 48, 10, 4, DrawValueDown},
     {L"img_scroll_v.png", 18, 72, 3, DrawScrollVertical},
     {L"img_scroll_h.png", 72, 24, 1, DrawScrollHorizontal},
 };
