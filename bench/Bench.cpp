@@ -504,7 +504,7 @@ int Soak(const Options& options)
     return result.ok ? 0 : 1;
 }
 
-// The breakdown of a hover change and of a warm full repaint at each count,
+// The breakdown of a hover change and of a warm and a cold full repaint at each count,
 // beside the floors they are held against.
 void Phases(const Options& options, const Reps& reps)
 {
@@ -521,6 +521,11 @@ void Phases(const Options& options, const Reps& reps)
         runs.push_back(MeasurePhases(WithN("hover", n), 20, reps.hover,
                                      [&](int step) { scene.HoverTo(HoverIndex(n, step)); }));
         runs.push_back(MeasurePhases(WithN("repaint_warm", n), 5, reps.repaint, [&](int) { scene.RepaintWarm(); }));
+        // Every picture stale: where a cold paint's time goes.
+        runs.push_back(MeasurePhases(WithN("repaint_cold", n), 1, reps.cold, [&](int) {
+            scene.MarkStale();
+            scene.RepaintWarm();
+        }));
     }
     printf("Vesk phase breakdown (%s): client %d x %d, paint pause 0.\n", options.quick ? "quick" : "full",
            kClientWidth, kClientHeight);

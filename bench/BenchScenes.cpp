@@ -180,8 +180,11 @@ void VeskScene::Paint()
 // breakdown covers the path from the first call on.
 void VeskScene::RepaintWarm()
 {
-    Internal::PhaseScope phase(Internal::kPhaseInvalidate);
-    ::InvalidateRect(Window(), nullptr, FALSE);
+    {
+        Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+        ::InvalidateRect(Window(), nullptr, FALSE);
+    }
+    Internal::PhaseScope phase(Internal::kPhaseUpdate);
     ::UpdateWindow(Window());
 }
 
@@ -200,7 +203,7 @@ void VeskScene::HoverTo(int i)
         Internal::PhaseScope phase(Internal::kPhaseDispatch);
         ::SendMessageW(Window(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     }
-    Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+    Internal::PhaseScope phase(Internal::kPhaseUpdate);
     ::UpdateWindow(Window());
 }
 

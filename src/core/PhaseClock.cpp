@@ -68,10 +68,10 @@ void ReadPhaseClockForTesting(PhaseTotals& totals)
 
 const char* PhaseNameForTesting(int nPhase)
 {
-    static const char* const names[kPhaseCount] = { "outside",  "dispatch", "hover",    "mark",
-                                                    "invalidate", "beginpaint", "background", "controls",
-                                                    "caret",    "flush",    "blit",     "endpaint",
-                                                    "pause",    "tick" };
+    static const char* const names[kPhaseCount] = { "outside",    "dispatch", "hover",      "mark",
+                                                    "invalidate", "update",   "beginpaint", "background",
+                                                    "controls",   "caret",    "flush",      "blit",
+                                                    "endpaint",   "pause",    "tick" };
     return nPhase >= 0 && nPhase < kPhaseCount ? names[nPhase] : "";
 }
 

@@ -19,6 +19,7 @@ enum Phase {
     kPhaseHover,       // the hit test and hover walk of a mouse move, with the controls' handlers
     kPhaseMark,        // repaint requests: marking the controls drawn above as stale
     kPhaseInvalidate,  // InvalidateRect
+    kPhaseUpdate,      // UpdateWindow's own time, around the paint it sends
     kPhaseBeginPaint,  // the update and client rectangles, BeginPaint
     kPhaseBackground,  // the background laid beneath what is drawn
     kPhaseControls,    // the controls' drawing (cached pictures, stale ones redrawn)

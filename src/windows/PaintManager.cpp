@@ -389,6 +389,17 @@ void PaintManager::InvalidateRect(CRect rect, int bErase)
     if (!HasWindow())
         return;
     Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+    if (m_nInvalidateHeld > 0 && !m_bLayered) {
+        if (rect.IsRectEmpty())
+            return;
+        if (m_bHeldInvalidation)
+            m_rcHeldInvalidation.UnionRect(m_rcHeldInvalidation, rect);
+        else
+            m_rcHeldInvalidation = rect;
+        m_bHeldInvalidation = true;
+        m_bHeldErase = m_bHeldErase || bErase;
+        return;
+    }
     if (m_bLayered)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
     else

@@ -317,6 +317,11 @@ private:
     enum : unsigned int { kCaretTimer = 6553, kMessageTimer = 66, kFadeTimer = 88, kProgressTimer = 99 };
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
 
+    // Holds back the window's invalidations through one walk of a mouse move
+    // (PaintManagerInput.cpp).
+    class InvalidateHold;
+    void ReleaseHeldInvalidation();
+
     void RunMTimerTick();
     bool TicksIdle();
     // Something happened that may start a control's timer behaviour: ticks
@@ -436,6 +441,10 @@ private:
     // no ticks until the window handles a message or a control asks for a
     // repaint or joins the list (WakeTicks). Idle for long, the timer itself
     // is stopped (parked) and started again with its period on waking.
+    int m_nInvalidateHeld = 0;      // InvalidateHold scopes open
+    bool m_bHeldInvalidation = false;
+    bool m_bHeldErase = false;
+    CRect m_rcHeldInvalidation;     // what they held back, as one rectangle
     volatile LONG m_bTicksIdle = 0;
     volatile LONG m_nIdleTicks = 0;    // timer expiries since, counted on the timer thread
     volatile LONG m_bParkPosted = 0;   // the request to park is queued

@@ -194,10 +194,76 @@ bool IsQuestionOrPaint(unsigned int uMsg)
 
 } // namespace
 
+// The button the pointer left and the one it entered each ask for a
+// repaint during the walk of a mouse move over every control. A paint covers the bounding
+// rectangle of the update region either way, so the walk holds the
+// invalidations back and makes one call through the window system for
+// them when it ends. A message the window handles meanwhile (a handler that
+// runs a modal loop, or sends to the window) gets them at once, so nothing
+// painted in between misses them.
+class PaintManager::InvalidateHold {
+public:
+    explicit InvalidateHold(PaintManager& pm) : m_pm(pm), m_guard(pm) { ++m_pm.m_nInvalidateHeld; }
+    ~InvalidateHold()
+    {
+        // The host may have deleted the window's dialog from a report.
+        if (!m_guard.Alive())
+            return;
+        if (--m_pm.m_nInvalidateHeld == 0)
+            m_pm.ReleaseHeldInvalidation();
+    }
+    InvalidateHold(const InvalidateHold&) = delete;
+    InvalidateHold& operator=(const InvalidateHold&) = delete;
+
+    // Around every message: one handled inside a held walk (a modal loop a
+    // handler runs, a message sent to the window) releases what was held
+    // and is not held itself.
+    class Suspend {
+    public:
+        explicit Suspend(PaintManager& pm) : m_pm(pm), m_guard(pm), m_nHeld(pm.m_nInvalidateHeld)
+        {
+            if (m_nHeld == 0)
+                return;
+            m_pm.ReleaseHeldInvalidation();
+            m_pm.m_nInvalidateHeld = 0;
+        }
+        ~Suspend()
+        {
+            if (m_nHeld != 0 && m_guard.Alive())
+                m_pm.m_nInvalidateHeld = m_nHeld;
+        }
+        Suspend(const Suspend&) = delete;
+        Suspend& operator=(const Suspend&) = delete;
+
+    private:
+        PaintManager& m_pm;
+        DispatchGuard m_guard;
+        int m_nHeld;
+    };
+
+private:
+    PaintManager& m_pm;
+    DispatchGuard m_guard;
+};
+
+void PaintManager::ReleaseHeldInvalidation()
+{
+    if (!m_bHeldInvalidation)
+        return;
+    m_bHeldInvalidation = false;
+    const bool bErase = m_bHeldErase;
+    m_bHeldErase = false;
+    if (!HasWindow())
+        return;
+    Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+    ::InvalidateRect(m_hWnd, &m_rcHeldInvalidation, bErase ? TRUE : FALSE);
+}
+
 // ---- dispatch -------------------------------------------------------------
 
 long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
+    InvalidateHold::Suspend unheld(*this);
     // The multimedia timer's tick, posted from the timer thread: the
     // controls tick here, on the window's thread. It is private, so it is
     // not offered to the controls.
@@ -877,6 +943,7 @@ int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
     // the hover control. It is recorded before the call, so that a control
     // deleted by its own handler leaves no hover control behind.
     m_pHoverControl = nullptr;
+    InvalidateHold hold(*this);
     GuardedWalk walk(*this, m_csControls);
     for (size_t i = 0; i < m_vecControls.size();) {
         MControl* pControl = m_vecControls[i];

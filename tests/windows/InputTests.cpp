@@ -126,6 +126,33 @@ TEST_F(InputFixture, OverlappingControlsBothGetTheMoveAndTheLaterOneIsHovered)
     VeskTest::SavePng(VeskTest::CaptureClient(hwnd), VeskTest::ArtifactPath(L"input_overlap.png"));
 }
 
+
+// The repaints a move over every control asks for reach the window as one
+// invalidation when the walk ends; a message the window handles meanwhile
+// gets those asked for so far at once.
+TEST_F(InputFixture, RepaintsOfAMoveReachTheWindowByTheEndOfTheWalk)
+{
+    Probe* a = Add(1, CRect(10, 10, 60, 60));
+    Probe* b = Add(2, CRect(70, 10, 120, 60));
+    VeskTest::PumpUntilIdle();
+    CRect seenInside;
+    a->onMove = [&] { a->UpdateControl(0, 0); };
+    b->onMove = [&] {
+        SendMessageW(hwnd, WM_NULL, 0, 0);
+        RECT rc;
+        if (GetUpdateRect(hwnd, &rc, FALSE))
+            seenInside = rc;
+        b->UpdateControl(0, 0);
+    };
+    Send(WM_MOUSEMOVE, 0, 90, 30);
+    EXPECT_EQ(a->GetRect(), seenInside) << "released by the message inside the walk";
+    RECT rc = {};
+    ASSERT_TRUE(GetUpdateRect(hwnd, &rc, FALSE));
+    CRect both;
+    both.UnionRect(a->GetRect(), b->GetRect());
+    EXPECT_EQ(both, CRect(rc));
+    a->onMove = b->onMove = nullptr;
+}
 TEST_F(InputFixture, ThePressedControlKeepsTheCaptureAndItsMovesOutsideItself)
 {
     Probe* a = Add(1, CRect(10, 10, 60, 60));
