@@ -125,6 +125,14 @@ void Pump()
     }
 }
 
+void Settle()
+{
+    Pump();
+    GdiFlush();
+    Sleep(300);
+    Pump();
+}
+
 // ---- Vesk -----------------------------------------------------------------
 
 class VeskScene::Dialog : public MDialog {

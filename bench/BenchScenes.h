@@ -25,6 +25,10 @@ const char* PrivateBytesSource();
 
 // Runs the thread's queued messages, returning when the queue is empty.
 void Pump();
+// Lets the window system finish what earlier scenes left it (under Wine the
+// X server may still be drawing a large paint's pictures for a while, which
+// slows every call that waits for it), then pumps: before each timed series.
+void Settle();
 
 class VeskScene {
 public:

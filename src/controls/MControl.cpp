@@ -484,7 +484,9 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     if (m_bPressed)
         return result;
 
-    {
+    // Every control of the window gets every move: a leaf, the common case,
+    // takes no lock for its empty list (only the window's thread changes it).
+    if (!m_vecControls.empty()) {
         GuardedWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
