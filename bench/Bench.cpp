@@ -108,7 +108,6 @@ struct Row {
     // A plain window blitting the two buttons of a hover change from a kept
     // section: the least a hover repaint can cost here.
     Summary smallPaint;
-    Summary smallPaintBeside;  // the same, with the Vesk window of N controls alive
     ScrollRow scroll;  // a wheel notch over N buttons in a scroll view
     Summary typeVesk, typeNative;
 };
@@ -169,6 +168,16 @@ void PlacePointer(HWND hWnd, POINT pt)
     SetCursorPos(pt.x, pt.y);
 }
 
+// The grid of n buttons painted, the pointer over the first one of the
+// hover walk, the system settled.
+void Show(VeskScene& scene, int n)
+{
+    scene.Populate(n);
+    scene.Paint();
+    PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
+    Settle();
+}
+
 Row MeasureCount(int n, const Reps& reps)
 {
     Row row;
@@ -183,11 +192,7 @@ Row MeasureCount(int n, const Reps& reps)
     Progress(line);
     {
         VeskScene scene;
-        scene.Populate(n);
-        scene.Paint();
-        PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
-        Pump();
-        Settle();
+        Show(scene, n);
         row.warmVesk = TimeEach(5, reps.repaint, [&](int) { scene.RepaintWarm(); });
         std::vector<double> cold;
         for (int r = -1; r < reps.cold; ++r) {
@@ -200,14 +205,7 @@ Row MeasureCount(int n, const Reps& reps)
         row.coldVesk = Summarise(cold);
         Settle();
         row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
-        {
-            // The same floor while this window and its N cached pictures
-            // exist: what the platform's own paint costs in such a process.
-            FloorWindow beside;
-            Settle();
-            row.smallPaintBeside =
-                TimeEach(20, reps.hover, [&](int step) { beside.PaintRect(HoverPair(n, step)); });
-        }
+
         scene.OpenEdit();
         row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
@@ -324,16 +322,13 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
                Ratio(r.warmVesk.median, floor.copy.median));
 
     printf("\nHover change (a move onto the next button and its repaint), us; small-paint floor: a plain window\n"
-           "blitting the same two buttons from a kept section (InvalidateRect of their union, UpdateWindow), alone\n"
-           "and beside the Vesk window of N controls\n");
-    printf("%6s | %17s %17s %7s | %17s %7s | %17s %7s\n", "N", "Vesk", "native", "ratio", "small-paint floor",
-           "/floor", "floor beside Vesk", "/beside");
+           "blitting the same two buttons from a kept section (InvalidateRect of their union, UpdateWindow)\n");
+    printf("%6s | %17s %17s %7s | %17s %7s\n", "N", "Vesk", "native", "ratio", "small-paint floor", "/floor");
     for (const Row& r : rows)
-        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f | %10.1f (%3.0f%%) %7.2f | %10.1f (%3.0f%%) %7.2f\n", r.n,
-               r.hoverVesk.median, r.hoverVesk.iqrPercent, r.hoverNative.median, r.hoverNative.iqrPercent,
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f | %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median,
+               r.hoverVesk.iqrPercent, r.hoverNative.median, r.hoverNative.iqrPercent,
                Ratio(r.hoverVesk.median, r.hoverNative.median), r.smallPaint.median, r.smallPaint.iqrPercent,
-               Ratio(r.hoverVesk.median, r.smallPaint.median), r.smallPaintBeside.median,
-               r.smallPaintBeside.iqrPercent, Ratio(r.hoverVesk.median, r.smallPaintBeside.median));
+               Ratio(r.hoverVesk.median, r.smallPaint.median));
 
     printf("\nTyping a character into an open edit over the grid (the change mirrored and repainted), us\n");
     printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
@@ -415,8 +410,6 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
         Add(WithN("scroll_ratio", r.n), Ratio(r.scroll.vesk.median, r.scroll.native.median), "x");
         AddTime(WithN("floor_small_paint", r.n), r.smallPaint);
         Add(WithN("hover_floor_small_paint", r.n), Ratio(r.hoverVesk.median, r.smallPaint.median), "x");
-        AddTime(WithN("floor_small_paint_beside", r.n), r.smallPaintBeside);
-        Add(WithN("hover_floor_small_paint_beside", r.n), Ratio(r.hoverVesk.median, r.smallPaintBeside.median), "x");
         AddTime(WithN("type_vesk", r.n), r.typeVesk);
         AddTime(WithN("type_native", r.n), r.typeNative);
         Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
@@ -533,11 +526,7 @@ void Phases(const Options& options, const Reps& reps)
         snprintf(line, sizeof(line), "N = %d: phases", n);
         Progress(line);
         VeskScene scene;
-        scene.Populate(n);
-        scene.Paint();
-        PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
-        Pump();
-        Settle();
+        Show(scene, n);
         runs.push_back(MeasurePhases(WithN("hover", n), 20, reps.hover,
                                      [&](int step) { scene.HoverTo(HoverIndex(n, step)); }));
         Settle();

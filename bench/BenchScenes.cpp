@@ -41,17 +41,7 @@ LRESULT CALLBACK NativeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 const wchar_t* NativeClass()
 {
-    static const wchar_t* name = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = NativeProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-        wc.lpszClassName = L"VeskBenchNative";
-        RegisterClassW(&wc);
-        return L"VeskBenchNative";
-    }();
-    return name;
+    return BenchClass(L"VeskBenchNative", NativeProc, (HBRUSH)(COLOR_BTNFACE + 1));
 }
 
 } // namespace
@@ -114,6 +104,18 @@ size_t PrivateBytes()
 const char* PrivateBytesSource()
 {
     return g_bPrivateUsage ? "PrivateUsage" : "committed MEM_PRIVATE pages (PrivateUsage reads 0 here)";
+}
+
+const wchar_t* BenchClass(const wchar_t* pszName, WNDPROC pfnProc, HBRUSH hBackground)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = pfnProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = hBackground;
+    wc.lpszClassName = pszName;
+    RegisterClassW(&wc);  // fails harmlessly once it exists
+    return pszName;
 }
 
 void Pump()
@@ -331,16 +333,7 @@ void NativeScene::HoverTo(int i)
 
 FloorWindow::FloorWindow()
 {
-    static const wchar_t* const kClass = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = &FloorWindow::Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"VeskBenchFloor";
-        RegisterClassW(&wc);
-        return L"VeskBenchFloor";
-    }();
-    m_hWnd = CreateWindowExW(0, kClass, L"Floor bench", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
+    m_hWnd = CreateWindowExW(0, BenchClass(L"VeskBenchFloor", &FloorWindow::Proc, nullptr), L"Floor bench", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
                              GetModuleHandleW(nullptr), this);
     HDC hdcWindow = GetDC(m_hWnd);
     BITMAPINFO bi = {};

@@ -23,6 +23,10 @@ size_t PrivateBytes();
 // Which of the two the last PrivateBytes call used.
 const char* PrivateBytesSource();
 
+// Registers a window class of the program once (later calls find it) and
+// returns its name.
+const wchar_t* BenchClass(const wchar_t* pszName, WNDPROC pfnProc, HBRUSH hBackground);
+
 // Runs the thread's queued messages, returning when the queue is empty.
 void Pump();
 // Lets the window system finish what earlier scenes left it (under Wine the

@@ -98,16 +98,8 @@ class NativeScroll {
 public:
     NativeScroll(int n, int nStep) : m_nStep(nStep)
     {
-        static const wchar_t* const kPane = [] {
-            WNDCLASSW wc = {};
-            wc.lpfnWndProc = &NativeScroll::PaneProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-            wc.lpszClassName = L"VeskBenchScrollPane";
-            RegisterClassW(&wc);
-            return L"VeskBenchScrollPane";
-        }();
+        const wchar_t* kPane =
+            BenchClass(L"VeskBenchScrollPane", &NativeScroll::PaneProc, (HBRUSH)(COLOR_BTNFACE + 1));
         HINSTANCE hInstance = GetModuleHandleW(nullptr);
         m_hWnd = CreateWindowExW(0, kPane, L"Native scroll bench", WS_POPUP | WS_CLIPCHILDREN | WS_VSCROLL, 0, 0,
                                  kClientWidth, kClientHeight, nullptr, nullptr, hInstance, nullptr);
