@@ -25,3 +25,8 @@
 #include "input/Edit.h"
 #include "input/NumberEdit.h"
 #include "input/SpinBox.h"
+#include "buttons/StatusButtons.h"
+#include "display/DisplayTypes.h"
+#include "display/Text.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"

@@ -118,6 +118,16 @@ const Row kRows[] = {
          46),
     SLOT(&PanelProbe::OnControlKeyUp, 47),
 
+    // The pictures and status buttons add no operation of their own: their
+    // overrides take their bases' slots.
+    SLOT((int (MPicture::*)(unsigned int, CString, int)) & MPicture::SetImage, 40),
+    SLOT((int (MPicture::*)(const wchar_t*, int)) & MPicture::SetImage, 41),
+    SLOT((int (CPhotoFrame::*)(const wchar_t*, int)) & CPhotoFrame::SetImage, 41),
+    SLOT(&CSliderPicture::InitControl, 8),
+    SLOT((int (CSliderPicture::*)(unsigned int, CString, int)) & CSliderPicture::SetImage, 40),
+    SLOT((int (CGifPicture::*)(const wchar_t*, int)) & CGifPicture::SetImage, 41),
+    SLOT(&CTimerButton::SetControlFocus, 14),
+
     SLOT(&MScroll::MoveRange, 44),
     SLOT(&MScroll::SetRange, 45),
     SLOT(&MScroll::SetRangeEx, 46),

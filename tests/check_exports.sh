@@ -165,6 +165,45 @@ need=(
   _ZN4Vesk12PaintManager11PrintClientEP5HDC__
   _ZN4Vesk7MDialog12SaveSnapshotEPKw
   _ZN4Vesk7Manager14SetDefaultLookEi
+  # labels, areas, pictures (with both enumerations in their setters), the progress bar, status buttons
+  _ZN4Vesk5MTextC2EPNS_7MObjectEjNS_5CRectEPKwi
+  _ZN4Vesk5MTextaSERKS0_
+  _ZN4Vesk5MText15EnableMultiLineEi
+  _ZN4Vesk5CAreaC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk5CAreaaSERKS0_
+  _ZN4Vesk5CArea14SetTransparentEiim
+  _ZN4Vesk8MPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk8MPictureaSERKS0_
+  _ZN4Vesk8MPicture11SetShowModeENS_12enumShowModeEi
+  _ZN4Vesk11CPhotoFrameC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CPhotoFrameaSERKS0_
+  _ZN4Vesk14CSliderPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk14CSliderPictureaSERKS0_
+  _ZN4Vesk14CSliderPicture6SetRunEiNS_11SLIDER_MODEE
+  _ZN4Vesk11CGifPictureC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CGifPictureaSERKS0_
+  _ZN4Vesk11CGifPicture11SetRunStateEii
+  _ZN4Vesk9MProgressC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk9MProgressaSERKS0_
+  _ZN4Vesk9MProgress6SetRunEii
+  _ZN4Vesk12CTimerButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk12CTimerButtonaSERKS0_
+  _ZN4Vesk12CTimerButton6SetRunEi
+  _ZN4Vesk13UpgradeButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk13UpgradeButtonaSERKS0_
+  _ZN4Vesk14DownloadButtonC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk14DownloadButtonaSERKS0_
+  _ZN4Vesk14DownloadButton18SetDownloadProcessEi
+  _ZTVN4Vesk5MTextE
+  _ZTVN4Vesk5CAreaE
+  _ZTVN4Vesk8MPictureE
+  _ZTVN4Vesk11CPhotoFrameE
+  _ZTVN4Vesk14CSliderPictureE
+  _ZTVN4Vesk11CGifPictureE
+  _ZTVN4Vesk9MProgressE
+  _ZTVN4Vesk12CTimerButtonE
+  _ZTVN4Vesk13UpgradeButtonE
+  _ZTVN4Vesk14DownloadButtonE
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
 )

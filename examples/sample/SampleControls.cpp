@@ -21,14 +21,6 @@ void AddRoundRect(Gdiplus::GraphicsPath& path, Gdiplus::RectF r, float radius)
     path.CloseFigure();
 }
 
-void FillRoundRect(Gdiplus::Graphics& g, Gdiplus::ARGB argb, Gdiplus::RectF r, float radius)
-{
-    Gdiplus::GraphicsPath path;
-    AddRoundRect(path, r, radius);
-    Gdiplus::SolidBrush brush{ Gdiplus::Color(argb) };
-    g.FillPath(&brush, &path);
-}
-
 void FillSolid(HDC hdc, const RECT& rc, Gdiplus::ARGB argb)
 {
     HBRUSH brush = ::CreateSolidBrush(ToColorRef(argb));
@@ -36,86 +28,19 @@ void FillSolid(HDC hdc, const RECT& rc, Gdiplus::ARGB argb)
     ::DeleteObject(brush);
 }
 
-// Draws frame nFrame of a strip at (x, 0) in the control's size. Skin images
-// are made at the control's size, so the copy is normally 1:1; nearest
-// neighbour with half-pixel offset keeps such a copy exact.
-void DrawSampleFrame(Gdiplus::Graphics& g, Gdiplus::Image* pImage, int nFrame, int nFrameWidth, int nFrameHeight,
-                    int x, int cx, int cy)
-{
-    if (nFrameWidth == cx && nFrameHeight == cy) {
-        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
-        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    } else {
-        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-    }
-    g.DrawImage(pImage, Gdiplus::Rect(x, 0, cx, cy), nFrame * nFrameWidth, 0, nFrameWidth, nFrameHeight,
-                Gdiplus::UnitPixel);
-}
-
 } // namespace
 
-// ---- Label ------------------------------------------------------------------
+// ---- labels -----------------------------------------------------------------
 
-Label::Label(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszText, const wchar_t* pszFontName,
-             int nFontSize, Gdiplus::ARGB clrText)
-    : MControlFont(pParent, uID, rect, pszText, 1, 1, 0)
+MText* NewLabel(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszText, const wchar_t* pszFontName,
+                int nFontSize, Gdiplus::ARGB clrText)
 {
-    SetFont(pszFontName, nFontSize, Gdiplus::FontStyleRegular);
-    SetTextColor(Gdiplus::Color(clrText));
-    m_uAlignment = DT_LEFT;
-    m_uVAlignment = DT_VCENTER;
-}
-
-void Label::DrawControl(HDC& hdc, CRect)
-{
-    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
-    if (BeginCachedPicture(hdc, cx, cy)) {
-        // The base draws the title in the control's font, colour and
-        // alignment (GDI here; GDI text leaves alpha 0, which an opaque
-        // window ignores).
-        RECT rc = { 0, 0, cx, cy };
-        DrawControlText(m_hMemDC, rc, m_strTitle);
-    }
-    BlitCachedPicture(hdc);
-}
-
-// ---- Picture ----------------------------------------------------------------
-
-Picture::Picture(MObject* pParent, unsigned int uID, CRect rect, const wchar_t* pszImage)
-    : MControlFont(pParent, uID, rect, nullptr, 1, 1, 0), m_strImage(pszImage)
-{
-}
-
-void Picture::InitControl(PaintManager* pManager)
-{
-    MControlFont::InitControl(pManager);
-    // The image comes from the window's cache, which needs the paint manager:
-    // this is the first moment the control has one.
-    SetImage(m_strImage, 1);
-}
-
-void Picture::DrawControl(HDC& hdc, CRect)
-{
-    const int cx = m_rcControl.Width(), cy = m_rcControl.Height();
-    if (BeginCachedPicture(hdc, cx, cy)) {
-        Gdiplus::Graphics g(m_hMemDC);
-        if (m_pImage) {
-            DrawSampleFrame(g, m_pImage, 0, m_nImageWidth, m_nImageHeight, 0, cx, cy);
-        } else {
-            // A stand-in mark: the accent tile with a mouse outline.
-            g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-            FillRoundRect(g, Palette::kAccent, Gdiplus::RectF(0, 0, (float)cx, (float)cy), cx / 4.0f);
-            const float w = cx * 0.36f, h = cy * 0.54f;
-            Gdiplus::RectF body((cx - w) / 2, (cy - h) / 2, w, h);
-            Gdiplus::GraphicsPath path;
-            AddRoundRect(path, body, w / 2 - 0.5f);
-            Gdiplus::Pen pen(Gdiplus::Color(Palette::kTextPrimary), 2.0f);
-            g.DrawPath(&pen, &path);
-            g.DrawLine(&pen, cx / 2.0f, body.Y + h * 0.18f, cx / 2.0f, body.Y + h * 0.36f);
-        }
-    }
-    BlitCachedPicture(hdc);
+    MText* pLabel = new MText(pParent, uID, rect, pszText);
+    pLabel->SetFont(pszFontName, nFontSize, Gdiplus::FontStyleRegular);
+    pLabel->SetTextColor(Gdiplus::Color(clrText));
+    pLabel->SetAlignment(DT_LEFT, DT_VCENTER);
+    pLabel->SetRresponse(0);
+    return pLabel;
 }
 
 // ---- PageTab ----------------------------------------------------------------

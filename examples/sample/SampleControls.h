@@ -1,5 +1,6 @@
-// The sample's own controls. A host writes controls like these when the
-// library's families do not cover a look it needs: derive from MControlFont
+// The sample's own controls (and a helper for the library's labels). A host
+// writes controls like these when the library's families do not cover a look
+// it needs: derive from MControlFont
 // (title, font, text colour, alignment and one skin strip come with it),
 // override DrawControl and the OnControl... handlers it cares about, and add
 // the control to the window with PaintManager::AddControl.
@@ -43,31 +44,12 @@ const Gdiplus::ARGB kDanger = 0xFFE5484D;
 const Gdiplus::ARGB kDangerPressed = 0xFFC23A3F;
 } // namespace Palette
 
-// One line of text in the control's font, drawn with GDI. Labels do not
-// respond to the mouse, so a press on a label in the header still drags the
-// window.
-class Label : public Vesk::MControlFont {
-public:
-    Label(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, const wchar_t* pszText,
-          const wchar_t* pszFontName, int nFontSize, Gdiplus::ARGB clrText);
-
-protected:
-    void DrawControl(HDC& hdc, Vesk::CRect rcPaint) override;
-};
-
-// A single skin image (a strip of one frame) drawn with GDI+, scaled to the
-// control. Without the image file a small drawn mark stands in.
-class Picture : public Vesk::MControlFont {
-public:
-    Picture(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, const wchar_t* pszImage);
-    void InitControl(Vesk::PaintManager* pManager) override;
-
-protected:
-    void DrawControl(HDC& hdc, Vesk::CRect rcPaint) override;
-
-private:
-    Vesk::CString m_strImage;
-};
+// A label of the library (MText) in the sample's face, size and colour:
+// one line, left-aligned and centred vertically. Labels are made disabled
+// and this one takes no part in the mouse either, so a press on a label in
+// the header still drags the window. The caller adds it to its list.
+Vesk::MText* NewLabel(Vesk::MObject* pParent, unsigned int uID, Vesk::CRect rect, const wchar_t* pszText,
+                      const wchar_t* pszFontName, int nFontSize, Gdiplus::ARGB clrText);
 
 // One page name of the tab row. The selected tab shows primary text over a
 // 2-px accent underline, the others secondary text that lightens under the

@@ -20,6 +20,7 @@ enum : unsigned int {
     kIdPageTitle,
     kIdPageHint,
     kIdEventLine,
+    kIdPulse,
     kIdTabFirst = 200,  // one per page, in page order
 };
 
@@ -53,11 +54,19 @@ const int kCaptionHeight = 28;
 const int kCaptionGap = 4;
 const int kTabGap = 8;          // between tab hit areas (titles 32 px apart)
 const int kEventLineHeight = 20;
+// The connection pulse sits in the well the background image draws for it
+// (16 x 16 at (72, 36)), two pixels in from its edges.
+const int kPulseSize = 12;
+const int kPulseGap = 6;        // pulse to the status text
+// The dialog's own native timer, which plays the device for the Settings
+// page (the library's timers tick its controls).
+const UINT_PTR kDeviceTimer = 0x5D0;
 
 } // namespace
 
 SampleDialog::SampleDialog()
-    : m_pBackdrop(nullptr), m_pLogo(nullptr), m_pDeviceName(nullptr), m_pStatus(nullptr), m_pMinimize(nullptr),
+    : m_pBackdrop(nullptr), m_pLogo(nullptr), m_pPulse(nullptr), m_pDeviceName(nullptr), m_pStatus(nullptr),
+      m_pMinimize(nullptr),
       m_pClose(nullptr), m_pPageTitle(nullptr), m_pPageHint(nullptr), m_pEventLine(nullptr), m_nPage(0)
 {
 }
@@ -88,12 +97,20 @@ void SampleDialog::InitUI(CRect rcClient)
         return pControl;
     };
     const CRect none;  // Layout places every control
-    m_pLogo = static_cast<Picture*>(add(new Picture(this, kIdLogo, none, L"logo_main.png")));
-    m_pDeviceName = static_cast<Label*>(
-        add(new Label(this, kIdDeviceName, none, L"Vesk M1 Wireless", L"Open Sans Semibold", 18,
-                      Palette::kTextPrimary)));
-    m_pStatus = static_cast<Label*>(add(new Label(this, kIdStatus, none, L"Connected \x00B7 2.4 GHz \x00B7 Profile 1",
-                                                  L"Open Sans", 12, Palette::kTextSecondary)));
+    // The logo is a picture that owns its image, read from the skins folder
+    // at once; the pulse plays an animation from the window's image cache,
+    // which it can reach once it is the window's.
+    m_pLogo = static_cast<MPicture*>(add(new MPicture(this, kIdLogo, none)));
+    m_pLogo->SetImage(L"logo_main.png", 1);
+    m_pPulse = static_cast<CGifPicture*>(add(new CGifPicture(this, kIdPulse, none)));
+    m_pPulse->SetImage(L"anim_connect.gif", 0);
+    m_pPulse->AddMTimer();
+    m_pPulse->SetRunState(1, 0);
+    m_pDeviceName = static_cast<MText*>(
+        add(NewLabel(this, kIdDeviceName, none, L"Vesk M1 Wireless", L"Open Sans Semibold", 18,
+                     Palette::kTextPrimary)));
+    m_pStatus = static_cast<MText*>(add(NewLabel(this, kIdStatus, none, L"Connected \x00B7 2.4 GHz \x00B7 Profile 1",
+                                                 L"Open Sans", 12, Palette::kTextSecondary)));
     // The caption buttons are the library's image buttons: four frames of
     // the skin strip (normal, hover, pressed, disabled), drawn unscaled.
     m_pMinimize = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdMinimize, none, L"", 1, 1));
@@ -105,20 +122,22 @@ void SampleDialog::InitUI(CRect rcClient)
     for (int i = 0; i < kPageCount; ++i)
         m_vecTabs.push_back(
             static_cast<PageTab*>(add(new PageTab(this, kIdTabFirst + i, none, kPages[i].pszName, i))));
-    m_pPageTitle = static_cast<Label*>(
-        add(new Label(this, kIdPageTitle, none, L"", L"Open Sans Light", 26, Palette::kTextPrimary)));
-    m_pPageHint = static_cast<Label*>(
-        add(new Label(this, kIdPageHint, none, L"", L"Open Sans", 13, Palette::kTextSecondary)));
-    m_pEventLine = static_cast<Label*>(add(new Label(this, kIdEventLine, none, L"Reports of the controls appear here",
-                                                     L"Open Sans", 12, Palette::kTextDim)));
+    m_pPageTitle = static_cast<MText*>(
+        add(NewLabel(this, kIdPageTitle, none, L"", L"Open Sans Light", 26, Palette::kTextPrimary)));
+    m_pPageHint = static_cast<MText*>(
+        add(NewLabel(this, kIdPageHint, none, L"", L"Open Sans", 13, Palette::kTextSecondary)));
+    m_pEventLine = static_cast<MText*>(add(NewLabel(this, kIdEventLine, none, L"Reports of the controls appear here",
+                                                    L"Open Sans", 12, Palette::kTextDim)));
 
     Layout(rcClient);
     const CRect rcPanel(kMargin, kPanelTop, rcClient.Width() - kMargin, rcClient.Height() - kMargin);
     m_settings.Create(this, &m_PaintManager,
                       CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - 8,
                             rcPanel.bottom - kEventLineHeight - 16));
-    // The window's multimedia timer drives the steppers' repeat.
+    // The window's multimedia timer drives the steppers' repeat, the
+    // countdown, the animations and the busy bar.
     SetMTimer(20);
+    ::SetTimer(m_hWnd, kDeviceTimer, FirmwareCard::kStepMs, nullptr);
     SelectPage(kSettingsPage);
 }
 
@@ -153,7 +172,10 @@ void SampleDialog::Layout(const CRect& rcClient)
     const int textLeft = kMargin + kLogoSize + kGap;
     const int textRight = minLeft - 2 * kGap;
     m_pDeviceName->SetRect(CRect(textLeft, logoTop, textRight, logoTop + 24));
-    m_pStatus->SetRect(CRect(textLeft, logoTop + 24, textRight, logoTop + kLogoSize));
+    const int pulseTop = logoTop + 24 + (kLogoSize - 24 - kPulseSize) / 2;
+    m_pPulse->SetRect(textLeft + 2, pulseTop, kPulseSize, kPulseSize);
+    const int statusLeft = textLeft + 2 + kPulseSize + kPulseGap;
+    m_pStatus->SetRect(CRect(statusLeft, logoTop + 24, textRight, logoTop + kLogoSize));
 
     // Tabs: each as wide as its title plus padding, the first title on the
     // content edge.
@@ -227,11 +249,19 @@ long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int 
     return MDialog::OnMessage(uID, uCode, wParam, lParam);
 }
 
+void SampleDialog::OnTimer(unsigned int uIDEvent)
+{
+    if (uIDEvent == kDeviceTimer)
+        m_settings.Step();
+    MDialog::OnTimer(uIDEvent);
+}
+
 int SampleDialog::PostNcDestroy()
 {
     // The paint manager has deleted the controls by now.
     m_pBackdrop = nullptr;
     m_pLogo = nullptr;
+    m_pPulse = nullptr;
     m_pDeviceName = nullptr;
     m_pStatus = nullptr;
     m_pMinimize = nullptr;

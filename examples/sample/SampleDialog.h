@@ -25,10 +25,14 @@ public:
     // captures right after a forced repaint).
     void DisablePaintPause() { m_PaintManager.SetPaintPause(0); }
     void SelectPage(int nIndex);
+    // The Settings page's firmware card held mid-download, for a picture
+    // of the window that shows the download look.
+    void HoldMidDownload(int nPercent) { m_settings.HoldMidDownload(nPercent); }
 
     void InitUI(Vesk::CRect rcClient) override;
     void UISize(Vesk::CRect rcClient) override;
     long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+    void OnTimer(unsigned int uIDEvent) override;
     int PostNcDestroy() override;
 
 private:
@@ -38,15 +42,16 @@ private:
     // Owned by the paint manager, which deletes them with the window; the
     // dialog only keeps them for layout and updates.
     FallbackBackdrop* m_pBackdrop;
-    Picture* m_pLogo;
-    Label* m_pDeviceName;
-    Label* m_pStatus;
+    Vesk::MPicture* m_pLogo;
+    Vesk::CGifPicture* m_pPulse;  // the connection, beside the status line
+    Vesk::MText* m_pDeviceName;
+    Vesk::MText* m_pStatus;
     Vesk::CImageButton* m_pMinimize;
     Vesk::CImageButton* m_pClose;
     std::vector<PageTab*> m_vecTabs;
-    Label* m_pPageTitle;
-    Label* m_pPageHint;
-    Label* m_pEventLine;
+    Vesk::MText* m_pPageTitle;
+    Vesk::MText* m_pPageHint;
+    Vesk::MText* m_pEventLine;
     SettingsPage m_settings;
     int m_nPage;
 };

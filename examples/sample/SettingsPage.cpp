@@ -40,8 +40,8 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
     int x = rcBand.left;
     unsigned int nLabel = kIdBandLabelFirst;
     for (const Field& f : fields) {
-        Label* pCaption = new Label(m_pBand, nLabel++, CRect(x, top, x + f.nWidth, top + kCaptionHeight), f.pszCaption,
-                                    L"Open Sans", 12, Palette::kTextSecondary);
+        MText* pCaption = NewLabel(m_pBand, nLabel++, CRect(x, top, x + f.nWidth, top + kCaptionHeight),
+                                   f.pszCaption, L"Open Sans", 12, Palette::kTextSecondary);
         m_pBand->GetControls()->push_back(pCaption);
         pCaption->SetManager(pManager);
         const CRect rc(x, fieldTop, x + f.nWidth, fieldTop + kFieldHeight);
@@ -113,8 +113,8 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     int y = top;
     unsigned int nLabel = kIdLabelFirst;
     auto section = [&](const wchar_t* pszTitle) {
-        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 400, y + kLabelHeight), pszTitle,
-                                  L"Open Sans Semibold", 13, Palette::kTextPrimary);
+        MText* pLabel = NewLabel(m_pView, nLabel++, CRect(left, y, left + 400, y + kLabelHeight), pszTitle,
+                                 L"Open Sans Semibold", 13, Palette::kTextPrimary);
         // A control made by its constructor joins the view's children and
         // gets the paint manager, as the factory would do.
         m_pView->GetControls()->push_back(pLabel);
@@ -185,6 +185,9 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
 
     left = rcView.left + 440;
     y = top;
+    section(L"Firmware");
+    y += m_firmware.Create(m_pView, pManager, left, y, 404) + kSectionGap;
+
     section(L"Power");
     const struct {
         unsigned int uSwitch, uHelp;
@@ -196,8 +199,8 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
         { kIdSaverSwitch, kIdSaverHelp, L"Battery saver", L"Dims the lighting below 20 % battery", 0 },
     };
     for (const auto& s : switches) {
-        Label* pLabel = new Label(m_pView, nLabel++, CRect(left, y, left + 160, y + 20), s.pszTitle, L"Open Sans",
-                                  13, Palette::kTextSecondary);
+        MText* pLabel = NewLabel(m_pView, nLabel++, CRect(left, y, left + 160, y + 20), s.pszTitle, L"Open Sans", 13,
+                                 Palette::kTextSecondary);
         m_pView->GetControls()->push_back(pLabel);
         pLabel->SetManager(pManager);
         auto* pHelp = static_cast<CHelpButton*>(
@@ -222,8 +225,8 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
         p->SetImage(steppers[i], 4);
         p->AddMTimer();
     }
-    m_pSleepValue = new Label(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
-                              L"Open Sans Semibold", 14, Palette::kTextPrimary);
+    m_pSleepValue = NewLabel(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
+                             L"Open Sans Semibold", 14, Palette::kTextPrimary);
     m_pSleepValue->SetAlignment(DT_CENTER);
     m_pView->GetControls()->push_back(m_pSleepValue);
     m_pSleepValue->SetManager(pManager);
@@ -267,9 +270,9 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     left = rcView.left;
     y = y > leftColumnBottom ? y : leftColumnBottom;
     section(L"Device");
-    Label* pVersions = new Label(m_pView, nLabel++, CRect(left, y, left + 500, y + 32),
-                                 L"Firmware 1.4.2 \x00B7 Receiver 2.1 \x00B7 Serial VM1-00042", L"Open Sans", 13,
-                                 Palette::kTextSecondary);
+    MText* pVersions = NewLabel(m_pView, nLabel++, CRect(left, y, left + 500, y + 32),
+                                L"Firmware 1.4.2 \x00B7 Receiver 2.1 \x00B7 Serial VM1-00042", L"Open Sans", 13,
+                                Palette::kTextSecondary);
     m_pView->GetControls()->push_back(pVersions);
     pVersions->SetManager(pManager);
     auto* pApply = static_cast<MButton*>(
@@ -281,6 +284,11 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     // The view learns its content size from its children when it is laid
     // out: after it is filled.
     m_pView->SetControlRect(rcView);
+
+    // The banner that answers Apply slides in at the right of the page's
+    // title, above the view: it belongs to the window, not to the content.
+    m_firmware.CreateBanner(pDialog, pManager, CRect(rcView.right - 150, rcView.top - 64, rcView.right - 10,
+                                                     rcView.top - 32));
     return m_pView;
 }
 
@@ -291,6 +299,16 @@ void SettingsPage::SetVisible(int bVisible)
         m_pBand->SetVisible(bVisible);
     if (m_pView)
         m_pView->SetVisible(bVisible);
+}
+
+void SettingsPage::Step()
+{
+    m_firmware.Step();
+}
+
+void SettingsPage::HoldMidDownload(int nPercent)
+{
+    m_firmware.HoldMidDownload(nPercent);
 }
 
 void SettingsPage::StepSleep(int nDelta)
@@ -308,6 +326,12 @@ void SettingsPage::StepSleep(int nDelta)
 
 int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, long)
 {
+    if (m_firmware.OnReport(uID, uCode))
+        return 1;
+    if (uID == kIdApply && uCode == kCodeClick) {
+        m_firmware.ShowSaved();
+        return 1;
+    }
     if (uID == kIdSleepDown || uID == kIdSleepUp) {
         // A click steps once; holding the button repeats the step.
         if (uCode == 2 || uCode == 32)

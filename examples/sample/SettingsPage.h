@@ -1,9 +1,11 @@
 // The sample's Settings page: a band of text fields at the top (profile
 // name, pairing code, sleep timer, lift-off, debounce), then the library's
-// buttons, toggles and groups in a scroll view (the library's MScrollView)
-// taller than its place on the page.
+// buttons, toggles and groups and a firmware card of its display controls
+// and status buttons, in a scroll view (the library's MScrollView) taller
+// than its place on the page.
 #pragma once
 
+#include "FirmwareCard.h"
 #include "SampleControls.h"
 
 namespace Sample {
@@ -51,6 +53,10 @@ public:
     // and the view with its controls below it.
     Vesk::MScrollView* Create(Vesk::MDialog* pDialog, Vesk::PaintManager* pManager, Vesk::CRect rcPage);
     void SetVisible(int bVisible);
+    // A step of the page's simulated device (every FirmwareCard::kStepMs).
+    void Step();
+    // The firmware card held mid-download (for the screenshot).
+    void HoldMidDownload(int nPercent);
     // 1 when the report came from this page (and was handled).
     int OnReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam);
 
@@ -63,7 +69,8 @@ private:
 
     Vesk::MPanel* m_pBand = nullptr;
     Vesk::MScrollView* m_pView = nullptr;
-    Label* m_pSleepValue = nullptr;
+    Vesk::MText* m_pSleepValue = nullptr;
+    FirmwareCard m_firmware;
     int m_nSleepMinutes = 5;
 };
 

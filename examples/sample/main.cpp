@@ -1,8 +1,9 @@
 // Vesk sample host: the configuration program of a gaming mouse, built the
 // way a host uses the library. The window is SampleDialog (SampleDialog.h),
 // a skinned MDialog; its controls are the sample's own classes
-// (SampleControls.h). Skin images are read from skins\theme1\ beside the
-// executable; without them the window falls back to drawn stand-ins.
+// (SampleControls.h) and the library's. Skin images are read from
+// skins\theme1\ beside the executable; without the background image the
+// window falls back to a drawn stand-in.
 //
 //   vesk_sample.exe                      shows the window until it is closed
 //   vesk_sample.exe --screenshot FILE    shows it, saves a PNG of it and exits
@@ -61,8 +62,11 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         }
         Manager::AddWnd(&dialog);
         dialog.CenterWindow();
-        if (!screenshot.empty())
+        if (!screenshot.empty()) {
             dialog.DisablePaintPause();
+            // The picture shows the firmware card at work.
+            dialog.HoldMidDownload(42);
+        }
         dialog.ShowWindow(screenshot.empty() ? nCmdShow : SW_SHOW);
         dialog.BringToTop();
 

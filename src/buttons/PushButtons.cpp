@@ -1,10 +1,9 @@
 #include "buttons/PushButtons.h"
-#include "buttons/ButtonStates.h"
+#include "buttons/ButtonHandlers.h"
 #include "core/Colour.h"
 #include "core/ReportCodes.h"
 #include "core/Internal.h"
 #include "core/MRender.h"
-#include "core/CursorRequest.h"
 #include "windows/PaintManager.h"
 
 namespace Vesk {
@@ -19,97 +18,6 @@ const int kSlots = 4;
 
 // One line, centred, cut at a word with an ellipsis.
 const UINT kTitleFormat = DT_WORD_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
-// GDI+ titles: one line, trailing spaces measured.
-const int kGdiplusTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
-
-void ShowHand()
-{
-    Internal::RequestCursor(Internal::SystemCursor(IDC_HAND));
-}
-
-void ShowArrow()
-{
-    Internal::RequestCursor(Internal::SystemCursor(IDC_ARROW));
-}
-
-// The steps every push button takes. Each stores the new state and answers
-// whether it changed; the caller repaints on a change and reports last.
-//
-// With bCursor the button shows the hand while the pointer is over it and
-// gives the arrow back when the pointer leaves it (or a press ends outside
-// it). It does not set the arrow on every move outside itself: every control
-// of the window gets the move that finds the new hover control, and a button
-// later in the list would take the hand away from the one under the pointer.
-bool StepMove(int& nState, int bEnabled, bool bInside, bool bCursor)
-{
-    const int nOld = nState;
-    nState = OnMove(nOld, bEnabled, bInside);
-    if (bCursor && bEnabled && nOld != kPressed) {
-        if (bInside)
-            ShowHand();
-        else if (nOld == kHover)
-            ShowArrow();
-    }
-    return nState != nOld;
-}
-
-// True when the press is one of the button (code 1 is due).
-bool StepPress(int& nState, int bEnabled, bool bInside, bool bCursor, bool& bChanged)
-{
-    bChanged = false;
-    if (!bEnabled || !bInside)
-        return false;
-    if (bCursor)
-        ShowHand();
-    const int nOld = nState;
-    nState = OnPress(nOld, bEnabled, bInside);
-    bChanged = nState != nOld;
-    return true;
-}
-
-bool StepRelease(int& nState, int bEnabled, bool bInside, bool bCursor, bool& bClick)
-{
-    const int nOld = nState;
-    nState = OnRelease(nOld, bEnabled, bInside, bClick);
-    if (nState == nOld)
-        return false;
-    if (bCursor && !bInside)
-        ShowArrow();
-    return true;
-}
-
-// The mouse handlers every push button with a state shares. A changed state
-// repaints from the state strip (rebuild flag 0); the report comes last,
-// because the host may delete the button from its handler.
-int MoveHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
-{
-    if (!StepMove(nState, bEnabled, bInside, bCursor))
-        return 0;
-    self.UpdateControl(0);
-    return 1;
-}
-
-int PressHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
-{
-    bool bChanged;
-    if (!StepPress(nState, bEnabled, bInside, bCursor, bChanged))
-        return 0;
-    if (bChanged)
-        self.UpdateControl(0);
-    self.SendMessageW(kCodePress);
-    return bChanged ? 1 : 0;
-}
-
-int ReleaseHandler(MControl& self, int& nState, int bEnabled, bool bInside, bool bCursor)
-{
-    bool bClick;
-    if (!StepRelease(nState, bEnabled, bInside, bCursor, bClick))
-        return 0;
-    self.UpdateControl(0);
-    if (bClick)
-        self.SendMessageW(kCodeClick);
-    return 1;
-}
 
 // A point of the window's client area on the screen (unchanged without a window).
 POINT ToScreen(PaintManager* pManager, POINT pt)
@@ -121,37 +29,6 @@ POINT ToScreen(PaintManager* pManager, POINT pt)
 }
 
 } // namespace
-
-// MButton and CIconButton carry the same state, frame and icon members
-// (neither derives from the other): what they do with them is written here.
-class PushIconShared {
-public:
-    template <class Button>
-    static void Copy(Button& to, const Button& from)
-    {
-        to.m_nState = from.m_nState;
-        to.m_nFrameSize = from.m_nFrameSize;
-        delete to.m_pIconImage;
-        // Never shared: each button deletes its own icon.
-        to.m_pIconImage = MControlFont::CloneOwnedImage(from.m_pIconImage);
-        to.m_nIconWidth = from.m_nIconWidth;
-        to.m_nIconHeight = from.m_nIconHeight;
-        to.m_nIconCount = from.m_nIconCount;
-        to.m_rcIcon = from.m_rcIcon;
-        to.m_rcText = from.m_rcText;
-    }
-
-    template <class Button>
-    static int SetIconImage(Button& button, const wchar_t* pszFileName, int nCount)
-    {
-        // A file that cannot be loaded leaves the icon as it was.
-        if (!MControlFont::LoadOwnedStrip(pszFileName, nCount, button.m_pIconImage, button.m_nIconWidth,
-                                          button.m_nIconHeight))
-            return 0;
-        button.m_nIconCount = Internal::FrameCount(nCount);
-        return 1;
-    }
-};
 
 // ---- MButton ----------------------------------------------------------------
 
@@ -235,16 +112,8 @@ void MButton::DrawControl(HDC& hdc, CRect)
         }
         if (i == kPressed)
             rc.OffsetRect(1, 1);  // the pressed title sinks in
-        Gdiplus::Graphics graphics(hdcStrip);
-        graphics.SetTextRenderingHint(m_nTextRenderingHint);
-        Gdiplus::Font font(pFamily, (Gdiplus::REAL)m_nFontWidth, m_nFontStyle, Gdiplus::UnitPixel);
-        Gdiplus::StringFormat format(kGdiplusTitleFlags);
-        format.SetAlignment(Gdiplus::StringAlignmentCenter);
-        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-        Gdiplus::SolidBrush brush(i == kDisabled ? Gdiplus::Color(0xFF808080) : m_clrText);
-        const Gdiplus::RectF layout((Gdiplus::REAL)rc.left, (Gdiplus::REAL)rc.top, (Gdiplus::REAL)rc.Width(),
-                                    (Gdiplus::REAL)rc.Height());
-        graphics.DrawString(m_strTitle, -1, &font, layout, &format, &brush);
+        DrawGdiplusTitle(hdcStrip, pFamily, m_nFontWidth, m_nFontStyle, m_nTextRenderingHint, m_strTitle,
+                         i == kDisabled ? Gdiplus::Color(0xFF808080) : m_clrText, rc);
     });
 }
 

@@ -4,7 +4,10 @@
 #include "controls/DefaultLook.h"
 
 #include "buttons/PushButtons.h"
+#include "buttons/StatusButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"
 
 namespace Vesk {
 namespace Internal {
@@ -34,6 +37,15 @@ const LookEntry kLooks[] = {
     { Is<CRadioButton>, L"chk_radio.png", 8 },
     { Is<CSelectButton>, L"btn_select.png", 4 },
     { Is<TextCheckButton>, L"btn_textcheck.png", 8 },
+    { Is<CTimerButton>, L"btn_push.png", 4 },
+    { Is<UpgradeButton>, L"btn_upgrade.png", 4 },
+    { Is<DownloadButton>, L"btn_download.png", 4 },
+    { Is<CPhotoFrame>, L"img_photo_ring.png", 2 },
+    { Is<MProgress>, L"img_progress.png", 2 },
+    // Pictures show the host's own images: no default fits.
+    { Is<MPicture>, nullptr, 0 },
+    { Is<CSliderPicture>, nullptr, 0 },
+    { Is<CGifPicture>, nullptr, 0 },
 };
 
 } // namespace

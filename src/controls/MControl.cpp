@@ -726,6 +726,14 @@ int MControl::OnTimer()
     return OnControlTimer() || result ? 1 : 0;
 }
 
+void MControl::SetRunTimer(int bRunTimer)
+{
+    m_bRunTimer = bRunTimer;
+    // A window whose ticks went idle posts them again.
+    if (bRunTimer && m_pManager)
+        m_pManager->WakeTicks();
+}
+
 int MControl::IsTickIdle()
 {
     if (!m_bRunTimer || !m_bVisible)

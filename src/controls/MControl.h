@@ -99,7 +99,7 @@ public:
     void SetTabStop(int bTabStop) { m_bTabStop = bTabStop; }
     void SetDragDrop(int bDragDrop) { m_bDragDrop = bDragDrop; }
     void SetRresponse(int bResponse) { m_bResponse = bResponse; }
-    void SetRunTimer(int bRunTimer) { m_bRunTimer = bRunTimer; }
+    void SetRunTimer(int bRunTimer);
 
     // The shortcut key (virtual-key code, 0 = none) and the modifier code that
     // must accompany it; the mouse-out tracking and the double-click (code 3)

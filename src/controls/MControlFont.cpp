@@ -353,19 +353,26 @@ void MControlFont::DrawStripFrame(Gdiplus::Graphics& graphics, int nFrame, const
 
 void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner)
 {
-    const int fw = m_nImageWidth, fh = m_nImageHeight;
     if (!m_pImage) {
         Internal::NoteNoImage(this);
         return;
     }
-    if (!hdc || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+    DrawFrameOf(hdc, m_pImage, m_nImageWidth, m_nImageHeight, nFrame, rc, nCorner);
+}
+
+void MControlFont::DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, int nFrame, const CRect& rc,
+                               int nCorner)
+{
+    if (!hdc || !pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
         return;
-    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+    if ((long long)(nFrame + 1) * fw > (long long)pImage->GetWidth())
         return;
-    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, nCorner < 0 ? 0 : nCorner))
+    if (nCorner < 0)
+        nCorner = 0;
+    if (Internal::DrawImageFrameGdi(hdc, pImage, rc, nFrame * fw, 0, fw, fh, nCorner))
         return;
     Gdiplus::Graphics graphics(hdc);
-    DrawStripFrame(graphics, nFrame, rc, nCorner);
+    MRender::DrawImageFrame(&graphics, pImage, rc, nFrame * fw, 0, fw, fh, nCorner);
 }
 
 namespace {

@@ -100,6 +100,11 @@ public:
     // a frame outside the image.
     static void DrawFrameOf(Gdiplus::Graphics& graphics, Gdiplus::Image* pImage, int fw, int fh, int nFrame, int x,
                             int y);
+    // The same frame stretched into rc keeping nCorner-pixel corners
+    // unscaled, drawn into a device context: with GDI where the image is a
+    // bitmap (far cheaper), else with GDI+.
+    static void DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, int nFrame, const CRect& rc,
+                            int nCorner);
 
 protected:
     // The text colour as a GDI colour (alpha dropped).

@@ -65,11 +65,13 @@ struct TickDivider {
     int nDivider;
     int nCount;
     explicit TickDivider(int n = 1) : nDivider(n < 1 ? 1 : n), nCount(0) {}
-    bool Next()
+    bool Next() { return Next(nCount, nDivider); }
+    // The same over a count kept elsewhere (a member of an exported control).
+    static bool Next(int& nTicks, int nEvery)
     {
-        if (++nCount < nDivider)
+        if (++nTicks < nEvery)
             return false;
-        nCount = 0;
+        nTicks = 0;
         return true;
     }
     void Reset() { nCount = 0; }

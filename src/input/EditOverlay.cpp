@@ -280,7 +280,9 @@ long EditOverlay::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long l
     case WM_CTLCOLORSTATIC + kReflect:
         return OnColourRequest((HDC)(LONG_PTR)wParam);
     default:
-        if (m_pOwner && !TakesChars() && IsEditingInput(uMsg, wParam))
+        // Typing that was queued for the overlay before its edit ended (a
+        // posted character reaches a hidden overlay) changes nothing.
+        if (m_pOwner && (!TakesChars() || !::IsWindowVisible(m_hWnd)) && IsEditingInput(uMsg, wParam))
             return uMsg == WM_CHAR ? 1 : 0;
         break;
     }

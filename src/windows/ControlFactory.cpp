@@ -4,6 +4,7 @@
 #include "windows/ControlFactory.h"
 
 #include "buttons/PushButtons.h"
+#include "buttons/StatusButtons.h"
 #include "buttons/ToggleButtons.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
@@ -11,6 +12,9 @@
 #include "input/NumberEdit.h"
 #include "input/SpinBox.h"
 #include "core/Lock.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"
+#include "display/Text.h"
 
 #include <cwchar>
 #include <vector>
@@ -36,13 +40,13 @@ const int kPanelOnly = Internal::kFactoryPanel;
 std::vector<FactoryEntry>& FactoryTable()
 {
     static std::vector<FactoryEntry> s_table = {
-        { L"CArea", nullptr, kBoth },
-        { L"MText", nullptr, kBoth },
-        { L"MPicture", nullptr, kBoth },
-        { L"CPhotoFrame", nullptr, kBoth },
-        { L"CSliderPicture", nullptr, kBoth },
-        { L"CGifPicture", nullptr, kBoth },
-        { L"MProgress", nullptr, kBoth },
+        { L"CArea", Factory::VisibleOne<CArea>, kBoth },
+        { L"MText", Factory::TitleVisible<MText>, kBoth },
+        { L"MPicture", Factory::VisibleSecond<MPicture>, kBoth },
+        { L"CPhotoFrame", Factory::VisibleSecond<CPhotoFrame>, kBoth },
+        { L"CSliderPicture", Factory::VisibleSecond<CSliderPicture>, kBoth },
+        { L"CGifPicture", Factory::VisibleSecond<CGifPicture>, kBoth },
+        { L"MProgress", Factory::VisibleSecond<MProgress>, kBoth },
         { L"MSlider", nullptr, kBoth },
         { L"LightSlider", nullptr, kBoth },
         { L"DPISlider", nullptr, kBoth },
@@ -58,7 +62,7 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CSpinButton", nullptr, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
-        { L"CTimerButton", nullptr, kBoth },
+        { L"CTimerButton", Factory::TitleVisibleSecond<CTimerButton>, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
         { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", nullptr, kBoth },
@@ -77,8 +81,8 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"TextCheckButton", Factory::TitleVisibleOne<TextCheckButton>, kManagerOnly },
         { L"CDeviceState", nullptr, kManagerOnly },
         { L"BatteryCtrl", nullptr, kManagerOnly },
-        { L"UpgradeButton", nullptr, kPanelOnly },
-        { L"DownloadButton", nullptr, kPanelOnly },
+        { L"UpgradeButton", Factory::TitleVisibleOne<UpgradeButton>, kPanelOnly },
+        { L"DownloadButton", Factory::TitleVisibleOne<DownloadButton>, kPanelOnly },
         { L"MacroList", nullptr, kPanelOnly },
         { L"CRecordList", nullptr, kPanelOnly },
         { L"DPIControl", nullptr, kPanelOnly },

@@ -256,6 +256,11 @@ public:
     void KillMTimer();
     int AddMTimer(MControl* pControl);
     int DeleteTimer(MControl* pControl);
+    // Idle ticks are not posted (the timer stops after a while); the window's
+    // messages, repaint requests and AddMTimer bring them back. A control
+    // whose timer behaviour starts without any of those (SetRunTimer) calls
+    // this.
+    void WakeTicks();
     using CMTimer::KillTimer;
     using CMTimer::SetTimer;
 
@@ -324,9 +329,6 @@ private:
 
     void RunMTimerTick();
     bool TicksIdle();
-    // Something happened that may start a control's timer behaviour: ticks
-    // are posted again, and a stopped timer starts again.
-    void WakeTicks();
     void ParkMTimer();
     void StopCaretTimer();
     // Ends a press without a click (capture lost, window deactivated): the

@@ -259,6 +259,20 @@ TEST_F(EditTest, HidingTheEditEndsItsEdit)
     EXPECT_FALSE(IsWindowVisible(hEdit));
     EXPECT_EQ(29u, dlg.reports.back().code);
     EXPECT_EQ(L"q", std::wstring(edit->GetTitleEx()));
+
+    // Typing still queued for the native edit when its edit ended (posted
+    // before the control hid) is dropped: no change, no report.
+    edit->SetVisible(1);
+    ClickAt(CPoint(60, 36));
+    ASSERT_TRUE(IsWindowVisible(hEdit));
+    PostMessageW(hEdit, WM_CHAR, L'x', 1);
+    PostMessageW(hEdit, WM_CHAR, VK_BACK, 1);
+    edit->SetVisible(0);
+    dlg.reports.clear();
+    VeskTest::PumpUntilIdle();
+    EXPECT_TRUE(dlg.reports.empty());
+    EXPECT_EQ(L"q", std::wstring(edit->GetTitleEx()));
+    EXPECT_EQ(L"q", TextOf(hEdit));
 }
 
 TEST_F(EditTest, FocusLeavingTheProgramReportsButKeepsTheEdit)

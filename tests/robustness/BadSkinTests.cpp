@@ -134,6 +134,7 @@ struct SkinFiles {
     SkinFile vbar{ L"bad_good_vbar.png" };      // 3 frames of 8 x 40
     SkinFile hbar{ L"bad_good_hbar.png" };      // 60 x 32
     SkinFile back{ L"bad_good_back.png" };      // 320 x 200
+    SkinFile anim{ L"bad_good_anim.gif" };      // 2 frames of 16 x 16
     std::vector<SkinFile*> bad;
 
     SkinFiles()
@@ -153,7 +154,7 @@ struct SkinFiles {
     {
         if (!button.Png(4 * 80, 30, { kGood }) || !mark.Png(8 * 16, 16, { kGood }) || !icon.Png(12, 12, { kGood }) ||
             !lever.Png(4 * 40, 20, { kGood }) || !vbar.Png(3 * 8, 40, { kGood }) || !hbar.Png(60, 32, { kGood }) ||
-            !back.Png(320, 200, { kGood }))
+            !back.Png(320, 200, { kGood }) || !anim.Gif(16, 16, { kGood, kGood }))
             return false;
         for (size_t i = 0; i < bad.size(); ++i) {
             const std::wstring path = bad[i]->Path();
@@ -306,6 +307,72 @@ std::vector<Setter> Setters()
           },
           [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MPanel*>(p)->SetImage(f, 4); }, 0,
           { -1, -1 }, true },
+        // Pictures own their images: a bad file leaves the one they had.
+        { "MPicture::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MPicture>(dlg, L"MPicture", CRect(20, 20, 60, 60));
+              if (!p)
+                  return nullptr;
+              p->SetShowMode(SHOW_MODE_STRETCH, 0);
+              return p->SetImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MPicture*>(p)->SetImage(f, 1); }, 0,
+          { 40, 40 }, true },
+        { "CPhotoFrame::SetPhotoFrame",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CPhotoFrame>(dlg, L"CPhotoFrame", CRect(20, 20, 60, 60));
+              if (!p)
+                  return nullptr;
+              p->SetShowMode(SHOW_MODE_STRETCH, 0);
+              return p->SetPhotoFrame(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CPhotoFrame*>(p)->SetPhotoFrame(f, 1); },
+          0, { 40, 40 }, true },
+        { "CPhotoFrame::SetImage (decoration)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CPhotoFrame>(dlg, L"CPhotoFrame", CRect(20, 20, 80, 60));
+              return p && p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CPhotoFrame*>(p)->SetImage(f, 4); }, 0,
+          { 50, 40 }, true },
+        { "CSliderPicture::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CSliderPicture>(dlg, L"CSliderPicture", CRect(20, 20, 120, 60));
+              return p && p->SetImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              return static_cast<CSliderPicture*>(p)->SetImage(f, 1);
+          },
+          0, { -1, -1 }, true },
+        { "CGifPicture::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<CGifPicture>(dlg, L"CGifPicture", CRect(20, 20, 60, 60));
+              return p && p->SetImage(s.anim.Name(), 0) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CGifPicture*>(p)->SetImage(f, 0); }, 0,
+          { 40, 40 }, true },
+        { "MProgress::SetForeGroundImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = Made<MProgress>(dlg, L"MProgress", CRect(20, 20, 200, 50));
+              if (!p || !p->SetBackGroundImage(CString(s.back.Name())) || !p->SetForeGroundImage(CString(s.button.Name())))
+                  return nullptr;
+              p->SetProgress(100);
+              return p;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              auto* bar = static_cast<MProgress*>(p);
+              return (bar->SetForeGroundImage(CString(f)) ? 1 : 0) + (bar->SetBackGroundImage(CString(f)) ? 1 : 0);
+          },
+          0, { 100, 35 }, true },
+        { "DownloadButton::SetIconImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new DownloadButton(&dlg, 7, CRect(20, 20, 120, 50), L"Get"));
+              return p->SetImage(s.button.Name(), 4) && p->SetIconImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              return static_cast<DownloadButton*>(p)->SetIconImage(f, 1);
+          },
+          0, { 25, 25 }, true },
         // The background goes first, whether or not the new file loads.
         { "MDialog::LoadBKImage",
           [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
@@ -366,6 +433,50 @@ std::string Hex(uint32_t v)
 }
 
 } // namespace
+
+// An animation cut short, in its first frame or in a later one, and one of
+// a single frame: the picture loads nothing or does not animate, ticking it
+// is harmless, and the window still paints.
+TEST(BadSkins, AnimationsCutShortOrStillDoNotAnimate)
+{
+    SkinFile whole(L"bad_anim_whole.gif"), cutEarly(L"bad_anim_cut_early.gif"), cutLate(L"bad_anim_cut_late.gif"),
+        still(L"bad_anim_still.gif"), good(L"bad_anim_good.gif");
+    ASSERT_TRUE(whole.Gif(24, 24, { 0xFF902020, 0xFF209020, 0xFF202090 }));
+    ASSERT_TRUE(good.Gif(24, 24, { kGood, kGood }));
+    ASSERT_TRUE(still.Gif(24, 24, { 0xFF909020 }));
+    const std::vector<uint8_t> bytes = ReadFile(whole.Path());
+    ASSERT_GT(bytes.size(), 100u);
+    ASSERT_TRUE(VeskTest::WriteBytes(cutEarly.Path(), bytes.data(), 40));
+    ASSERT_TRUE(VeskTest::WriteBytes(cutLate.Path(), bytes.data(), bytes.size() * 3 / 4));
+    whole.Remove();
+
+    for (const SkinFile* file : { &cutEarly, &cutLate, &still }) {
+        SCOPED_TRACE(std::string(file == &still ? "one frame" : file == &cutEarly ? "cut in its first frame"
+                                                                                 : "cut in a later frame"));
+        ReportDialog dlg;
+        ASSERT_TRUE(dlg.Open(320, 200));
+        dlg.Manager().SetBackColor(kBack, kBack);
+        auto* gif = dlg.Add(new CGifPicture(&dlg, 7, CRect(20, 20, 68, 68)));
+        gif->AddMTimer();
+        ASSERT_EQ(1, gif->SetImage(good.Name(), 0));
+        const int loaded = gif->SetImage(file->Name(), 0);
+        if (file == &still) {
+            EXPECT_EQ(1, loaded);
+            EXPECT_EQ(0, gif->SetRunState(1, 0)) << "one frame: nothing to animate";
+        } else if (loaded) {
+            gif->SetRunState(1, 2);
+        } else {
+            EXPECT_EQ(1, gif->SetRunState(1, 0)) << "the good animation stays";
+        }
+        dlg.Tick(25);
+        const VeskTest::Pixels px = VeskTest::CaptureClient(dlg.Handle());
+        EXPECT_EQ(Hex(px.RgbAt(315, 195)), Hex(VeskTest::RgbOf(kBack))) << "the window's own pixels";
+        if (!loaded) {
+            EXPECT_EQ(Hex(px.RgbAt(44, 44)), Hex(kGood));
+        }
+        dlg.Close();
+    }
+}
 
 TEST(BadSkins, EverySetterRefusesEveryBadFileAndTheWindowStillPaints)
 {

@@ -45,9 +45,24 @@ const std::wstring& LongText()
 std::vector<const wchar_t*> Texts() { return { nullptr, L"", LongText().c_str() }; }
 
 // The window the steps run in, painted synchronously from inside a step
-// while a bad value is in place.
+// while a bad value is in place, and ticked as its multimedia timer would.
 HWND g_hBench = nullptr;
+ReportDialog* g_pBench = nullptr;
 void PaintNow() { ::RedrawWindow(g_hBench, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+void TickNow()
+{
+    if (g_pBench)
+        g_pBench->Tick(6);
+    PaintNow();
+}
+
+// Titles of the length a host's translation could bring (drawn on several
+// lines, counted down).
+const std::wstring& TenThousand()
+{
+    static const std::wstring s_text = LongText().substr(0, 10000);
+    return s_text;
+}
 
 const COLORREF kMarker = RGB(200, 40, 160);
 const uint32_t kMarkerRgb = 0xC828A0;
@@ -66,9 +81,12 @@ struct Bench {
         if (!dlg.Open(360, 240))
             return false;
         g_hBench = dlg.Handle();
+        g_pBench = &dlg;
         static const wchar_t* const kFamilies[] = {
-            L"MButton",      L"CImageButton", L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
-            L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MEdit",        L"MSpinButton",
+            L"MButton",      L"CImageButton", L"CTextButton",   L"CIconButton",    L"CHelpButton",
+            L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton",
+            L"MEdit",        L"MSpinButton",  L"MText",         L"CArea",          L"MPicture",
+            L"CPhotoFrame",  L"CSliderPicture", L"CGifPicture", L"MProgress",      L"CTimerButton",
         };
         unsigned id = 10;
         for (const wchar_t* pszClass : kFamilies) {
@@ -78,17 +96,19 @@ struct Bench {
             if (!p)
                 return false;
             controls.push_back(p);
+            // The timer-driven families tick (TickNow) with the window's timer.
+            p->AddMTimer();
         }
         controls.push_back(dlg.Add(new CScrollVertical(&dlg, id++, CRect(340, 10, 348, 200))));
         controls.push_back(dlg.Add(new CScrollHorizontal(&dlg, id++, CRect(10, 210, 330, 218))));
         pPanel = dlg.Add(new MPanel(&dlg, id++, CRect(10, 80, 300, 160)));
         controls.push_back(pPanel);
         int nChild = 0;
-        for (const wchar_t* pszClass : { L"NumberEdit", L"NumberEdit2", L"LongPressButton", L"MButton",
-                                         L"CCheckButton" }) {
+        for (const wchar_t* pszClass : { L"NumberEdit", L"NumberEdit2", L"LongPressButton", L"UpgradeButton",
+                                         L"DownloadButton", L"MButton", L"CCheckButton" }) {
             // The last child lies below the panel: the content overflows and the bars show.
             MControl* p = pPanel->CreateControl(pszClass, id++, CRect(20 + 55 * nChild, 90, 70 + 55 * nChild,
-                                                                      nChild == 4 ? 200 : 116),
+                                                                      nChild == 6 ? 200 : 116),
                                                 L"Child", 1, 1);
             ++nChild;
             if (!p)
@@ -249,6 +269,98 @@ std::vector<Step> FontSteps()
     return steps;
 }
 
+// The pictures, labels, areas and the progress bar, each followed by a
+// paint and ticks while the value is in place.
+bool DisplayNumbers(MControl* p, int v)
+{
+    bool ok = true;
+    if (auto* t = dynamic_cast<MText*>(p)) {
+        t->EnableMultiLine(v);
+        t->SetTitle(TenThousand().c_str());
+        PaintNow();
+        t->SetTitle(L"Title");
+    }
+    if (auto* a = dynamic_cast<CArea*>(p)) {
+        a->SetTransparent(v, v, (unsigned long)v);
+        PaintNow();
+        a->SetTransparent(0, 0, (unsigned long)v);
+        a->SetFrame(v, Gdiplus::Color((Gdiplus::ARGB)v), v);
+    }
+    auto layouts = [&](auto* picture) {
+        for (int mode : { v, 99, 5 }) {
+            picture->SetShowMode((enumShowMode)mode, v);
+            PaintNow();
+        }
+        ok = picture->SetShowModeMID(v, v, v, v) == 1 && ok;
+        PaintNow();
+        ok = picture->SetImage(nullptr, v) == 0 && picture->SetImage((unsigned)v, CString(L"PNG"), v) == 0 && ok;
+    };
+    if (auto* picture = dynamic_cast<MPicture*>(p))
+        layouts(picture);
+    if (auto* photo = dynamic_cast<CPhotoFrame*>(p)) {
+        layouts(photo);
+        ok = photo->SetPhotoFrame(nullptr, v) == 0 && photo->SetPhotoFrame((unsigned)v, CString(), v) == 0 && ok;
+    }
+    if (auto* slider = dynamic_cast<CSliderPicture*>(p)) {
+        layouts(slider);
+        for (int mode : { v, 0, 1, 2, 3 }) {
+            slider->SetVisible(1);
+            slider->SetRun(v, (SLIDER_MODE)mode);
+            TickNow();
+        }
+        slider->SetRun(0, SLIDER_MODE_LEFT);
+    }
+    if (auto* gif = dynamic_cast<CGifPicture*>(p)) {
+        ok = gif->SetRunState(v, v) == 0 && gif->SetImage(nullptr, v) == 0 && ok;  // no image: nothing runs
+        gif->SetMouseMoveActive(v != 0);
+        TickNow();
+    }
+    if (auto* bar = dynamic_cast<MProgress*>(p)) {
+        bar->SetRunTimer(1);
+        for (int max : { v, 100 }) {
+            bar->SetMaxProgress(max);
+            bar->SetProgress(v);
+            bar->EnableShowText(v);
+            bar->SetRun(v, v);
+            ok = bar->GetMaxProgress() == max && ok;
+            TickNow();
+        }
+        ok = !bar->SetBackGroundImage((unsigned)v) && !bar->SetForeGroundImage(CString(L"bad_value_missing.png")) && ok;
+        bar->SetRun(0, 0);
+        ok = bar->SetProgress(v) == (v > 100 ? 100 : v >= 0 ? v : bar->GetProgress()) && ok;
+    }
+    return ok;
+}
+
+// The status buttons: numbers, long counting titles, ticks.
+bool StatusNumbers(MControl* p, int v)
+{
+    bool ok = true;
+    if (auto* b = dynamic_cast<CTimerButton*>(p)) {
+        b->SetFrameSize(v);
+        b->SetControlFocus(v);
+        b->SetTitle(TenThousand().c_str());
+        ok = b->SetRun(v) == v && ok;
+        TickNow();
+        b->SetRun(0);
+        b->SetTitle(L"Title");
+    }
+    if (auto* b = dynamic_cast<UpgradeButton*>(p)) {
+        b->SetUpgradeStatus(v);
+        ok = b->GetUpgradeStatus() == v && ok;
+        PaintNow();
+        b->SetUpgradeStatus(0);
+    }
+    if (auto* b = dynamic_cast<DownloadButton*>(p)) {
+        b->SetFrameSize(v);
+        b->SetDownloadProcess(v);
+        PaintNow();
+        b->SetDownloadProcess(0);
+        ok = b->SetIconImage(nullptr, v) == 0 && b->SetIconImage(L"", v) == 0 && ok;
+    }
+    return ok;
+}
+
 // What each family adds.
 std::vector<Step> FamilySteps()
 {
@@ -302,7 +414,7 @@ std::vector<Step> FamilySteps()
                                  if (offset.x < 0 || offset.y < 0)
                                      return false;
                              }
-                             return true;
+                             return DisplayNumbers(p, v) && StatusNumbers(p, v);
                          } });
     }
     for (const CRect& rc : kRects) {
@@ -311,6 +423,13 @@ std::vector<Step> FamilySteps()
                                  b->SetTextRect(rc);
                              if (auto* b = dynamic_cast<CIconButton*>(p))
                                  b->SetTextRect(rc, rc);
+                             if (auto* b = dynamic_cast<DownloadButton*>(p))
+                                 b->SetTextRect(rc);
+                             if (auto* picture = dynamic_cast<MPicture*>(p)) {
+                                 picture->SetCustomRect(rc);
+                                 picture->SetShowMode(SHOW_MODE_CUSTOM, 0);
+                                 PaintNow();
+                             }
                              if (auto* panel = dynamic_cast<MPanel*>(p)) {
                                  const CRect old = panel->GetRect();
                                  panel->SetControlRect(rc);

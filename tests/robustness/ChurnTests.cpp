@@ -116,6 +116,7 @@ struct ChurnSkin {
     SkinFile on{ L"churn_on.png" };
     SkinFile off{ L"churn_off.png" };
     SkinFile bar{ L"churn_bar.png" };
+    SkinFile anim{ L"churn_anim.gif" };
 
     bool Write()
     {
@@ -126,27 +127,51 @@ struct ChurnSkin {
                icon.Png(4 * 12, 12, { 0xFFE0E040, 0xFFF0F050, 0xFFD0D030, 0xFF909090 }) &&
                on.Png(4 * 40, 20, { 0xFF30B030, 0xFF40C040, 0xFF20A020, 0xFF708070 }) &&
                off.Png(4 * 40, 20, { 0xFFB03030, 0xFFC04040, 0xFFA02020, 0xFF807070 }) &&
-               bar.Png(3 * 8, 40, { 0xFF303030, 0xFF909090, 0xFF707070 });
+               bar.Png(3 * 8, 40, { 0xFF303030, 0xFF909090, 0xFF707070 }) &&
+               anim.Gif(16, 16, { 0xFF802020, 0xFF208020, 0xFF202080 });
     }
 };
 
 // 52 controls: every family of the factory, standalone bars, and a panel
+// The timer-driven families run: a countdown, a slide, an animation and a
+// busy bar tick with the dialog's timer for as long as the round lasts.
+void Start(MControl* pControl, const ChurnSkin& skin)
+{
+    if (auto* pTimer = dynamic_cast<CTimerButton*>(pControl)) {
+        pTimer->SetRun(1);
+    } else if (auto* pSlider = dynamic_cast<CSliderPicture*>(pControl)) {
+        pSlider->SetRun(1, SLIDER_MODE_LEFT);
+    } else if (auto* pGif = dynamic_cast<CGifPicture*>(pControl)) {
+        pGif->SetImage(skin.anim.Name(), 0);
+        pGif->SetRunState(1, 0);
+    } else if (auto* pBar = dynamic_cast<MProgress*>(pControl)) {
+        pBar->SetRunTimer(1);
+        pBar->SetRun(1, 0);
+    } else {
+        return;
+    }
+    pControl->AddMTimer();
+}
+
+// 50 controls: every family of the factory, standalone bars, and a panel
 // (a scroll view every other round, scrolled) whose children (a long-press
 // button and the numeric edits among them) overflow it, so that its bars
 // show.
 int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
 {
     static const wchar_t* const kFamilies[] = {
-        L"MButton",      L"CImageButton",  L"CTextButton",   L"CIconButton",   L"CHelpButton",     L"CCheckButton",
-        L"CRadioButton", L"CSelectButton", L"CSwitchButton", L"TextCheckButton", L"MEdit",         L"MSpinButton",
+        L"MButton",      L"CImageButton",  L"CTextButton",    L"CIconButton",   L"CHelpButton",     L"CCheckButton",
+        L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton", L"MEdit",         L"MSpinButton",
+        L"MText",        L"CArea",         L"MPicture",       L"CPhotoFrame",   L"CSliderPicture",  L"CGifPicture",
+        L"MProgress",    L"CTimerButton",
     };
-    const int kFamilyCount = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
+    const int nFamilies = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
     for (int i = 0; i < 40; ++i) {
         const int col = i % 5, row = i / 5;
         const CRect rc(10 + col * 80, 10 + row * 30, 10 + col * 80 + 60, 10 + row * 30 + 26);
-        const wchar_t* pszClass = kFamilies[(i + nRound) % kFamilyCount];
+        const wchar_t* pszClass = kFamilies[(i + nRound) % nFamilies];
         // The first control is always a skinned push button: the pixel check reads it.
         if (i == 0)
             pszClass = L"MButton";
@@ -158,6 +183,7 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             pControl->SetEnabled(0);
         if (i % 9 == 0)
             pControl->SetTooltip(L"churn tooltip");
+        Start(pControl, skin);
         // Some controls are skinned, the rest draw their defaults.
         if (i % 8 != 0)
             continue;
@@ -178,6 +204,9 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             pSelect->SetImage(skin.button.Name(), 4);
             pSelect->SetGroupName(L"churn");
             pSelect->SetCheck(1);
+        } else if (auto* pPhoto = dynamic_cast<CPhotoFrame*>(pControl)) {
+            pPhoto->SetPhotoFrame(skin.icon.Name(), 4);
+            pPhoto->SetImage(skin.button.Name(), 4);
         } else if (auto* pFont = dynamic_cast<MControlFont*>(pControl)) {
             // Check boxes, text buttons and pictures take the 8-frame strip
             // or the plain one; text check buttons ignore it.
@@ -196,19 +225,28 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     MPanel* pPanel = nRound % 2 ? new MScrollView(&dlg, 300, rcPanel) : new MPanel(&dlg, 300, rcPanel);
     dlg.Add(pPanel);
     ++nMade;
-    static const wchar_t* const kChildren[] = { L"LongPressButton", L"MButton",      L"CCheckButton",
-                                                L"CTextButton",     L"CSwitchButton", L"CImageButton",
-                                                L"NumberEdit",      L"NumberEdit2",   L"CSelectButton" };
+    // The first child is always the long-press button, then the numeric
+    // edits (an odd round opens one); the others take turns, the panel-only
+    // status buttons among them.
+    static const wchar_t* const kChildren[] = { L"MButton",       L"CCheckButton",   L"CTextButton", L"CSwitchButton",
+                                                L"CImageButton",  L"CSelectButton",  L"UpgradeButton",
+                                                L"DownloadButton", L"CTimerButton",  L"MProgress",   L"CGifPicture" };
+    const int nChildren = (int)(sizeof(kChildren) / sizeof(kChildren[0]));
     for (int i = 0; i < 9; ++i) {
         const CRect rc(10 + i * 70, 252, 10 + i * 70 + 60, 276 + (i == 8 ? 60 : 0));
-        MControl* pChild = pPanel->CreateControl(kChildren[i], 310 + i, rc, L"Child", 1, 1);
+        const wchar_t* pszClass = i == 0   ? L"LongPressButton"
+                                  : i == 1 ? L"NumberEdit"
+                                  : i == 2 ? L"NumberEdit2"
+                                           : kChildren[(i - 3 + nRound) % nChildren];
+        MControl* pChild = pPanel->CreateControl(pszClass, 310 + i, rc, L"Child", 1, 1);
         if (!pChild)
             continue;
         ++nMade;
-        if (auto* pButton = dynamic_cast<MButton*>(pChild))
-            pButton->SetImage(skin.button.Name(), 4);
+        if (auto* pFont = dynamic_cast<MControlFont*>(pChild))
+            pFont->SetImage(skin.button.Name(), 4);
         if (i == 0)
             pChild->AddMTimer();
+        Start(pChild, skin);
     }
     pPanel->SetControlRect(pPanel->GetRect());
     if (auto* pView = dynamic_cast<MScrollView*>(pPanel))

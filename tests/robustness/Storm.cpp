@@ -90,6 +90,16 @@ enum Kind {
     kSwitch,
     kTextCheck,
     kPanel,
+    kText,
+    kArea,
+    kPicture,
+    kPhoto,
+    kSlider,
+    kGif,
+    kProgress,
+    kTimer,
+    kUpgrade,
+    kDownload,
     kScrollView,
     kEdit,
     kNumberEdit,
@@ -102,18 +112,23 @@ bool IsContainer(Kind k) { return k == kPanel || k == kScrollView; }
 
 const char* KindName(Kind k)
 {
-    static const char* const names[] = { "MButton",     "CImageButton", "LongPressButton", "CTextButton",
-                                         "CIconButton", "CHelpButton",  "CCheckButton",    "CRadioButton",
-                                         "CSelectButton", "CSwitchButton", "TextCheckButton", "MPanel",
-                                         "MScrollView", "MEdit",        "NumberEdit",      "NumberEdit2",
-                                         "MSpinButton" };
+    static const char* const names[] = { "MButton",        "CImageButton",  "LongPressButton", "CTextButton",
+                                         "CIconButton",    "CHelpButton",   "CCheckButton",    "CRadioButton",
+                                         "CSelectButton",  "CSwitchButton", "TextCheckButton", "MPanel",
+                                         "MText",          "CArea",         "MPicture",        "CPhotoFrame",
+                                         "CSliderPicture", "CGifPicture",   "MProgress",       "CTimerButton",
+                                         "UpgradeButton",  "DownloadButton", "MScrollView",    "MEdit",
+                                         "NumberEdit",     "NumberEdit2",   "MSpinButton" };
+    static_assert(sizeof(names) / sizeof(names[0]) == kSpin + 1, "a name for every kind");
     return names[k];
 }
 
 // The report codes each class may send (read from the sources): push buttons
 // press and click, long-press buttons also repeat, toggles click and key,
-// the switch only clicks (it has no keys), the help button and the panels
-// send nothing of their own, a scroll view reports its scrolling.
+// the switch only clicks (it has no keys), the help button, the panels, the
+// labels, areas, pictures and progress bars send nothing of their own, a
+// scroll view reports its scrolling; the photo frame and the status buttons
+// press and click (a timer button also clicks when its countdown ends).
 bool CodeAllowed(Kind k, unsigned code)
 {
     switch (k) {
@@ -121,6 +136,10 @@ bool CodeAllowed(Kind k, unsigned code)
     case kImageButton:
     case kTextButton:
     case kIconButton:
+    case kPhoto:
+    case kTimer:
+    case kUpgrade:
+    case kDownload:
         return code == 1 || code == 2;
     case kLongPress:
         return code == 1 || code == 2 || code == 32;
@@ -133,6 +152,12 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == 2;
     case kHelpButton:
     case kPanel:
+    case kText:
+    case kArea:
+    case kPicture:
+    case kSlider:
+    case kGif:
+    case kProgress:
         return false;
     case kScrollView:
         return code == 8;
@@ -200,6 +225,10 @@ const Plan kPlans[] = {
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
     { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
     { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
+    { 124, kGif, kDialog, CRect(580, 14, 608, 42), nullptr, true, 1, 1, nullptr },
+    { 125, kPicture, kDialog, CRect(604, 88, 636, 116), nullptr, true, 1, 1, nullptr },
+    { 126, kTimer, kDialog, CRect(440, 122, 540, 150), L"Pair", true, 1, 1, nullptr },  // over the hidden 123
+    { 127, kText, kDialog, CRect(612, 14, 640, 42), L"A label too long for its place", false, 1, 1, nullptr },
     { kPanelA, kPanel, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     { kPanelC, kScrollView, kDialog, CRect(), nullptr, false, 1, 1, nullptr },
     // Panel A (scrolls both ways), with panel B inside it.
@@ -222,9 +251,21 @@ const Plan kPlans[] = {
     { 216, kIconButton, kInA, CRect(20, 490, 140, 522), L"Plain", false, 1, 1, nullptr },
     { 217, kCheck, kInA, CRect(150, 494, 290, 516), L"Hidden", false, 0, 1, nullptr },
     { 218, kTextButton, kInA, CRect(20, 540, 120, 570), L"Disabled", false, 1, 0, nullptr },
-    { 230, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
-    { 231, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
-    { 235, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
+    { 250, kEdit, kInA, CRect(20, 600, 300, 632), L"Far edit", true, 1, 1, nullptr },
+    { 251, kSpin, kInA, CRect(20, 650, 120, 674), nullptr, true, 1, 1, nullptr },
+    { 255, kEdit, kInA, CRect(140, 650, 300, 680), L"Off", true, 1, 0, nullptr },
+    { 230, kArea, kInA, CRect(20, 580, 320, 620), nullptr, true, 1, 1, nullptr },
+    { 231, kPhoto, kInA, CRect(20, 630, 76, 686), nullptr, true, 1, 1, nullptr },
+    { 232, kSlider, kInA, CRect(90, 630, 320, 662), nullptr, true, 1, 1, nullptr },
+    { 233, kProgress, kInA, CRect(90, 670, 320, 680), nullptr, true, 1, 1, nullptr },
+    { 234, kUpgrade, kInA, CRect(20, 700, 52, 732), nullptr, true, 1, 1, nullptr },
+    { 235, kDownload, kInA, CRect(60, 700, 220, 732), L"Download", true, 1, 1, nullptr },
+    { 236, kTimer, kInA, CRect(230, 700, 320, 732), L"Pair", false, 1, 1, nullptr },
+    { 237, kGif, kInA, CRect(20, 740, 32, 752), nullptr, false, 1, 1, nullptr },
+    { 238, kText, kInA, CRect(40, 740, 320, 790), L"A label of several lines: it wraps at words and is centred",
+      true, 1, 1, nullptr },
+    { 239, kPicture, kInA, CRect(20, 795, 80, 815), nullptr, false, 1, 1, nullptr },
+    { 240, kArea, kInA, CRect(90, 795, 240, 815), nullptr, false, 1, 0, nullptr },
     { 219, kButton, kInA, CRect(250, 820, 400, 852), L"Far", true, 1, 1, nullptr },  // last: the content size
     // Panel B, inside A.
     { 221, kLongPress, kInB, CRect(30, 340, 58, 368), L"", true, 1, 1, nullptr },
@@ -235,6 +276,9 @@ const Plan kPlans[] = {
     { 226, kSelect, kInB, CRect(30, 412, 120, 440), L"P", true, 1, 1, L"t" },
     { 227, kTextButton, kInB, CRect(130, 412, 230, 440), L"Text", false, 1, 1, nullptr },
     { 228, kSwitch, kInB, CRect(240, 416, 276, 436), nullptr, true, 1, 1, nullptr },
+    { 241, kUpgrade, kInB, CRect(240, 450, 272, 482), nullptr, true, 1, 1, nullptr },
+    { 242, kTimer, kInB, CRect(30, 450, 130, 480), L"Count", true, 1, 0, nullptr },
+    { 243, kDownload, kInB, CRect(140, 450, 230, 480), L"Get", false, 1, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
     // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
@@ -246,11 +290,16 @@ const Plan kPlans[] = {
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
     { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
-    { 311, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
-    { 312, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
-    { 313, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
-    { 314, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
-    { 315, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
+    { 321, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
+    { 322, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
+    { 323, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
+    { 324, kSpin, kInC, CRect(450, 362, 550, 386), nullptr, true, 1, 1, nullptr },
+    { 325, kEdit, kInC, CRect(560, 360, 660, 390), L"Read only", false, 1, 1, nullptr },
+    { 311, kDownload, kInC, CRect(550, 210, 690, 240), L"Firmware", true, 1, 1, nullptr },
+    { 312, kProgress, kInC, CRect(550, 250, 690, 260), nullptr, false, 1, 1, nullptr },
+    { 313, kSlider, kInC, CRect(550, 266, 690, 296), nullptr, false, 1, 1, nullptr },
+    { 314, kPhoto, kInC, CRect(500, 280, 540, 308), nullptr, false, 1, 1, nullptr },
+    { 315, kTimer, kInC, CRect(560, 170, 690, 202), L"Wait", true, 0, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
@@ -368,6 +417,9 @@ const unsigned kReplaceEvery = 2500;
 // arrive when the desktop's timing decides, so they are dropped.
 const LPARAM kStormMark = 0x53544F52;
 
+// Set while the storm's tick runs: the reports then come from a tick.
+bool g_bInTick = false;
+
 DWORD StormClock()
 {
     return (DWORD)g_clock;
@@ -415,11 +467,17 @@ public:
     // One tick of the timer-driven controls, as the multimedia timer's would run.
     void Tick()
     {
-        if (HWND hWnd = GetSafeHwnd())
+        // A report from the tick may delete this dialog: the flag lives
+        // outside it.
+        if (HWND hWnd = GetSafeHwnd()) {
+            g_bInTick = true;
             ::SendMessageW(hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
+            g_bInTick = false;
+        }
     }
     std::map<unsigned, Entry> m_controls;  // what exists now, by id
     Entry m_removing{ nullptr, nullptr };   // the control the host is removing
+    std::set<unsigned> m_armed;            // timer buttons counting down since the host's SetRun(1)
     unsigned m_index = 0;                  // the message being delivered
     unsigned m_ordinal = 0;                // reports during that message
     std::string& m_failure;
@@ -557,6 +615,16 @@ public:
         case kSwitch: return new Vesk::CSwitchButton(pParent, s.id, rect, s.visible, s.enabled);
         case kTextCheck: return new Vesk::TextCheckButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kPanel: return new Vesk::MPanel(pParent, s.id, rect, s.visible);
+        case kText: return new Vesk::MText(pParent, s.id, rect, t, s.visible);
+        case kArea: return new Vesk::CArea(pParent, s.id, rect, s.visible, s.enabled);
+        case kPicture: return new Vesk::MPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kPhoto: return new Vesk::CPhotoFrame(pParent, s.id, rect, s.visible, s.enabled);
+        case kSlider: return new Vesk::CSliderPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kGif: return new Vesk::CGifPicture(pParent, s.id, rect, s.visible, s.enabled);
+        case kProgress: return new Vesk::MProgress(pParent, s.id, rect, s.visible, s.enabled);
+        case kTimer: return new Vesk::CTimerButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kUpgrade: return new Vesk::UpgradeButton(pParent, s.id, rect, t, s.visible, s.enabled);
+        case kDownload: return new Vesk::DownloadButton(pParent, s.id, rect, t, s.visible, s.enabled);
         case kScrollView: return new Vesk::MScrollView(pParent, s.id, rect, s.visible);
         case kEdit: return new Vesk::MEdit(pParent, s.id, rect, t, s.visible, s.enabled);
         case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
@@ -667,10 +735,10 @@ public:
                 e->EnablePassWord(1);
                 e->SetNumberOnly(1);
                 e->SetLimitText(6);
-            } else if (s.id == 311) {
+            } else if (s.id == 321) {
                 e->SetIconImage(L"icon_reset.png", 4);
                 e->SetTitle(L"Default");
-            } else if (s.id == 315) {
+            } else if (s.id == 325) {
                 e->SetReadOnly(1);
             }
             break;
@@ -691,6 +759,74 @@ public:
             p->SetEnabled(s.enabled);
             break;
         }
+        case kText:
+            static_cast<MText*>(p)->EnableMultiLine(s.skin);
+            break;
+        case kArea:
+            if (s.skin) {
+                static_cast<CArea*>(p)->SetTransparent(0, 0, RGB(40, 44, 60));
+                static_cast<CArea*>(p)->SetFrame(1, Gdiplus::Color(0xFF3768FA), 0);
+            }
+            break;
+        case kPicture:
+            static_cast<MPicture*>(p)->SetImage(L"logo_main.png", 1);
+            static_cast<MPicture*>(p)->SetShowMode(s.skin ? SHOW_MODE_STRETCH : SHOW_MODE_TILE, 4);
+            break;
+        case kPhoto: {
+            auto* photo = static_cast<CPhotoFrame*>(p);
+            photo->SetPhotoFrame(L"logo_main.png", 1);
+            photo->SetShowMode(SHOW_MODE_STRETCH, 0);
+            if (s.skin)
+                photo->SetImage(L"img_photo_ring.png", 2);
+            break;
+        }
+        case kSlider: {
+            auto* slider = static_cast<CSliderPicture*>(p);
+            if (s.skin)
+                slider->SetImage(L"img_banner_saved.png", 1);
+            slider->SetShowMode(SHOW_MODE_STRETCH, 0);
+            p->AddMTimer();
+            slider->SetRun(1, (SLIDER_MODE)(s.id % 3 + 1));
+            break;
+        }
+        case kGif: {
+            auto* gif = static_cast<CGifPicture*>(p);
+            gif->SetImage(L"anim_connect.gif", 0);
+            gif->SetMouseMoveActive(s.id % 2 == 0);
+            p->AddMTimer();
+            gif->SetRunState(1, 0);
+            break;
+        }
+        case kProgress: {
+            auto* bar = static_cast<MProgress*>(p);
+            if (s.skin) {
+                bar->SetBackGroundImage(CString(L"img_progress_bk.png"));
+                bar->SetForeGroundImage(CString(L"img_progress_fg.png"));
+            } else {
+                bar->SetImage(L"img_progress.png", 2);
+            }
+            bar->EnableShowText(1);
+            bar->SetRunTimer(1);
+            p->AddMTimer();
+            bar->SetRun(1, 0);
+            break;
+        }
+        case kTimer:
+            if (s.skin)
+                static_cast<CTimerButton*>(p)->SetImage(L"btn_push.png", 4);
+            p->AddMTimer();
+            Arm(s.id, static_cast<CTimerButton*>(p), 1);
+            break;
+        case kUpgrade:
+            if (s.skin)
+                static_cast<UpgradeButton*>(p)->SetImage(L"btn_upgrade.png", 4);
+            static_cast<UpgradeButton*>(p)->SetUpgradeStatus(s.id % 2);
+            break;
+        case kDownload:
+            if (s.skin)
+                static_cast<DownloadButton*>(p)->SetImage(L"btn_download.png", 4);
+            static_cast<DownloadButton*>(p)->SetDownloadProcess(s.id % 2 ? 42 : 0);
+            break;
         case kTextButton:
         case kPanel:
         case kScrollView:
@@ -698,6 +834,21 @@ public:
         }
         p->UpdateControl(1);
     }
+
+    // A timer button's countdown: SetRun(bRun) by the host. A countdown that
+    // really started may end in one click report from a tick; any click ends it.
+    void Arm(unsigned id, Vesk::CTimerButton* p, int bRun)
+    {
+        const int bEnabled = p->IsEnabled();
+        p->SetRun(bRun);
+        if (!bEnabled)
+            return;
+        if (bRun)
+            m_armed.insert(id);
+        else
+            m_armed.erase(id);
+    }
+
 
     void Layout(CRect rc)
     {
@@ -716,6 +867,7 @@ public:
     void Forget(const Plan& s)
     {
         m_controls.erase(s.id);
+        m_armed.erase(s.id);
         if (IsContainer(s.kind))
             for (const Plan& c : kPlans)
                 if (c.where == ChildWhere(s.id))
@@ -841,7 +993,18 @@ public:
             what << KindName(kind) << " " << id << " sent code " << code << " while hidden";
             return Fail(what.str());
         }
-        if ((code == 1 || code == 2 || code == 32) && !p->IsEnabled()) {
+        // A countdown ends with its click whether or not the button is enabled.
+        const bool bExpiry = kind == kTimer && code == 2 && g_bInTick;
+        if (kind == kTimer && code == 2) {
+            if (bExpiry && !m_armed.count(id)) {
+                what << "CTimerButton " << id << " clicked from a tick with no countdown running";
+                return Fail(what.str());
+            }
+            if (bExpiry)
+                ++m_result.expiries;
+            m_armed.erase(id);
+        }
+        if ((code == 1 || (code == 2 && !bExpiry) || code == 32) && !p->IsEnabled()) {
             what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
             return Fail(what.str());
         }
@@ -1148,7 +1311,9 @@ private:
 
     // A point worth aiming at: inside or at the edge of a control of the
     // layout, on a panel's bar strips, anywhere in the client, or outside it.
-    static bool Clickable(const Plan& s) { return !IsContainer(s.kind) && s.kind != kHelpButton; }
+    // What clicks at all: every family that reports a click.
+    // A spin box clicks through its step buttons.
+    static bool Clickable(const Plan& s) { return CodeAllowed(s.kind, 2) || s.kind == kSpin; }
 
     CPoint Target(bool bClick = false)
     {
@@ -1160,6 +1325,9 @@ private:
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
             const Plan& s = *pPlan;
             CRect rc = IsContainer(s.kind) && s.where == kDialog ? PanelRect(s.id, m_cx, m_cy) : s.rect;
+            // A spin box's step buttons lie along its right end.
+            if (s.kind == kSpin && m_rng.Percent(60))
+                rc.left = std::max(rc.left, rc.right - 18);
             if (m_rng.Percent(20)) {
                 // An edge, a pixel or two either side.
                 const int d = m_rng.Range(-2, 3);
@@ -1389,6 +1557,24 @@ private:
             case kTextCheck: static_cast<Vesk::TextCheckButton*>(p)->SetCheck(v); break;
             case kPanel:
             case kScrollView: static_cast<MPanel*>(p)->SetControlRect(p->GetRect()); break;
+            case kTimer: m_pDialog->Arm(s.id, static_cast<Vesk::CTimerButton*>(p), v); break;
+            case kSlider:
+                p->SetVisible(1);
+                static_cast<Vesk::CSliderPicture*>(p)->SetRun(1, (Vesk::SLIDER_MODE)(r % 4));
+                break;
+            case kGif: static_cast<Vesk::CGifPicture*>(p)->SetRunState(v, (int)r % 9 - 1); break;
+            case kProgress:
+                if (v)
+                    static_cast<Vesk::MProgress*>(p)->SetRun(1, 0);
+                else
+                    static_cast<Vesk::MProgress*>(p)->SetProgress((int)r);
+                break;
+            case kUpgrade: static_cast<Vesk::UpgradeButton*>(p)->SetUpgradeStatus(v); break;
+            case kDownload: static_cast<Vesk::DownloadButton*>(p)->SetDownloadProcess(v ? (int)r : 0); break;
+            case kArea: static_cast<Vesk::CArea*>(p)->SetTransparent(v ? 0 : 80, v ? 0 : 40, RGB(r, 40, 60)); break;
+            case kPicture: static_cast<Vesk::MPicture*>(p)->SetShowMode((Vesk::enumShowMode)(r % 7), (int)r); break;
+            case kPhoto: static_cast<Vesk::CPhotoFrame*>(p)->SetShowMode((Vesk::enumShowMode)(r % 6), (int)r); break;
+            case kText: static_cast<Vesk::MText*>(p)->SetTitle(v ? L"Changed" : L"A longer label than before"); break;
             default: p->SetVisible(!p->IsVisible()); break;
             }
         }
@@ -1622,8 +1808,8 @@ Result Run(const Options& options)
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
           << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
-          << " typed, " << result.spins << " spins), " << result.recreated << " re-created ("
-          << result.deletedSenders << " senders in their own report), " << result.replaced
+          << " typed, " << result.spins << " spins, " << result.expiries << " countdowns), " << result.recreated
+          << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());

@@ -42,6 +42,7 @@ struct Result {
     unsigned edits = 0;          // reports with code 30 (an edit started)
     unsigned typed = 0;          // reports with code 26 (text typed into an edit)
     unsigned spins = 0;          // reports with code 28
+    unsigned expiries = 0;       // timer buttons' countdowns that ended in their click
     unsigned deletedSenders = 0; // senders the host deleted inside their own report
     unsigned captionDrags = 0;   // presses that would have moved the window
     unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report

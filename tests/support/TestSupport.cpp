@@ -253,11 +253,13 @@ bool SavePng(const Pixels& pixels, const std::wstring& path)
     return bitmap.Save(path.c_str(), &clsid, nullptr) == Gdiplus::Ok;
 }
 
-Pixels LoadImagePixels(const std::wstring& path)
+Pixels LoadImagePixels(const std::wstring& path, int nFrame)
 {
     Pixels out;
     Gdiplus::Bitmap bitmap(path.c_str());
     if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
+        return out;
+    if (nFrame > 0 && bitmap.SelectActiveFrame(&Gdiplus::FrameDimensionTime, (UINT)nFrame) != Gdiplus::Ok)
         return out;
     Gdiplus::Rect rect(0, 0, (INT)bitmap.GetWidth(), (INT)bitmap.GetHeight());
     Gdiplus::BitmapData data = {};
@@ -574,6 +576,14 @@ void VeskTest::ReportDialog::Close()
     if (m_hWnd && IsWindow(m_hWnd))
         ::DestroyWindow(m_hWnd);
     PumpUntilIdle(10, 500);
+}
+
+void VeskTest::ReportDialog::Tick(int n)
+{
+    if (m_PaintManager.m_uMTimerID == 0)
+        m_PaintManager.SetMTimer(60000);
+    for (int i = 0; i < n && m_hWnd; ++i)
+        ::SendMessageW(m_hWnd, Vesk::PaintManager::TickMessage(), (WPARAM)m_PaintManager.m_uMTimerID, 0);
 }
 
 int VeskTest::ReportDialog::Count(unsigned id, unsigned code) const

@@ -92,8 +92,9 @@ Pixels RenderToDib(int width, int height, const std::function<void(HDC)>& draw);
 
 // Writes pixels as PNG through the GDI+ encoder. Needs GDI+ started.
 bool SavePng(const Pixels& pixels, const std::wstring& path);
-// An image file as 32-bit pixels; empty if GDI+ cannot decode it.
-Pixels LoadImagePixels(const std::wstring& path);
+// An image file as 32-bit pixels (frame nFrame of an animation); empty if
+// GDI+ cannot decode it.
+Pixels LoadImagePixels(const std::wstring& path, int nFrame = 0);
 // Where a test puts files a person may want to look at (created on demand).
 std::wstring ArtifactPath(const std::wstring& fileName);
 
@@ -160,6 +161,21 @@ private:
     std::wstring m_path;
     std::wstring m_saved;
     bool m_bSaved = false;
+};
+
+// Opens a control's cached picture to a test: every look it keeps, side by
+// side, as its last rebuild left them.
+template <class T>
+class PictureProbe : public T {
+public:
+    using T::T;
+    Pixels Picture() const
+    {
+        const Vesk::CSize size = this->m_sizeMemDC;
+        HDC hdcPicture = this->m_hMemDC;
+        return RenderToDib(size.cx, size.cy,
+                           [&](HDC hdc) { BitBlt(hdc, 0, 0, size.cx, size.cy, hdcPicture, 0, 0, SRCCOPY); });
+    }
 };
 
 // The face GDI actually chose for a font (what GetTextFaceW reports).
@@ -298,6 +314,10 @@ public:
         m_PaintManager.AddControl(pControl, 1);
         return pControl;
     }
+    // Runs n ticks of the window's multimedia timer, sent as the timer's
+    // own message. The timer is started on first use with a period long
+    // enough that only these ticks come.
+    void Tick(int n = 1);
     // How many reports of this id and code arrived; the codes of one id.
     int Count(unsigned id, unsigned code) const;
     std::vector<unsigned> Codes(unsigned id) const;

@@ -95,6 +95,8 @@ struct DocRow {
     std::wstring file;
     int width = 0, height = 0, frames = 0, frameWidth = 0, frameHeight = 0;
     bool wellFormed = false;
+    // A GIF: its frames follow in time, each the whole picture.
+    bool Animation() const { return file.size() > 4 && file.compare(file.size() - 4, 4, L".gif") == 0; }
 };
 
 // The rows of the table whose first column is "file".
@@ -232,18 +234,21 @@ std::wstring ScratchFolder()
     return folder + L"\\";
 }
 
-std::vector<std::wstring> PngFiles(const std::wstring& folder)
+// The images of a folder: its PNG and GIF files.
+std::vector<std::wstring> ImageFiles(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"*.png").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    for (const wchar_t* pattern : { L"*.png", L"*.gif" }) {
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((folder + pattern).c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -261,7 +266,7 @@ TEST(SkinTest, EveryDocumentedImageIsThereWithItsSizeAndFrames)
             ADD_FAILURE() << "a row needs | `file` | w × h | frames | w × h | used by | what |";
             continue;
         }
-        EXPECT_EQ(row.frameWidth * row.frames, row.width);
+        EXPECT_EQ(row.Animation() ? row.width : row.frameWidth * row.frames, row.width);
         EXPECT_EQ(row.frameHeight, row.height);
         VeskTest::Pixels image = VeskTest::LoadImagePixels(folder + row.file);
         if (image.Empty()) {
@@ -270,6 +275,12 @@ TEST(SkinTest, EveryDocumentedImageIsThereWithItsSizeAndFrames)
         }
         EXPECT_EQ(image.width, row.width);
         EXPECT_EQ(image.height, row.height);
+        if (row.Animation()) {
+            Gdiplus::Bitmap gif((folder + row.file).c_str());
+            EXPECT_EQ((UINT)row.frames, gif.GetFrameCount(&Gdiplus::FrameDimensionTime));
+            EXPECT_TRUE(std::all_of(image.argb.begin(), image.argb.end(), [](uint32_t p) { return (p >> 24) == 255; }))
+                << "an animation's frames are opaque";
+        }
     }
 }
 
@@ -285,7 +296,25 @@ TEST(SkinTest, ImagesAreDrawnAndTheirStatesAreDistinguishable)
             continue;  // reported by the test of sizes
         EXPECT_TRUE(std::any_of(image.argb.begin(), image.argb.end(), [](uint32_t p) { return (p >> 24) != 0; }))
             << "blank image";
-        if (row.wellFormed && row.frames > 1 && image.width == row.width) {
+        if (row.wellFormed && row.Animation()) {
+            // Each frame moves on from the one before; half a cycle apart
+            // they are plainly different.
+            std::vector<VeskTest::Pixels> frames;
+            for (int f = 0; f < row.frames; ++f)
+                frames.push_back(VeskTest::LoadImagePixels(SkinFolder() + row.file, f));
+            for (int f = 0; f + 1 < row.frames; ++f)
+                EXPECT_NE(frames[f].argb, frames[f + 1].argb) << "frames " << f << " and " << f + 1 << " are equal";
+            VeskTest::Pixels pair;
+            pair.width = 2 * row.width;
+            pair.height = row.height;
+            pair.argb.resize((size_t)pair.width * pair.height);
+            for (int y = 0; y < row.height; ++y)
+                for (int x = 0; x < row.width; ++x) {
+                    pair.argb[(size_t)y * pair.width + x] = frames[0].At(x, y);
+                    pair.argb[(size_t)y * pair.width + row.width + x] = frames[row.frames / 2].At(x, y);
+                }
+            EXPECT_GE(VisiblyDifferentPixels(pair, row.width, 0, 1), 8);
+        } else if (row.wellFormed && row.frames > 1 && image.width == row.width) {
             for (int a = 0; a < row.frames; ++a)
                 for (int b = a + 1; b < row.frames; ++b)
                     EXPECT_GE(VisiblyDifferentPixels(image, row.frameWidth, a, b), 8)
@@ -310,7 +339,7 @@ TEST(SkinTest, GeneratorWritesExactlyTheDocumentedImages)
     std::wstring root = ScratchFolder();
     std::wstring target = root + L"nested\\theme\\";  // neither folder exists yet
     ASSERT_EQ(RunSkingen(target), 0u);
-    std::vector<std::wstring> written = PngFiles(target);
+    std::vector<std::wstring> written = ImageFiles(target);
     EXPECT_EQ(written, documented);
     for (const std::wstring& file : written) {
         EXPECT_EQ(ReadFileBytes(target + file), ReadFileBytes(SkinFolder() + file)) << Narrow(file);

@@ -19,7 +19,7 @@ struct FactoryCase {
     std::function<bool(MControl*)> isRightClass;
     const wchar_t* pszClassName;  // what the control answers
     bool bTakesTitle;
-    bool bSecondIsEnabled;  // else the enabled flag is the constant 1
+    int nEnabledWithZero;  // what IsEnabled answers when the factory's second integer is 0
 };
 
 template <class T>
@@ -29,22 +29,32 @@ std::function<bool(MControl*)> Is()
 }
 
 const FactoryCase kCases[] = {
-    { L"MButton", true, true, Is<MButton>(), L"MControl", true, true },
-    { L"CImageButton", true, true, Is<CImageButton>(), L"MControl", true, true },
-    { L"CTextButton", true, true, Is<CTextButton>(), L"MControl", true, true },
-    { L"CIconButton", true, true, Is<CIconButton>(), L"MControl", true, true },
-    { L"CHelpButton", true, true, Is<CHelpButton>(), L"MControl", true, true },
-    { L"LongPressButton", false, true, Is<LongPressButton>(), L"MControl", true, false },
-    { L"CCheckButton", true, true, Is<CCheckButton>(), L"MControl", true, true },
-    { L"CRadioButton", true, true, Is<CRadioButton>(), L"RadioButton", true, true },
-    { L"CSelectButton", true, true, Is<CSelectButton>(), L"CSelectButton", true, true },
-    { L"CSwitchButton", true, true, Is<CSwitchButton>(), L"MControl", false, true },
-    { L"TextCheckButton", true, false, Is<TextCheckButton>(), L"MControl", true, false },
+    { L"MButton", true, true, Is<MButton>(), L"MControl", true, 0 },
+    { L"CImageButton", true, true, Is<CImageButton>(), L"MControl", true, 0 },
+    { L"CTextButton", true, true, Is<CTextButton>(), L"MControl", true, 0 },
+    { L"CIconButton", true, true, Is<CIconButton>(), L"MControl", true, 0 },
+    { L"CHelpButton", true, true, Is<CHelpButton>(), L"MControl", true, 0 },
+    { L"LongPressButton", false, true, Is<LongPressButton>(), L"MControl", true, 1 },
+    { L"CCheckButton", true, true, Is<CCheckButton>(), L"MControl", true, 0 },
+    { L"CRadioButton", true, true, Is<CRadioButton>(), L"RadioButton", true, 0 },
+    { L"CSelectButton", true, true, Is<CSelectButton>(), L"CSelectButton", true, 0 },
+    { L"CSwitchButton", true, true, Is<CSwitchButton>(), L"MControl", false, 0 },
+    { L"TextCheckButton", true, false, Is<TextCheckButton>(), L"MControl", true, 1 },
+    { L"MText", true, true, Is<MText>(), L"MControl", true, 0 },  // a label is always made disabled
+    { L"CArea", true, true, Is<CArea>(), L"MControl", false, 1 },
+    { L"MPicture", true, true, Is<MPicture>(), L"MControl", false, 0 },
+    { L"CPhotoFrame", true, true, Is<CPhotoFrame>(), L"MControl", false, 0 },
+    { L"CSliderPicture", true, true, Is<CSliderPicture>(), L"MControl", false, 0 },
+    { L"CGifPicture", true, true, Is<CGifPicture>(), L"MControl", false, 0 },
+    { L"MProgress", true, true, Is<MProgress>(), L"MControl", false, 0 },
+    { L"CTimerButton", true, true, Is<CTimerButton>(), L"MControl", true, 0 },
+    { L"UpgradeButton", false, true, Is<UpgradeButton>(), L"MControl", true, 1 },
+    { L"DownloadButton", false, true, Is<DownloadButton>(), L"MControl", true, 1 },
     // The edit takes the factory's title as its tip; its title starts empty.
-    { L"MEdit", true, true, Is<MEdit>(), L"MControl", false, true },
-    { L"MSpinButton", true, true, Is<MSpinButton>(), L"MControl", false, false },
-    { L"NumberEdit", false, true, Is<NumberEdit>(), L"MControl", false, false },
-    { L"NumberEdit2", false, true, Is<NumberEdit2>(), L"MControl", false, false },
+    { L"MEdit", true, true, Is<MEdit>(), L"MControl", false, 0 },
+    { L"MSpinButton", true, true, Is<MSpinButton>(), L"MControl", false, 1 },
+    { L"NumberEdit", false, true, Is<NumberEdit>(), L"MControl", false, 1 },
+    { L"NumberEdit2", false, true, Is<NumberEdit2>(), L"MControl", false, 1 },
 };
 
 class FactoryTest : public ::testing::Test {
@@ -104,9 +114,12 @@ TEST_F(FactoryTest, TheFactoriesPassTitleVisibleAndEnabledFlags)
                                 : panel->CreateControl(c.pszName, ++uID, CRect(0, 0, 40, 20), L"Title", 0, 0);
         ASSERT_NE(nullptr, p);
         EXPECT_EQ(0, p->IsVisible());
-        EXPECT_EQ(c.bSecondIsEnabled ? 0 : 1, p->IsEnabled());
+        EXPECT_EQ(c.nEnabledWithZero, p->IsEnabled());
         auto* pText = dynamic_cast<MControlFont*>(p);
-        ASSERT_NE(nullptr, pText);
+        if (!pText) {
+            EXPECT_FALSE(c.bTakesTitle) << "only text controls take a title";
+            continue;
+        }
         EXPECT_STREQ(c.bTakesTitle ? L"Title" : L"", pText->GetTitle().GetString());
     }
 }

@@ -107,7 +107,7 @@ TEST_F(PaintFixture, FactoryMatchesNamesExactlyAndPlacesControlsByList)
 
     // Exact, case-sensitive names; classes not built yet create nothing,
     // nor do names only the panel's factory takes.
-    for (const wchar_t* name : { L"testswatch", L"TestSwatch ", L"", L"Unknown", L"mbutton", L"CArea",
+    for (const wchar_t* name : { L"testswatch", L"TestSwatch ", L"", L"Unknown", L"mbutton", L"MSlider", L"UpgradeButton",
                                  L"LongPressButton" })
         EXPECT_EQ(nullptr, pm.CreateControl(&host, name, 9, CRect(0, 0, 1, 1), L"", 1, 1)) << name;
     EXPECT_EQ(nullptr, pm.CreateControl(&host, nullptr, 9, CRect(0, 0, 1, 1), L"", 1, 1));

@@ -220,6 +220,11 @@ void DrawGlyph(Graphics& g, Glyph glyph, const RectF& box, float size, ARGB colo
         StrokeLine(g, PointF(cx - h, cy), PointF(cx - h * 0.3f, cy + h * 0.7f), colour, stroke);
         StrokeLine(g, PointF(cx - h * 0.3f, cy + h * 0.7f), PointF(cx + h, cy - h * 0.7f), colour, stroke);
         break;
+    case Glyph::ArrowUp:
+        StrokeLine(g, PointF(cx, cy + h), PointF(cx, cy - h), colour, stroke);
+        StrokeLine(g, PointF(cx - h * 0.75f, cy - h * 0.2f), PointF(cx, cy - h), colour, stroke);
+        StrokeLine(g, PointF(cx + h * 0.75f, cy - h * 0.2f), PointF(cx, cy - h), colour, stroke);
+        break;
     case Glyph::Question: {
         // A hook (an arc and a short stem) over a dot.
         Pen pen{Color(colour), stroke};
@@ -233,6 +238,49 @@ void DrawGlyph(Graphics& g, Glyph glyph, const RectF& box, float size, ARGB colo
         break;
     }
     }
+}
+
+namespace {
+
+// The face of the generator's own font resource, loaded once for the run.
+FontFamily* LabelFamily()
+{
+    static PrivateFontCollection* s_fonts = nullptr;
+    static FontFamily* s_family = [] {
+        HMODULE module = GetModuleHandleW(nullptr);
+        HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(kLabelFontResource), L"TTF");
+        HGLOBAL data = res ? LoadResource(module, res) : nullptr;
+        if (!data)
+            return static_cast<FontFamily*>(nullptr);
+        s_fonts = new PrivateFontCollection;
+        s_fonts->AddMemoryFont(LockResource(data), (INT)SizeofResource(module, res));
+        auto* family = new FontFamily;
+        int found = 0;
+        if (s_fonts->GetFamilyCount() < 1 || s_fonts->GetFamilies(1, family, &found) != Ok || found != 1) {
+            delete family;
+            return static_cast<FontFamily*>(nullptr);
+        }
+        return family;
+    }();
+    return s_family;
+}
+
+} // namespace
+
+void DrawLabel(Graphics& g, const wchar_t* text, const RectF& box, float size, ARGB colour)
+{
+    FontFamily* family = LabelFamily();
+    if (!family || !text)
+        return;
+    Font font(family, size, FontStyleRegular, UnitPixel);
+    StringFormat format(StringFormatFlagsNoWrap);
+    format.SetAlignment(StringAlignmentCenter);
+    format.SetLineAlignment(StringAlignmentCenter);
+    SolidBrush brush{Color(colour)};
+    const TextRenderingHint hint = g.GetTextRenderingHint();
+    g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+    g.DrawString(text, -1, &font, box, &format, &brush);
+    g.SetTextRenderingHint(hint);
 }
 
 bool SavePng(Bitmap& bitmap, const std::wstring& path)

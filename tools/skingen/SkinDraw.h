@@ -9,6 +9,9 @@
 
 namespace Skin {
 
+// The generator's resource id of its label face (skingen.rc).
+constexpr int kLabelFontResource = 117;
+
 // The dark theme. Hosts draw their text in these colours too, so they are
 // documented in docs/skin.md and must stay in step with it.
 namespace Palette {
@@ -65,9 +68,15 @@ void DropShadow(Gdiplus::Graphics& g, const Gdiplus::RectF& box, float radius, f
 void StrokeLine(Gdiplus::Graphics& g, Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::ARGB colour, float width);
 
 // Line glyphs drawn centred in a box; `size` is the glyph's width.
-enum class Glyph { Minus, Cross, Plus, Check, Question };
+enum class Glyph { Minus, Cross, Plus, Check, Question, ArrowUp };
 void DrawGlyph(Gdiplus::Graphics& g, Glyph glyph, const Gdiplus::RectF& box, float size, Gdiplus::ARGB colour,
                float stroke = 1.0f);
+
+// One line of text centred in the box, in the library's own semibold face
+// (carried by the generator as a resource, so every machine draws the same
+// letters); size in pixels. Nothing when the face cannot be loaded.
+void DrawLabel(Gdiplus::Graphics& g, const wchar_t* text, const Gdiplus::RectF& box, float size,
+               Gdiplus::ARGB colour);
 
 // Writes the bitmap as PNG through the GDI+ encoder for "image/png".
 bool SavePng(Gdiplus::Bitmap& bitmap, const std::wstring& path);

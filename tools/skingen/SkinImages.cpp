@@ -17,6 +17,10 @@ constexpr float kHeaderBottom = 64;
 constexpr float kPageRowBottom = 108;
 const RectF kPanel(20, 120, 920, 460);
 constexpr float kPanelRadius = 10;
+// Where the sample puts its connection pulse (a 12 x 12 animation inside).
+const RectF kConnectWell(72, 36, 16, 16);
+constexpr float kConnectWellRadius = 5;
+constexpr ARGB kConnectWellFill = Palette::Window;
 
 void DrawMainBackground(Graphics& g, int, const RectF& box)
 {
@@ -47,6 +51,10 @@ void DrawMainBackground(Graphics& g, int, const RectF& box)
     StrokeRoundRect(g, kPanel, kPanelRadius, Palette::Border);
     HairlineH(g, kPanel.X + kPanelRadius, kPanel.X + kPanel.Width - kPanelRadius, kPanel.Y + 1,
               WithAlpha(Palette::White, 9), 120);
+
+    // The recessed well of the connection pulse, beside the status line: the
+    // pulse's frames are opaque in the well's colour.
+    FillRoundRect(g, kConnectWell, kConnectWellRadius, kConnectWellFill);
 
     // The window has no frame: a highlight under its top edge and a 1-px border.
     HairlineH(g, 1, w - 1, 1, WithAlpha(Palette::White, 16), 240);
@@ -460,6 +468,132 @@ void DrawScrollHorizontal(Graphics& g, int, const RectF& box)
             FillRoundRect(g, RectF(column * cell, row * rowHeight, cell, rowHeight), rowHeight / 2, fills[row]);
 }
 
+// ---- Display controls and status buttons ---------------------------------
+
+// Progress bar, image look: a dark capsule for the track and an accent one
+// for the fill; the bar stretches both keeping 12-px ends.
+void DrawProgressTrack(Graphics& g, int, const RectF& box)
+{
+    FillRoundRect(g, box, box.Height / 2, Shade(Palette::Window, -0.25f));
+    StrokeRoundRect(g, box, box.Height / 2, Palette::Border);
+}
+
+void DrawProgressFill(Graphics& g, int, const RectF& box)
+{
+    FillRoundVerticalGradient(g, box, box.Height / 2, Shade(Palette::Accent, 0.22f), Shade(Palette::Accent, -0.08f));
+    HairlineH(g, 5, box.Width - 5, 1, WithAlpha(Palette::White, 50), 3);
+}
+
+// Progress bar, strip look: frame 0 the empty bar, frame 1 the filled one,
+// stretched with 2-px corners.
+void DrawProgressStrip(Graphics& g, int frame, const RectF& box)
+{
+    if (frame == 0) {
+        FillRoundRect(g, box, 2, Shade(Palette::Window, -0.25f));
+        StrokeRoundRect(g, box, 2, Palette::Border);
+    } else {
+        FillRoundVerticalGradient(g, box, 2, Shade(Palette::Accent, 0.22f), Shade(Palette::Accent, -0.08f));
+    }
+}
+
+// Firmware update button: an up arrow in a ring; frame 3 (shown while an
+// update is available) lights it with a red badge.
+void DrawUpgrade(Graphics& g, int frame, const RectF& box)
+{
+    const RectF ring(3, 3, box.Width - 6, box.Height - 6);
+    ARGB ink = Palette::TextSecondary, fill = 0, edge = Palette::Border;
+    switch (frame) {
+    case Hover:
+        ink = Palette::White;
+        fill = Palette::HoverFill;
+        edge = Shade(Palette::Border, 0.3f);
+        break;
+    case Pressed:
+        ink = Palette::Accent;
+        fill = Palette::PressedFill;
+        edge = Palette::Accent;
+        break;
+    case Disabled:  // the badge
+        ink = Palette::White;
+        fill = Palette::Accent;
+        edge = Shade(Palette::Accent, 0.2f);
+        break;
+    default:
+        break;
+    }
+    if (fill) {
+        SolidBrush brush{Color(fill)};
+        g.FillEllipse(&brush, ring);
+    }
+    Pen pen{Color(edge), 1.5f};
+    g.DrawEllipse(&pen, ring);
+    DrawGlyph(g, Glyph::ArrowUp, ring, 11, ink, 1.8f);
+    if (frame == Disabled) {
+        const float r = 4.5f, cx = box.Width - 7, cy = 7;
+        SolidBrush rim{Color(Palette::Panel)};
+        g.FillEllipse(&rim, cx - r - 1.5f, cy - r - 1.5f, 2 * r + 3, 2 * r + 3);
+        SolidBrush badge{Color(Palette::Danger)};
+        g.FillEllipse(&badge, cx - r, cy - r, 2 * r, 2 * r);
+    }
+}
+
+// Download button, stretched with 8-px corners: an accent outline; accent
+// filled under the mouse. While a download runs the button shows frame 0 as
+// the track and frame 1 as the part done.
+void DrawDownload(Graphics& g, int frame, const RectF& box)
+{
+    switch (frame) {
+    case Hover:
+        FillRoundVerticalGradient(g, box, 6, Shade(Palette::Accent, 0.12f), Shade(Palette::Accent, -0.06f));
+        break;
+    case Pressed:
+        FillRoundRect(g, box, 6, Shade(Palette::Accent, -0.3f));
+        break;
+    case Disabled:
+        FillRoundRect(g, box, 6, Mix(Palette::Accent, Palette::Panel, 0.7f));
+        break;
+    default:
+        FillRoundRect(g, box, 6, Shade(Palette::Window, 0.03f));
+        StrokeRoundRect(g, box, 6, Palette::Accent);
+        break;
+    }
+}
+
+// The photo frame's decoration (frame 1; frame 0 a plain outline), drawn
+// over the picture with 12-px corners kept: a rounded accent ring, clear
+// inside.
+void DrawPhotoRing(Graphics& g, int frame, const RectF& box)
+{
+    if (frame == 0) {
+        StrokeRoundRect(g, box, 12, Palette::Border);
+        return;
+    }
+    StrokeRoundRect(g, box, 12, Palette::Accent, 3);
+    StrokeRoundRect(g, RectF(3, 3, box.Width - 6, box.Height - 6), 9, WithAlpha(Palette::White, 40));
+}
+
+// The banner a sliding picture brings in after a page is saved.
+void DrawSavedBanner(Graphics& g, int, const RectF& box)
+{
+    FillRoundVerticalGradient(g, box, 8, Shade(Palette::Accent, 0.1f), Shade(Palette::Accent, -0.1f));
+    DrawGlyph(g, Glyph::Check, RectF(10, 0, 18, box.Height), 11, Palette::White, 2);
+    DrawLabel(g, L"Settings saved", RectF(28, 0, box.Width - 34, box.Height), 13, Palette::White);
+}
+
+// The connection pulse (an animation of opaque frames): a dot in the well's
+// colour with a ring spreading from it and fading.
+void DrawConnectPulse(Graphics& g, int frame, const RectF& box)
+{
+    FillRect(g, box, kConnectWellFill);
+    const float cx = box.Width / 2, cy = box.Height / 2;
+    const float t = frame / 8.0f;
+    const float r = 2.5f + t * 3.5f;
+    Pen ring{Color(WithAlpha(Palette::Accent, (int)(220 * (1 - t)))), 1.3f};
+    g.DrawEllipse(&ring, cx - r, cy - r, 2 * r, 2 * r);
+    SolidBrush dot{Color(Shade(Palette::Accent, 0.15f))};
+    g.FillEllipse(&dot, cx - 2.5f, cy - 2.5f, 5.0f, 5.0f);
+}
+
 const SkinImage kImages[] = {
     // The sample host's own images.
     {L"bk_main.png", 960, 600, 1, DrawMainBackground},
@@ -490,6 +624,15 @@ const SkinImage kImages[] = {
     {L"img_spin_down.png", 48, 10, 4, DrawValueDown},
     {L"img_scroll_v.png", 18, 72, 3, DrawScrollVertical},
     {L"img_scroll_h.png", 72, 24, 1, DrawScrollHorizontal},
+    // Display controls and status buttons.
+    {L"img_progress_bk.png", 48, 10, 1, DrawProgressTrack},
+    {L"img_progress_fg.png", 48, 10, 1, DrawProgressFill},
+    {L"img_progress.png", 80, 14, 2, DrawProgressStrip},
+    {L"btn_upgrade.png", 128, 32, 4, DrawUpgrade},
+    {L"btn_download.png", 160, 32, 4, DrawDownload},
+    {L"img_photo_ring.png", 112, 56, 2, DrawPhotoRing},
+    {L"img_banner_saved.png", 140, 32, 1, DrawSavedBanner},
+    {L"anim_connect.gif", 12, 12, 8, DrawConnectPulse, true, 10},
 };
 
 } // namespace

@@ -13,10 +13,12 @@ using DrawFrame = void (*)(Gdiplus::Graphics& g, int frame, const Gdiplus::RectF
 
 struct SkinImage {
     const wchar_t* file;  // file name in the skins folder
-    int width;            // of the whole image, every frame side by side
+    int width;            // of the whole image, every frame side by side (an animation: of one frame)
     int height;
-    int frames;           // frames of equal width, left to right
+    int frames;           // frames of equal width, left to right (an animation: in time)
     DrawFrame draw;
+    bool animation = false;  // written as a looping GIF, every frame opaque and the whole picture
+    int delayCs = 10;        // an animation's time per frame, in hundredths of a second
 };
 
 // Every image, in the order they are written.

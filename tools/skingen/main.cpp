@@ -7,9 +7,12 @@
 // code is 0 when every image was written, 1 when any failed.
 #include "SkinImages.h"
 
+#include "GifWriter.h"
+
+#include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,15 +93,41 @@ bool Downsample(Bitmap& big, Bitmap& out, int scale)
     return true;
 }
 
+// The frames of a strip (each image.width wide) as a looping GIF.
+bool SaveAnimation(Bitmap& strip, const Skin::SkinImage& image, const std::wstring& path)
+{
+    const int w = image.width, h = image.height;
+    Rect all(0, 0, w * image.frames, h);
+    BitmapData data = {};
+    if (strip.LockBits(&all, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok)
+        return false;
+    std::vector<VeskTools::GifFrame> frames(image.frames);
+    for (int f = 0; f < image.frames; ++f) {
+        frames[f].nDelayCs = image.delayCs;
+        frames[f].argb.resize((size_t)w * h);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
+                                                                    (ptrdiff_t)y * data.Stride) + f * w;
+            std::copy(row, row + w, frames[f].argb.begin() + (size_t)y * w);
+        }
+    }
+    strip.UnlockBits(&data);
+    return VeskTools::WriteGif(path, w, h, frames);
+}
+
 // Draws the image supersampled, then averages it down. Anti-aliasing that
 // way is the same on every GDI+, and edges get many more coverage levels.
+// An animation is drawn as a strip of its frames side by side, then cut into
+// the frames of a GIF.
 bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
 {
-    if (image.width <= 0 || image.height <= 0 || image.frames <= 0 || image.width % image.frames != 0 || !image.draw)
+    if (image.width <= 0 || image.height <= 0 || image.frames <= 0 || !image.draw ||
+        (!image.animation && image.width % image.frames != 0))
         return false;
-    const int scale = (long long)image.width * image.height <= 512 * 512 ? 8 : 4;
-    const int frameWidth = image.width / image.frames;
-    Bitmap big(image.width * scale, image.height * scale, PixelFormat32bppARGB);
+    const int stripWidth = image.animation ? image.width * image.frames : image.width;
+    const int scale = (long long)stripWidth * image.height <= 512 * 512 ? 8 : 4;
+    const int frameWidth = stripWidth / image.frames;
+    Bitmap big(stripWidth * scale, image.height * scale, PixelFormat32bppARGB);
     if (big.GetLastStatus() != Ok)
         return false;
     {
@@ -119,10 +148,10 @@ bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
             image.draw(g, frame, RectF(0, 0, (REAL)frameWidth, (REAL)image.height));
         }
     }
-    Bitmap out(image.width, image.height, PixelFormat32bppARGB);
+    Bitmap out(stripWidth, image.height, PixelFormat32bppARGB);
     if (out.GetLastStatus() != Ok || !Downsample(big, out, scale))
         return false;
-    return Skin::SavePng(out, path);
+    return image.animation ? SaveAnimation(out, image, path) : Skin::SavePng(out, path);
 }
 
 } // namespace
