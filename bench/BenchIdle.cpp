@@ -77,6 +77,25 @@ IdleRun Sit(HWND hWnd, unsigned int uMilliseconds, const char* pszName, const ch
 }
 
 // The sample's main window, as its program shows it (paint pause and all).
+class IdleSample : public ::Sample::SampleDialog {
+public:
+    // Stops what the sample animates (its pulse, its busy bar): every
+    // timer-driven control keeps its place in the list, not running.
+    void StopAnimations()
+    {
+        for (MControl* pControl : m_PaintManager.m_vecMTimerControls) {
+            if (auto* pGif = dynamic_cast<CGifPicture*>(pControl))
+                pGif->SetRunState(0, 0);
+            else if (auto* pBar = dynamic_cast<MProgress*>(pControl))
+                pBar->SetRun(0, pBar->GetProgress());
+            else if (auto* pSlide = dynamic_cast<CSliderPicture*>(pControl))
+                pSlide->SetRun(0, SLIDER_MODE_LEFT);
+            else if (auto* pCount = dynamic_cast<CTimerButton*>(pControl))
+                pCount->SetRun(0);
+        }
+    }
+};
+
 class SampleWindow {
 public:
     SampleWindow()
@@ -100,10 +119,10 @@ public:
     SampleWindow& operator=(const SampleWindow&) = delete;
 
     HWND Window() const { return m_dialog.GetSafeHwnd(); }
-    ::Sample::SampleDialog& Dialog() { return m_dialog; }
+    IdleSample& Dialog() { return m_dialog; }
 
 private:
-    ::Sample::SampleDialog m_dialog;
+    IdleSample m_dialog;
 };
 
 } // namespace
@@ -118,12 +137,15 @@ std::vector<IdleRun> MeasureIdle(unsigned int uMilliseconds)
     }
     {
         SampleWindow sample;
+        runs.push_back(Sit(sample.Window(), uMilliseconds, "idle_sample_animating",
+                           "the sample's main window as shipped: timer 20 ms, its pulse and busy bar running"));
+        sample.Dialog().StopAnimations();
         runs.push_back(Sit(sample.Window(), uMilliseconds, "idle_sample",
-                           "the sample's main window as shipped: timer 20 ms, two long-press steppers listed"));
+                           "the same with nothing running: long-press steppers and the rest listed, not pressed"));
         // A host that animates runs the window's timer at 1 ms.
         sample.Dialog().SetMTimer(1);
         runs.push_back(Sit(sample.Window(), uMilliseconds, "idle_sample_1ms",
-                           "the same with the timer at 1 ms, the steppers not pressed"));
+                           "the same with the timer at 1 ms"));
     }
     return runs;
 }

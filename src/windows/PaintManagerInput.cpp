@@ -166,29 +166,29 @@ bool PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPo
     return true;
 }
 
-// Messages by which the system asks the window something or has it paint:
-// they change no control's state.
-bool IsQuestionOrPaint(unsigned int uMsg)
+// The user's input, and the changes of the window that input and the host
+// make (activation, focus, showing, size). Everything else that can start a
+// library control's timer behaviour (SetRun, SetRunState, SetVisible) asks
+// for a repaint, which wakes the ticks too; a timer of the host's or the
+// system's questions and paints do not by themselves.
+bool MayStartTimerBehaviour(unsigned int uMsg)
 {
+    if ((uMsg >= WM_MOUSEFIRST && uMsg <= WM_MOUSELAST) || (uMsg >= WM_KEYFIRST && uMsg <= WM_KEYLAST))
+        return true;
     switch (uMsg) {
-    case WM_NCHITTEST:
-    case WM_SETCURSOR:
-    case WM_GETOBJECT:
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-    case WM_GETICON:
-    case WM_GETMINMAXINFO:
-    case WM_GETDLGCODE:
-    case WM_NCCALCSIZE:
-    case WM_PAINT:
-    case WM_NCPAINT:
-    case WM_SYNCPAINT:
-    case WM_ERASEBKGND:
-    case WM_PRINT:
-    case WM_PRINTCLIENT:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEHOVER:
+    case WM_CAPTURECHANGED:
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_COMMAND:
         return true;
     default:
-        return false;
+        return uMsg >= WM_USER;
     }
 }
 
@@ -279,11 +279,9 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
             RunMTimerTick();
         return 1;
     }
-    // Whatever happens to the window may start a control's timer behaviour
-    // (a press on a long-press button): the ticks come again, and the next
-    // one finds out. Questions the system asks (where the pointer is, what
-    // cursor to show) and paints change nothing.
-    if (!IsQuestionOrPaint(uMsg))
+    // Input may start a control's timer behaviour (a press on a long-press
+    // button): the ticks come again, and the next one finds out.
+    if (MayStartTimerBehaviour(uMsg))
         WakeTicks();
 
     {
