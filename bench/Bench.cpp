@@ -287,8 +287,58 @@ Floor MeasureFloor(const Reps& reps)
     return floor;
 }
 
-void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<IdleRun>& idle,
-            const Options& options, const Reps& reps)
+// The transient windows' hot paths: a frame of the loading window's
+// animation (drawn over its whole 400 x 240 picture and pushed to the layered
+// window), a new balloon message (measured, placed, drawn and pushed, as a
+// hover over the next image button asks), and a new keyboard tip.
+struct Transient {
+    Summary loadingFrame, balloonSet, tipsSet;
+};
+
+Transient MeasureTransient(const Reps& reps)
+{
+    Progress("transient windows");
+    Transient t;
+    VeskScene owner;
+    owner.Populate(1);
+    owner.Paint();
+    {
+        Vesk::LoadingWnd loading;
+        loading.CreateDlg(owner.Window(), Vesk::CRect(100, 100, 500, 340));
+        loading.KillTimer(100);
+        Pump();
+        // Two ticks make a frame.
+        t.loadingFrame = TimeEach(10, reps.repaint, [&](int) {
+            SendMessageW(loading.GetSafeHwnd(), WM_TIMER, 100, 0);
+            SendMessageW(loading.GetSafeHwnd(), WM_TIMER, 100, 0);
+        });
+    }
+    {
+        Vesk::MAirBladder balloon;
+        balloon.Create(owner.Window(), L"AirBladder Window", 0x96000080, 0, Vesk::CRect());
+        balloon.LoadBKImage(L"img_tip_bk.png");
+        static const wchar_t* const texts[] = { L"Polling rate", L"Lift-off distance", L"Angle snapping",
+                                                L"Saved to the mouse" };
+        t.balloonSet = TimeEach(10, reps.repaint, [&](int i) {
+            balloon.SetAirBladderMsg(texts[i % 4], POINT{ 200 + i % 2, 200 }, Vesk::AIRBLADDER_TYPE_HOVER,
+                                     Vesk::AIRBLADDER_MODE_RIGHT);
+        });
+    }
+    {
+        Vesk::CKeyboardTips tips;
+        tips.Create(owner.Window(), L"Keyboard tips", WS_POPUP, 0, Vesk::CRect());
+        tips.ShowWindow(SW_SHOWNA);
+        static const wchar_t* const keys[] = { L"Ctrl + 1", L"Ctrl + 2", L"Ctrl + Alt + 3" };
+        t.tipsSet = TimeEach(10, reps.repaint, [&](int i) {
+            tips.SetAirBladderMsg(L"PROFILE", keys[i % 3], L"Gaming", POINT{ 400, 400 });
+        });
+    }
+    Pump();
+    return t;
+}
+
+void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& transient,
+            const std::vector<IdleRun>& idle, const Options& options, const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
            "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
@@ -342,6 +392,11 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
            floor.copy.median, floor.copy.iqrPercent);
     printf("Message floor: a WM_MOUSEMOVE sent to a procedure that does nothing %.2f us (%.0f%%)\n",
            floor.message.median, floor.message.iqrPercent);
+
+    printf("\nTransient windows, us: a loading-window frame (400 x 240) %.1f (%.0f%%), a new balloon message "
+           "%.1f (%.0f%%), a new keyboard tip %.1f (%.0f%%)\n",
+           transient.loadingFrame.median, transient.loadingFrame.iqrPercent, transient.balloonSet.median,
+           transient.balloonSet.iqrPercent, transient.tipsSet.median, transient.tipsSet.iqrPercent);
 
     // Growth between the smallest and the largest count.
     const Row* pLow = rows.empty() ? nullptr : &rows.front();
@@ -414,6 +469,9 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const std::vector<
         AddTime(WithN("type_native", r.n), r.typeNative);
         Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
     }
+    AddTime("loading_frame_vesk", transient.loadingFrame);
+    AddTime("balloon_set_vesk", transient.balloonSet);
+    AddTime("tips_set_vesk", transient.tipsSet);
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);
     AddTime("floor_memcpy", floor.copy);
@@ -578,9 +636,10 @@ int main(int argc, char** argv)
         const Floor floor = MeasureFloor(reps);
         for (int n : options.counts)
             rows.push_back(MeasureCount(n, reps));
+        const Transient transient = MeasureTransient(reps);
         Progress("idle windows");
         const std::vector<IdleRun> idle = MeasureIdle(reps.idleMs);
-        Report(rows, floor, idle, options, reps);
+        Report(rows, floor, transient, idle, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;

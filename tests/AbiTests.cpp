@@ -62,6 +62,21 @@ struct Row {
 
 #define SLOT(member, expected) { #member, SlotOf(member), expected }
 
+// The balloon, loading and tips windows declare the same operations after
+// MWindow's, in one order.
+#define TRANSIENT_SLOTS(W)                                                                                          \
+    SLOT(&W::OnUserCloseWindow, 9), SLOT(&W::CloseWindow, 10), SLOT(&W::OnCreate, 11), SLOT(&W::OnSize, 12),       \
+        SLOT(&W::OnMouseMove, 13), SLOT(&W::OnMouseLeave, 14), SLOT(&W::OnMouseHover, 15),                          \
+        SLOT(&W::OnMouseWheel, 16), SLOT(&W::OnLButtonDown, 17), SLOT(&W::OnLButtonUp, 18),                         \
+        SLOT(&W::OnLButtonDblClk, 19), SLOT(&W::OnRButtonDown, 20), SLOT(&W::OnRButtonUp, 21),                      \
+        SLOT(&W::OnRButtonDblClk, 22), SLOT(&W::OnKeyDown, 23), SLOT(&W::OnNcHitTest, 24),                          \
+        SLOT(&W::OnGetMinMaxInfo, 25), SLOT(&W::OnNcCalcSize, 26), SLOT(&W::OnNcActivate, 27),                      \
+        SLOT(&W::OnSetFocus, 28), SLOT(&W::OnKillFocus, 29), SLOT(&W::OnWindowPosChanging, 30),                     \
+        SLOT(&W::OnWindowPosChanged, 31), SLOT(&W::OnPaint, 32), SLOT(&W::OnTimer, 33), SLOT(&W::OnNcPaint, 34),    \
+        SLOT(&W::OnClose, 35), SLOT(&W::PostNcDestroy, 36), SLOT(&W::OnDestroy, 37),                                \
+        SLOT(&W::OnWindowMessage, 5), SLOT(&W::PreTranslateMessage, 6), SLOT(&W::OnInitDialog, 7),                  \
+        SLOT(&W::OnDestroyMessage, 8)
+
 // Each class's own virtual operations, in the published order, after its
 // bases' (the destructor counts two).
 const Row kRows[] = {
@@ -173,6 +188,10 @@ const Row kRows[] = {
     SLOT(&MDialog::OnDestroy, 39),
     SLOT(&MDialog::PostNcDestroy, 40),
 
+    TRANSIENT_SLOTS(MAirBladder),
+    TRANSIENT_SLOTS(LoadingWnd),
+    TRANSIENT_SLOTS(CKeyboardTips),
+
     SLOT((void (CMTimer::*)(UINT, CString)) & CMTimer::OnMTimer, 0),
     SLOT((void (CMTimer::*)(UINT)) & CMTimer::OnMTimer, 1),
 
@@ -186,6 +205,7 @@ const Row kRows[] = {
     SLOT(&CIDropTarget::OnDrop, 9),
 };
 
+#undef TRANSIENT_SLOTS
 #undef SLOT
 
 } // namespace

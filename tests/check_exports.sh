@@ -211,6 +211,34 @@ for sym in "${need[@]}"; do
   grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
 done
 
+# Classes exported whole: the vtable, constructor and destructors, and every
+# member function by name (whatever its overloads).
+need_class() {
+  local cls=$1; shift
+  local prefix="_ZN4Vesk${#cls}${cls}"
+  for sym in "_ZTVN4Vesk${#cls}${cls}E" "${prefix}C1Ev" "${prefix}C2Ev" "${prefix}D0Ev" "${prefix}D1Ev"; do
+    grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
+  done
+  for member in "$@"; do
+    grep -qE -- "[[:space:]]${prefix}${#member}${member}E" <<<"$exports" || { echo "missing export: ${cls}::${member}"; fail=1; }
+    ((++checked))
+  done
+}
+checked=0
+transient_handlers=(OnWindowMessage PreTranslateMessage OnInitDialog OnDestroyMessage OnUserCloseWindow CloseWindow
+  OnCreate OnSize OnMouseMove OnMouseLeave OnMouseHover OnMouseWheel OnLButtonDown OnLButtonUp OnLButtonDblClk
+  OnRButtonDown OnRButtonUp OnRButtonDblClk OnKeyDown OnNcHitTest OnGetMinMaxInfo OnNcCalcSize OnNcActivate
+  OnSetFocus OnKillFocus OnWindowPosChanging OnWindowPosChanged OnPaint OnTimer OnNcPaint OnClose PostNcDestroy
+  OnDestroy SetupRegion LoadBKImage SetBackMode)
+need_class MAirBladder "${transient_handlers[@]}" LoadArrowLImage LoadArrowRImage LoadArrowTImage SetAirBladderMsg \
+  AutoFit LoadTempFont
+need_class LoadingWnd "${transient_handlers[@]}" CreateDlg LoadGifImage LoadAnimateImage DrawWindow
+need_class CKeyboardTips "${transient_handlers[@]}" SetAirBladderMsg AutoFit GetGDIFont11 GetGDIFont2 LoadTempFont
+for sym in _ZN4Vesk12PaintManager16SetAirBladderMsgEPKw8tagPOINTNS_15AIRBLADDER_TYPEENS_15AIRBLADDER_MODEE \
+  _ZN4Vesk12PaintManager14ShowAirBladderEii; do
+  grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }
+done
+
 imports=$(grep 'DLL Name:' <<<"$dump" | awk '{print tolower($3)}')
 for dll_name in $imports; do
   case "$dll_name" in
@@ -220,5 +248,5 @@ for dll_name in $imports; do
   esac
 done
 
-if [ "$fail" = 0 ]; then echo "vesk.dll: PE32 i386, ${#need[@]} required exports present, system imports only"; fi
+if [ "$fail" = 0 ]; then echo "vesk.dll: PE32 i386, ${#need[@]} required exports and $checked members of whole classes present, system imports only"; fi
 exit $fail

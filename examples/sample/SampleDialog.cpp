@@ -113,8 +113,13 @@ void SampleDialog::InitUI(CRect rcClient)
                                                  L"Open Sans", 12, Palette::kTextSecondary)));
     // The caption buttons are the library's image buttons: four frames of
     // the skin strip (normal, hover, pressed, disabled), drawn unscaled.
-    m_pMinimize = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdMinimize, none, L"", 1, 1));
-    m_pClose = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdClose, none, L"", 1, 1));
+    // Their titles are not drawn: they are the hover balloons' texts, shown
+    // left of the buttons (they sit at the window's right edge).
+    m_pMinimize = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdMinimize, none, L"Minimise", 1, 1));
+    m_pClose = static_cast<CImageButton*>(CreateControl(L"CImageButton", kIdClose, none, L"Close", 1, 1));
+    for (CImageButton* pButton : { m_pMinimize, m_pClose })
+        if (pButton)
+            pButton->SetAlrBladderMode(AIRBLADDER_MODE_LEFT);
     if (m_pMinimize)
         m_pMinimize->SetImage(L"btn_min.png", 4);
     if (m_pClose)
@@ -249,11 +254,35 @@ long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int 
     return MDialog::OnMessage(uID, uCode, wParam, lParam);
 }
 
+long SampleDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
+{
+    // The loading window's close button: the write is cancelled.
+    if (uMsg == LoadingWnd::kCloseClickMessage && m_settings.OnLoadingClose()) {
+        ShowReport(0, uMsg, wParam, lParam);
+        return 0;
+    }
+    return MDialog::OnWindowMessage(uMsg, wParam, lParam);
+}
+
 void SampleDialog::OnTimer(unsigned int uIDEvent)
 {
     if (uIDEvent == kDeviceTimer)
         m_settings.Step();
+    m_settings.OnTimer(uIDEvent);
     MDialog::OnTimer(uIDEvent);
+}
+
+void SampleDialog::ShowDemoTips()
+{
+    m_settings.FinishApply(true);
+    m_settings.ShowProfileTips(1);
+    m_settings.HoverSleepHelp();
+}
+
+LoadingWnd* SampleDialog::StartDemoApply()
+{
+    m_settings.StartApply();
+    return m_settings.Loading();
 }
 
 int SampleDialog::PostNcDestroy()

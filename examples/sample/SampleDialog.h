@@ -29,9 +29,15 @@ public:
     // of the window that shows the download look.
     void HoldMidDownload(int nPercent) { m_settings.HoldMidDownload(nPercent); }
 
+    // For the screenshot: a help button's balloon and the profile tips, or
+    // the loading window of an Apply in progress.
+    void ShowDemoTips();
+    Vesk::LoadingWnd* StartDemoApply();
+
     void InitUI(Vesk::CRect rcClient) override;
     void UISize(Vesk::CRect rcClient) override;
     long OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam) override;
+    long OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam) override;
     void OnTimer(unsigned int uIDEvent) override;
     int PostNcDestroy() override;
 

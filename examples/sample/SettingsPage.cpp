@@ -97,6 +97,7 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
 
 MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRect rcPage)
 {
+    m_pDialog = pDialog;
     m_pBand = new MPanel(pDialog, kIdBand, CRect(rcPage.left, rcPage.top, rcPage.right, rcPage.top + kBandHeight), 1);
     pManager->AddControl(m_pBand, 1);
     CreateBand(pManager, m_pBand->GetRect());
@@ -334,11 +335,106 @@ int SettingsPage::OnReport(unsigned int uID, unsigned int uCode, unsigned int, l
     }
     if (uID == kIdSleepDown || uID == kIdSleepUp) {
         // A click steps once; holding the button repeats the step.
-        if (uCode == 2 || uCode == 32)
+        if (uCode == kCodeClick || uCode == kCodeRepeat)
             StepSleep(uID == kIdSleepUp ? 1 : -1);
         return 1;
     }
+    if (uCode == kCodeClick && uID == kIdApply) {
+        StartApply();
+        return 1;
+    }
+    if (uCode == kCodeClick && uID >= kIdProfileFirst && uID < kIdProfileFirst + 3) {
+        ShowProfileTips((int)(uID - kIdProfileFirst));
+        return 1;
+    }
     return uID >= kIdView && uID < kIdLast ? 1 : 0;
+}
+
+POINT SettingsPage::ScreenPoint(int uID, int nHorizontal, bool bBottom) const
+{
+    POINT pt = { 0, 0 };
+    MControl* pControl = m_pView ? m_pView->GetControl((unsigned int)uID) : nullptr;
+    if (!pControl || !m_pDialog)
+        return pt;
+    // The view draws its children moved by its content offset.
+    const CRect rc = pControl->GetRect();
+    const CPoint offset = m_pView->GetContentOffset();
+    pt.x = (nHorizontal < 0 ? rc.left : nHorizontal > 0 ? rc.right : rc.left + rc.Width() / 2) - offset.x;
+    pt.y = (bBottom ? rc.bottom : rc.top) - offset.y;
+    m_pDialog->ClientToScreen(&pt);
+    return pt;
+}
+
+void SettingsPage::StartApply()
+{
+    if (!m_pDialog || m_pLoading)
+        return;
+    // Over the middle of the dialog, owned by it: its close button tells
+    // the dialog (WM_USER + 500), which cancels.
+    RECT rcDialog;
+    m_pDialog->GetWindowRect(&rcDialog);
+    const int cx = 400, cy = 240;
+    const int x = (rcDialog.left + rcDialog.right - cx) / 2, y = (rcDialog.top + rcDialog.bottom - cy) / 2;
+    m_pLoading.reset(new LoadingWnd);
+    m_pLoading->CreateDlg(m_pDialog->GetSafeHwnd(), CRect(x, y, x + cx, y + cy));
+    m_pDialog->SetTimer(kApplyTimer, kApplyMilliseconds);
+}
+
+void SettingsPage::FinishApply(bool bCancelled)
+{
+    if (!m_pLoading)
+        return;
+    m_pDialog->KillTimer(kApplyTimer);
+    m_pLoading.reset();
+    if (!bCancelled)
+        ShowSavedBalloon(AIRBLADDER_TYPE_TIMED);
+}
+
+void SettingsPage::HoverSleepHelp()
+{
+    POINT pt = ScreenPoint(kIdSleepHelp, 0, false);
+    if (!m_pDialog || !m_pDialog->ScreenToClient(&pt))
+        return;
+    m_pDialog->SendMessageW(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y + 6));
+}
+
+void SettingsPage::ShowSavedBalloon(AIRBLADDER_TYPE nType)
+{
+    if (m_pDialog)
+        m_pDialog->SetAirBladderMsg(L"Saved to the mouse", ScreenPoint(kIdApply, 0, true), nType);
+}
+
+int SettingsPage::OnTimer(unsigned int uIDEvent)
+{
+    if (uIDEvent != kApplyTimer)
+        return 0;
+    FinishApply(false);
+    return 1;
+}
+
+int SettingsPage::OnLoadingClose()
+{
+    if (!m_pLoading)
+        return 0;
+    FinishApply(true);
+    return 1;
+}
+
+void SettingsPage::ShowProfileTips(int nIndex)
+{
+    if (!m_pDialog || nIndex < 0 || nIndex > 2)
+        return;
+    if (!m_pTips) {
+        // Made hidden, and shown without taking the focus from the dialog;
+        // its own timer 10 hides it again.
+        m_pTips.reset(new CKeyboardTips);
+        m_pTips->Create(m_pDialog->GetSafeHwnd(), L"Profile keys", WS_POPUP, 0, CRect());
+    }
+    static const wchar_t* const kKeys[] = { L"Ctrl + Alt + 1", L"Ctrl + Alt + 2", L"Ctrl + Alt + 3" };
+    m_pTips->SetAirBladderMsg(L"SWITCH PROFILE", kKeys[nIndex], kProfiles[nIndex],
+                              ScreenPoint(kIdProfileFirst + nIndex, 0, false));
+    m_pTips->ShowWindow(SW_SHOWNA);
+    m_pTips->SetTimer(10, 2500);
 }
 
 } // namespace Sample

@@ -6,12 +6,16 @@
 // window falls back to a drawn stand-in.
 //
 //   vesk_sample.exe                      shows the window until it is closed
-//   vesk_sample.exe --screenshot FILE    shows it, saves a PNG of it and exits
+//   vesk_sample.exe --screenshot FILE    shows it with a balloon and the
+//                                        keyboard tips, saves a PNG of it,
+//                                        and one of the loading window beside
+//                                        it (FILE-loading.png), and exits
 #include "SampleDialog.h"
 
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 using namespace Vesk;
 
@@ -31,6 +35,132 @@ void PumpFor(DWORD ms)
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
+}
+
+// A 32-bit top-down section of w x h, cleared to transparent black.
+HBITMAP MakeSection(HDC hdc, int w, int h, void** ppBits)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, ppBits, nullptr, 0);
+}
+
+bool SavePng(int w, int h, void* pBits, bool bAlpha, const std::wstring& file)
+{
+    UINT nCount = 0, nSize = 0;
+    if (Gdiplus::GetImageEncodersSize(&nCount, &nSize) != Gdiplus::Ok || nSize == 0)
+        return false;
+    std::vector<BYTE> buffer(nSize);
+    auto* pCodecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(nCount, nSize, pCodecs);
+    for (UINT i = 0; i < nCount; ++i)
+        if (pCodecs[i].MimeType && wcscmp(pCodecs[i].MimeType, L"image/png") == 0) {
+            Gdiplus::Bitmap picture(w, h, w * 4, bAlpha ? PixelFormat32bppPARGB : PixelFormat32bppRGB,
+                                    static_cast<BYTE*>(pBits));
+            return picture.Save(file.c_str(), &pCodecs[i].Clsid, nullptr) == Gdiplus::Ok;
+        }
+    return false;
+}
+
+// A window's own picture (WM_PRINTCLIENT) drawn into hdc with its top-left
+// at (x, y).
+void PrintInto(HWND hWnd, HDC hdc, int x, int y)
+{
+    POINT ptOld;
+    SetViewportOrgEx(hdc, x, y, &ptOld);
+    SendMessageW(hWnd, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+    SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
+}
+
+std::vector<HWND> g_threadWindows;
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM)
+{
+    g_threadWindows.push_back(hWnd);
+    return TRUE;
+}
+
+// The dialog as the screen shows it, with the library's windows that float
+// over it (the balloon, the keyboard tips), each drawn from the picture it
+// last showed where it stands. Composed rather than read from the screen:
+// without a compositor (Xvfb) layered windows read back black or not at all.
+bool SaveDialogWithTips(HWND hDialog, const std::wstring& file)
+{
+    RECT rc;
+    GetClientRect(hDialog, &rc);
+    const int w = rc.right, h = rc.bottom;
+    HDC hScreen = GetDC(nullptr);
+    HDC hdc = CreateCompatibleDC(hScreen);
+    void* pBits = nullptr;
+    HBITMAP hSection = MakeSection(hScreen, w, h, &pBits);
+    ReleaseDC(nullptr, hScreen);
+    if (!hdc || !hSection) {
+        if (hdc)
+            DeleteDC(hdc);
+        return false;
+    }
+    HGDIOBJ hOld = SelectObject(hdc, hSection);
+    SendMessageW(hDialog, WM_PRINTCLIENT, (WPARAM)hdc, PRF_CLIENT);
+    POINT origin = { 0, 0 };
+    ClientToScreen(hDialog, &origin);
+    // The thread's windows come front first: drawn back to front.
+    g_threadWindows.clear();
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindow, 0);
+    for (auto it = g_threadWindows.rbegin(); it != g_threadWindows.rend(); ++it) {
+        wchar_t szClass[32] = {};
+        GetClassNameW(*it, szClass, 32);
+        if (*it == hDialog || GetWindow(*it, GW_OWNER) != hDialog || !IsWindowVisible(*it) ||
+            wcscmp(szClass, L"MWindow") != 0)
+            continue;
+        RECT rcWindow;
+        GetWindowRect(*it, &rcWindow);
+        PrintInto(*it, hdc, rcWindow.left - origin.x, rcWindow.top - origin.y);
+    }
+    GdiFlush();
+    const bool bSaved = SavePng(w, h, pBits, false, file);
+    SelectObject(hdc, hOld);
+    DeleteObject(hSection);
+    DeleteDC(hdc);
+    return bSaved;
+}
+
+// The loading window alone, with its translucency.
+bool SaveWindowPicture(HWND hWnd, const std::wstring& file)
+{
+    RECT rc;
+    if (!hWnd || !GetClientRect(hWnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
+        return false;
+    HDC hScreen = GetDC(nullptr);
+    HDC hdc = CreateCompatibleDC(hScreen);
+    void* pBits = nullptr;
+    HBITMAP hSection = MakeSection(hScreen, rc.right, rc.bottom, &pBits);
+    ReleaseDC(nullptr, hScreen);
+    bool bSaved = false;
+    if (hdc && hSection) {
+        HGDIOBJ hOld = SelectObject(hdc, hSection);
+        PrintInto(hWnd, hdc, 0, 0);
+        GdiFlush();
+        bSaved = SavePng(rc.right, rc.bottom, pBits, true, file);
+        SelectObject(hdc, hOld);
+    }
+    if (hSection)
+        DeleteObject(hSection);
+    if (hdc)
+        DeleteDC(hdc);
+    return bSaved;
+}
+
+std::wstring Beside(const std::wstring& file, const wchar_t* pszSuffix)
+{
+    const size_t dot = file.find_last_of(L'.');
+    const size_t slash = file.find_last_of(L"\\/");
+    const size_t stem = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? dot : file.size();
+    return file.substr(0, stem) + pszSuffix + file.substr(stem);
 }
 
 } // namespace
@@ -75,9 +205,15 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             Manager::MessageLoop();
         } else {
             PumpFor(300);
-            // The library renders the window's picture itself: no screen
+            dialog.ShowDemoTips();
+            PumpFor(200);
+            // The library renders the windows' pictures itself: no screen
             // capture, so nothing in front of the window can spoil it.
-            rc = dialog.SaveSnapshot(screenshot.c_str()) ? 0 : 2;
+            rc = SaveDialogWithTips(dialog.GetSafeHwnd(), screenshot) ? 0 : 2;
+            LoadingWnd* pLoading = dialog.StartDemoApply();
+            PumpFor(300);
+            if (rc == 0 && !(pLoading && SaveWindowPicture(pLoading->GetSafeHwnd(), Beside(screenshot, L"-loading"))))
+                rc = 3;
             dialog.DestroyWindow();
             PumpFor(50);
         }

@@ -1,5 +1,6 @@
 #include "core/Manager.h"
 #include "core/Internal.h"
+#include "core/PrivateFonts.h"
 
 #include <ole2.h>
 
@@ -48,6 +49,7 @@ void Manager::InitGdiplus()
 
 void Manager::UnInitGdiplus()
 {
+    Internal::ReleaseSharedFamilies();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     m_gdiplusToken = 0;
     CoUninitialize();

@@ -320,7 +320,9 @@ int MDialog::SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER
 {
     if (ptAnchor.x == 0 || ptAnchor.y == 0)
         return 0;
-    m_PaintManager.SetAirBladderMsg(pszText, ptAnchor, nType, AIRBLADDER_MODE_BELOW);
+    // A balloon refused (no text, no window) is not shown either.
+    if (!m_PaintManager.SetAirBladderMsg(pszText, ptAnchor, nType, AIRBLADDER_MODE_BELOW))
+        return 0;
     m_PaintManager.ShowAirBladder(SW_SHOW, 0);
     return 1;
 }

@@ -140,7 +140,8 @@ public:
     void DoClose();
     void DoYes();
     void DoNo();
-    // Shows a balloon tip at a screen point; 0 when either coordinate is 0.
+    // Shows a balloon tip at a screen point; 0 when either coordinate is 0
+    // or the paint manager refused it (a null text, no window).
     int SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType);
     void SetupBackTranslucent();
     void SetTooltipCtrlID(int nID) { m_nTooltipCtrlID = nID; }

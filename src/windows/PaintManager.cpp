@@ -79,6 +79,7 @@ PaintManager::~PaintManager()
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
+    DestroyAirBladder();
     if (m_hDragBitmap)
         DeleteObject(m_hDragBitmap);
     m_hDragBitmap = nullptr;

@@ -194,8 +194,9 @@ public:
     MShadow* GetShadow() { return &m_Shadow; }
 
     // ---- balloon tip --------------------------------------------------
-    // The window's balloon tip: a message at a screen point. 0 when no
-    // balloon can be shown.
+    // The window's balloon tip: a message at a screen point (see
+    // MAirBladder::SetAirBladderMsg), made on first use and made again when
+    // its window is gone. 0 for a null text or without a window.
     int SetAirBladderMsg(const wchar_t* pszText, POINT ptAnchor, AIRBLADDER_TYPE nType, AIRBLADDER_MODE nMode);
     // Shows or hides the balloon; a non-zero key guards a hide against
     // another owner's balloon. 0 without a balloon.
@@ -339,6 +340,8 @@ private:
     // pointer has not moved since the controls changed under it.
     void HoverAt(unsigned int nFlags, CPoint pt);
     void OnMessageTimer(unsigned int uEventID);
+    // Deletes the balloon tip, which destroys its window.
+    void DestroyAirBladder();
     void StartDrag();
     void DeliverBitmap(HBITMAP hBitmap, bool bOwned);
     // STM_SETIMAGE reached the paint manager, so the window did not take the
@@ -456,6 +459,7 @@ private:
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
+    bool m_bBalloonActivating = false; // the balloon is being made or shown, and takes the activation
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
     bool m_bCaretTimer = false;     // the blink timer runs: a paint without a caret has it to stop
     Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints

@@ -1183,8 +1183,11 @@ int PaintManager::OnCaptureChanged(HWND hWndNew)
 
 int PaintManager::OnNcActivate(int bActive)
 {
-    // The system has already taken the capture away.
-    if (!bActive) {
+    // The system has already taken the capture away. The window's own
+    // balloon taking the activation as it appears (it does so to hide on
+    // focus loss) ends nothing: the pointer is still over the control that
+    // asked for it.
+    if (!bActive && !m_bBalloonActivating) {
         DispatchGuard alive(*this);
         CancelPress();
         if (!alive.Alive())

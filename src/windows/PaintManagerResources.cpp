@@ -4,6 +4,7 @@
 #include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/Manager.h"
+#include "core/PrivateFonts.h"
 
 #include <cstddef>
 #include <vector>
@@ -12,93 +13,7 @@ namespace Vesk {
 
 namespace {
 
-// A family taken from a private collection is only usable while the
-// collection exists, so every collection stays alive beside its cached
-// family and goes when the family is deleted. The registry is shared by
-// all paint managers (families are unique pointers) and has its own lock.
-class PrivateFamilies {
-public:
-    PrivateFamilies() { InitializeCriticalSection(&m_cs); }
-    // Collections still listed here belong to paint managers that were
-    // never destroyed; GDI+ may be shut down by now, so they are left alone.
-    ~PrivateFamilies() { DeleteCriticalSection(&m_cs); }
-    PrivateFamilies(const PrivateFamilies&) = delete;
-    PrivateFamilies& operator=(const PrivateFamilies&) = delete;
-
-    void Keep(Gdiplus::FontFamily* pFamily, Gdiplus::PrivateFontCollection* pCollection)
-    {
-        ScopedLock lock(m_cs);
-        m_map[pFamily] = pCollection;
-    }
-
-    // Deletes the family, then its collection if it came from one.
-    void Delete(Gdiplus::FontFamily* pFamily)
-    {
-        if (!pFamily)
-            return;
-        Gdiplus::PrivateFontCollection* pCollection = nullptr;
-        {
-            ScopedLock lock(m_cs);
-            auto it = m_map.find(pFamily);
-            if (it != m_map.end()) {
-                pCollection = it->second;
-                m_map.erase(it);
-            }
-        }
-        delete pFamily;
-        delete pCollection;
-    }
-
-private:
-    CRITICAL_SECTION m_cs;
-    std::map<Gdiplus::FontFamily*, Gdiplus::PrivateFontCollection*> m_map;
-};
-
-PrivateFamilies& Families()
-{
-    static PrivateFamilies s_families;
-    return s_families;
-}
-
 bool IsEmpty(const wchar_t* psz) { return !psz || !*psz; }
-
-// The first family of a collection that has been filled; null (and the
-// collection deleted) when it holds none.
-Gdiplus::FontFamily* TakeFirstFamily(Gdiplus::PrivateFontCollection* pCollection)
-{
-    Gdiplus::FontFamily* pFamily = nullptr;
-    if (pCollection->GetFamilyCount() >= 1) {
-        pFamily = new Gdiplus::FontFamily;
-        int nFound = 0;
-        if (pCollection->GetFamilies(1, pFamily, &nFound) != Gdiplus::Ok || nFound < 1 ||
-            pFamily->GetLastStatus() != Gdiplus::Ok || !pFamily->IsAvailable()) {
-            delete pFamily;
-            pFamily = nullptr;
-        }
-    }
-    if (!pFamily) {
-        delete pCollection;
-        return nullptr;
-    }
-    Families().Keep(pFamily, pCollection);
-    return pFamily;
-}
-
-// The bytes of a resource of the library module; null when it is missing.
-const void* LibraryResource(unsigned int uResID, const wchar_t* pszType, DWORD& dwSize)
-{
-    dwSize = 0;
-    HMODULE hModule = Internal::LibraryModule();
-    if (!hModule || IsEmpty(pszType))
-        return nullptr;
-    HRSRC hResInfo = FindResourceW(hModule, MAKEINTRESOURCEW(uResID), pszType);
-    if (!hResInfo)
-        return nullptr;
-    HGLOBAL hData = LoadResource(hModule, hResInfo);
-    const void* pData = hData ? LockResource(hData) : nullptr;
-    dwSize = pData ? SizeofResource(hModule, hResInfo) : 0;
-    return dwSize ? pData : nullptr;
-}
 
 // A new record for a loaded image, or null (and the image deleted) when
 // there is no image. A count below 1 counts as one frame.
@@ -196,23 +111,6 @@ Gdiplus::FontFamily* CachedFamily(std::map<CString, Gdiplus::FontFamily*>& cache
     return pFamily;
 }
 
-// The first family of one of the library's "TTF" resources.
-Gdiplus::FontFamily* LoadLibraryFamily(unsigned int uResID)
-{
-    // The library's resources stay mapped while the library is loaded, so
-    // the collection may read them in place.
-    DWORD dwSize = 0;
-    const void* pData = LibraryResource(uResID, L"TTF", dwSize);
-    if (!pData)
-        return nullptr;
-    auto* pCollection = new Gdiplus::PrivateFontCollection;
-    if (pCollection->AddMemoryFont(pData, (INT)dwSize) != Gdiplus::Ok) {
-        delete pCollection;
-        return nullptr;
-    }
-    return TakeFirstFamily(pCollection);
-}
-
 // The resource of a face the library carries, 0 for any other name.
 unsigned int LibraryFaceResource(const wchar_t* pszName)
 {
@@ -243,13 +141,14 @@ Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, const wch
             delete pCollection;
             return nullptr;
         }
-        return TakeFirstFamily(pCollection);
+        return Internal::TakeFirstFamily(pCollection);
     });
 }
 
 Gdiplus::FontFamily* PaintManager::AddTempFont(const wchar_t* pszName, unsigned int uResID)
 {
-    return CachedFamily(m_mapTempFont, m_csTempFont, pszName, [uResID]() { return LoadLibraryFamily(uResID); });
+    return CachedFamily(m_mapTempFont, m_csTempFont, pszName,
+                        [uResID]() { return Internal::LoadLibraryFamily(uResID); });
 }
 
 Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t* pszName)
@@ -263,7 +162,7 @@ Gdiplus::FontFamily* PaintManager::FindTempFont(const wchar_t* pszName)
         // but GDI+ cannot see fonts added to GDI from memory: without this a
         // control drawing GDI+ text in the default face would draw nothing.
         unsigned int uResID = LibraryFaceResource(pszName);
-        return uResID ? LoadLibraryFamily(uResID) : nullptr;
+        return uResID ? Internal::LoadLibraryFamily(uResID) : nullptr;
     });
 }
 
@@ -333,7 +232,7 @@ SharedGdiFonts& GdiFonts()
 void PaintManager::AddGDITempFont(unsigned int uResID, CString strType)
 {
     DWORD dwSize = 0;
-    const void* pData = LibraryResource(uResID, strType.GetString(), dwSize);
+    const void* pData = Internal::LibraryResource(uResID, strType.GetString(), dwSize);
     if (!pData)
         return;
     HANDLE hFont = GdiFonts().Acquire(pData, dwSize);
@@ -347,7 +246,7 @@ void PaintManager::ClearTempFont()
 {
     ScopedLock lock(m_csTempFont);
     for (auto& entry : m_mapTempFont)
-        Families().Delete(entry.second);
+        Internal::DeleteFamily(entry.second);
     m_mapTempFont.clear();
     for (HANDLE hFont : m_vecGDIFont)
         GdiFonts().Release(hFont);

@@ -1,5 +1,5 @@
 // The paint manager's window side: geometry and size limits, the wrappers
-// over its native window, the shadow's settings and the balloon tip.
+// over its native window and the shadow's settings.
 #include "windows/PaintManager.h"
 
 #include "core/Manager.h"
@@ -173,19 +173,6 @@ void PaintManager::DisableShadow(int bDisable)
 {
     m_Shadow.DisableShadow(bDisable);
     (void)ShadowShown;
-}
-
-// ---- balloon tip ------------------------------------------------------------
-
-// No balloon window is made yet, so there is nothing to place or show.
-int PaintManager::SetAirBladderMsg(const wchar_t*, POINT, AIRBLADDER_TYPE, AIRBLADDER_MODE)
-{
-    return 0;
-}
-
-int PaintManager::ShowAirBladder(int, int)
-{
-    return 0;
 }
 
 } // namespace Vesk

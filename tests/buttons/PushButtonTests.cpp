@@ -786,9 +786,11 @@ TEST_F(PushButtonTest, BadInputIsNeutral)
 
 TEST_F(PushButtonTest, HoverBalloonsNameTheirOwner)
 {
-    // The window has no balloon yet, so only the owner record shows the
-    // calls; nothing else may change.
     Vesk::PaintManager& pm = dlg.Manager();
+    auto balloonShown = [&pm] {
+        return pm.m_pAirBladder && IsWindow(pm.m_pAirBladder->GetSafeHwnd()) &&
+               IsWindowVisible(pm.m_pAirBladder->GetSafeHwnd());
+    };
     CHelpButton* quiet = dlg.Add(new CHelpButton(&dlg, 41, CRect(20, 20, 60, 60), L""));
     CHelpButton* help = dlg.Add(new CHelpButton(&dlg, 42, CRect(80, 20, 120, 60), L"Help text"));
     CImageButton* image = dlg.Add(new CImageButton(&dlg, 43, CRect(140, 20, 180, 60), L"Image help"));
@@ -798,13 +800,16 @@ TEST_F(PushButtonTest, HoverBalloonsNameTheirOwner)
 
     Move(30, 30);
     EXPECT_EQ(0, pm.m_nAirBladderOwner) << "an empty title shows no balloon";
+    EXPECT_EQ(nullptr, pm.m_pAirBladder);
     Move(90, 30);
     EXPECT_EQ(42, pm.m_nAirBladderOwner);
+    EXPECT_TRUE(balloonShown());
     Move(150, 30);
     image->SetAirBladderInfo();
+    EXPECT_TRUE(balloonShown());
     Move(300, 200);
     EXPECT_EQ(42, pm.m_nAirBladderOwner) << "image buttons do not take the balloon's ownership";
-    EXPECT_EQ(nullptr, pm.m_pAirBladder);
+    EXPECT_FALSE(balloonShown());
     EXPECT_TRUE(dlg.reports.empty()) << "the help button sends no report";
 }
 

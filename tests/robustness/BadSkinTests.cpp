@@ -1,8 +1,11 @@
 // Bad skin files: every setter that reads an image (or a face) from the
 // skins folder is handed files that are empty, cut short, not images at all,
 // images too large to decode, or missing. Each answers its failure value, a
-// control keeps the image it had, and the window still paints.
+// control keeps the image it had, and the window still paints. The balloon,
+// loading and tips windows get the same files and a GIF cut short.
 #include "TestSupport.h"
+
+#include "transient/TransientWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -510,6 +513,127 @@ TEST(BadSkins, EverySetterRefusesEveryBadFileAndTheWindowStillPaints)
             dlg.Close();
         }
     }
+}
+
+namespace {
+
+// The transient windows' pushed pictures, for the pixel checks.
+struct BalloonView : MAirBladder {
+    uint32_t At(int x, int y) const { return m_pPicture->Pixel(x, y); }
+    int Width() const { return m_pPicture->Width(); }
+};
+struct LoadingView : LoadingWnd {
+    uint32_t At(int x, int y) const { return m_pPicture->Pixel(x, y); }
+    int GifFrames() const { return m_nGifFrameCount; }
+    CSize Slot(int n) const { return m_sizeAnimate[n]; }
+};
+struct TipsView : CKeyboardTips {
+    uint32_t At(int x, int y) const { return m_pPicture->Pixel(x, y); }
+};
+
+} // namespace
+
+TEST(BadSkins, TransientWindowsRefuseEveryBadFileAndStillPaint)
+{
+    SkinFiles files;
+    ASSERT_TRUE(files.Write());
+    SkinFile goodGif(L"bad_good.gif"), cutGif(L"bad_cut.gif");
+    ASSERT_TRUE(goodGif.Gif(232, 58, { kGood, 0xFF2040C0 }));
+    ASSERT_TRUE(VeskTest::WriteGifFrames(cutGif.Path(), 232, 58, { kGood, 0xFF2040C0, 0xFFC02040 }));
+    {
+        std::vector<uint8_t> bytes = ReadFile(cutGif.Path());
+        bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(VeskTest::WriteBytes(cutGif.Path(), bytes.data(), bytes.size()));
+    }
+    std::vector<std::pair<std::string, const wchar_t*>> bad;
+    for (const BadFile& b : kBadFiles)
+        bad.push_back({ b.label, b.name });
+    bad.push_back({ "GIF cut short", cutGif.Name() });
+
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(200, 100));
+    BalloonView balloon;
+    ASSERT_TRUE(balloon.Create(dlg.Handle(), L"AirBladder Window", 0x96000080, 0, CRect()));
+    LoadingView loading;
+    ASSERT_TRUE(loading.CreateDlg(dlg.Handle(), CRect(300, 100, 700, 400)));
+    loading.KillTimer(100);
+    TipsView tips;
+    ASSERT_TRUE(tips.Create(dlg.Handle(), L"Tips", WS_POPUP | WS_VISIBLE, 0, CRect()));
+
+    // Each load: the good file first, then the bad one; what shows after.
+    struct Load {
+        const char* name;
+        std::function<int(const wchar_t*)> load;
+        const wchar_t* good;
+        std::function<void()> paint;
+        std::function<uint32_t()> probe;  // a pixel of the good image, or 0 where none is drawn
+    };
+    int text = 0;
+    auto paintBalloon = [&] {
+        // A new message each time, so that it is measured and painted again.
+        const std::wstring msg = L"Balloon " + std::to_wstring(++text);
+        balloon.SetAirBladderMsg(msg.c_str(), { 500, 300 }, AIRBLADDER_TYPE_STAY, AIRBLADDER_MODE_RIGHT);
+    };
+    auto balloonPixel = [&] { return balloon.At(balloon.Width() / 2, 1); };
+    auto noPixel = [] { return kGood; };
+    const Load loads[] = {
+        { "MAirBladder::LoadBKImage", [&](const wchar_t* f) { return balloon.LoadBKImage(f); }, files.back.Name(),
+          paintBalloon, balloonPixel },
+        { "MAirBladder::LoadArrowLImage", [&](const wchar_t* f) { return balloon.LoadArrowLImage(f); },
+          files.icon.Name(), paintBalloon, noPixel },
+        { "MAirBladder::LoadArrowRImage", [&](const wchar_t* f) { return balloon.LoadArrowRImage(f); },
+          files.icon.Name(), paintBalloon, noPixel },
+        { "MAirBladder::LoadArrowTImage", [&](const wchar_t* f) { return balloon.LoadArrowTImage(f); },
+          files.icon.Name(), paintBalloon, noPixel },
+        { "LoadingWnd::LoadBKImage", [&](const wchar_t* f) { return loading.LoadBKImage(f); }, files.back.Name(),
+          [&] { loading.DrawWindow(); }, [&] { return loading.At(1, 1); } },
+        { "LoadingWnd::LoadAnimateImage", [&](const wchar_t* f) { return loading.LoadAnimateImage(f, 18); },
+          files.icon.Name(), [&] { loading.DrawWindow(); },
+          [&] { return loading.Slot(18) == CSize(12, 12) ? kGood : 0u; } },
+        { "CKeyboardTips::LoadBKImage", [&](const wchar_t* f) { return tips.LoadBKImage(f); }, files.back.Name(),
+          [&] {
+              tips.SetAirBladderMsg(L"Tips", std::to_wstring(++text).c_str(), L"", { 500, 400 });
+          },
+          noPixel },
+    };
+    for (const Load& l : loads) {
+        for (const auto& b : bad) {
+            SCOPED_TRACE(std::string(l.name) + " given a " + b.first);
+            ASSERT_EQ(l.load(l.good), 1) << "the good image was not taken";
+            const int answer = l.load(b.second);
+            // A GIF cut short may still decode as a picture of its first frame.
+            if (b.second != cutGif.Name()) {
+                EXPECT_EQ(answer, 0);
+            }
+            l.paint();
+            if (answer == 0) {
+                EXPECT_EQ(Hex(l.probe()), Hex(kGood)) << "the picture before is kept";
+            }
+        }
+    }
+    EXPECT_EQ(tips.At(1, 1) & 0xFFFFFF, 0x141414u) << "the tips still paint";
+
+    // The animation: a bad file ends it (no picture, no frames); the window
+    // paints its plain background there.
+    for (const auto& b : bad) {
+        SCOPED_TRACE(std::string("LoadingWnd::LoadGifImage given a ") + b.first);
+        ASSERT_EQ(loading.LoadGifImage(goodGif.Name()), 1);
+        ASSERT_EQ(loading.GifFrames(), 2);
+        const int answer = loading.LoadGifImage(b.second);
+        for (int tick = 0; tick < 6; ++tick)
+            SendMessageW(loading.GetSafeHwnd(), WM_TIMER, 100, 0);
+        loading.DrawWindow();
+        if (answer == 0) {
+            EXPECT_EQ(loading.GifFrames(), 0);
+        }
+        // Background picture (the last good one) under no animation, or an
+        // animation frame: never nothing.
+        EXPECT_NE(loading.At(200, 150) >> 24, 0u);
+    }
+    loading.DestroyWindow();
+    balloon.DestroyWindow();
+    tips.DestroyWindow();
+    dlg.Close();
 }
 
 // Step buttons whose images are bad files: the fields are made, their

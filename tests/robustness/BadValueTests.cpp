@@ -1,9 +1,12 @@
 // Bad values: every setter of the controls, of the dialog and of its paint
-// manager is handed null and empty strings, a 100 000-character text,
-// negative and huge numbers and rectangles. The results are neutral (the
+// manager, and of the balloon, loading and tips windows, is handed null and
+// empty strings, a 100 000-character text, negative and huge numbers and
+// rectangles. The results are neutral (the
 // documented refusal, or the value stored as it came), nothing crashes or
 // hangs, and the dialog still paints.
 #include "TestSupport.h"
+
+#include "transient/TransientWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -726,6 +729,129 @@ TEST(BadValues, DialogAndPaintManagerSettersTakeAnyValue)
     // Keys reach the focus control, which must not be the gone one.
     SendMessageW(dlg.Handle(), WM_KEYDOWN, VK_SPACE, 0);
     SendMessageW(dlg.Handle(), WM_KEYUP, VK_SPACE, 0);
+    EXPECT_TRUE(bench.StillPaints());
+    bench.dlg.Close();
+}
+
+namespace {
+
+struct BalloonView : MAirBladder {
+    int PictureWidth() const { return m_pPicture->Width(); }
+    int PictureHeight() const { return m_pPicture->Height(); }
+};
+
+std::wstring LineBreaks()
+{
+    std::wstring text;
+    for (int i = 0; i < 10000; ++i)
+        text += L"line\n";
+    return text;
+}
+
+} // namespace
+
+TEST(BadValues, TransientWindowsTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    ReportDialog& dlg = bench.dlg;
+    PaintManager& pm = dlg.Manager();
+    auto* pBalloon = new BalloonView;
+    pm.m_pAirBladder = pBalloon;  // the paint manager deletes it
+    const std::wstring breaks = LineBreaks();
+    const POINT anchors[] = { { INT_MIN, INT_MIN }, { INT_MAX, INT_MAX }, { INT_MIN, INT_MAX },
+                              { 0, 0 },             { -100000, 100000 }, { 500, 300 } };
+    const int modes[] = { INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, INT_MAX };
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(IsWindow(pBalloon->GetSafeHwnd()));
+        // A picture is either a size a display shows or none at all.
+        EXPECT_LE(pBalloon->PictureWidth(), Vesk::Transient::kMaxPaintSide);
+        EXPECT_LE(pBalloon->PictureHeight(), Vesk::Transient::kMaxPaintSide);
+    };
+    int n = 0;
+    for (const wchar_t* text : { L"Saved to the mouse", L"", L"Two\nlines" })
+        for (const POINT& pt : anchors)
+            for (int mode : modes) {
+                EXPECT_EQ(pm.SetAirBladderMsg(text, pt, (AIRBLADDER_TYPE)kInts[n++ % 6], (AIRBLADDER_MODE)mode), 1);
+                check("short texts");
+            }
+    // The long ones at the far anchors: they are measured, placed and
+    // clamped, and left unpainted.
+    for (const wchar_t* text : { LongText().c_str(), breaks.c_str() })
+        for (const POINT& pt : { anchors[0], anchors[1], anchors[5] })
+            for (int mode : { 1, 4, 5, INT_MAX }) {
+                EXPECT_EQ(pm.SetAirBladderMsg(text, pt, AIRBLADDER_TYPE_STAY, (AIRBLADDER_MODE)mode), 1);
+                check("long texts");
+            }
+    for (int show : kInts)
+        for (int key : kInts)
+            pm.ShowAirBladder(show, key);
+    for (const POINT& pt : anchors) {
+        EXPECT_EQ(dlg.SetAirBladderMsg(L"Dialog", pt, (AIRBLADDER_TYPE)INT_MIN), pt.x == 0 || pt.y == 0 ? 0 : 1);
+        EXPECT_EQ(dlg.SetAirBladderMsg(nullptr, pt, AIRBLADDER_TYPE_TIMED), 0);
+    }
+    for (int v : kInts) {
+        pBalloon->SetBackMode((enumBackMode)v, v);
+        pBalloon->SetupRegion(v);
+        EXPECT_EQ(pBalloon->LoadBKImage((unsigned)v, CString(L"PNG")), 0);
+    }
+    // An image button's hover balloon in modes it does not know.
+    auto* pImage = dynamic_cast<CImageButton*>(bench.controls[1]);
+    ASSERT_NE(pImage, nullptr);
+    for (int v : kInts) {
+        pImage->SetAlrBladderMode((AIRBLADDER_MODE)v);
+        const CRect rc = pImage->GetRect();
+        VeskTest::SendMove(dlg.Handle(), rc.left + 2, rc.top + 2);
+        VeskTest::SendMove(dlg.Handle(), 355, 5);
+    }
+    pImage->SetAlrBladderMode((AIRBLADDER_MODE)0);
+
+    // The keyboard tips: null, empty and long texts at any anchor.
+    {
+        CKeyboardTips tips;
+        ASSERT_TRUE(tips.Create(dlg.Handle(), L"Tips", WS_POPUP | WS_VISIBLE, 0, CRect()));
+        for (const wchar_t* text : Texts())
+            for (const POINT& pt : anchors) {
+                EXPECT_EQ(tips.SetAirBladderMsg(text, text, text, pt), text ? 1 : 0);
+                EXPECT_EQ(tips.SetAirBladderMsg(L"Title", text, nullptr, pt), text ? 1 : 0);
+                EXPECT_EQ(tips.SetAirBladderMsg(breaks.c_str(), L"text", breaks.c_str(), pt), 1);
+            }
+        for (int v : kInts) {
+            tips.SetBackMode((enumBackMode)v, v);
+            tips.SetupRegion(v);
+        }
+        EXPECT_TRUE(IsWindow(tips.GetSafeHwnd()));
+    }
+
+    // Loading windows of no size, inverted, far away or huge, with and
+    // without an owner; slots and paths that are not there.
+    const CRect rects[] = { CRect(0, 0, 0, 0), CRect(100, 100, 10, 10), CRect(-100000, -100000, -99990, -99990),
+                            CRect(0, 0, 30000, 30000), CRect(INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX) };
+    for (const CRect& rc : rects)
+        for (HWND hOwner : { (HWND) nullptr, dlg.Handle() }) {
+            LoadingWnd loading;
+            const HWND hWnd = loading.CreateDlg(hOwner, rc);
+            ASSERT_TRUE(IsWindow(hWnd));
+            for (int tick = 0; tick < 4; ++tick)
+                SendMessageW(hWnd, WM_TIMER, 100, 0);
+            SendMessageW(hWnd, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+            SendMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            for (int v : kInts) {
+                EXPECT_EQ(loading.LoadAnimateImage(L"bad_value_missing.png", v), 0);
+                loading.SetBackMode((enumBackMode)v, v);
+                loading.SetupRegion(v);
+            }
+            EXPECT_EQ(loading.LoadAnimateImage(L"bad_value_missing.png", 19), 0);
+            for (const wchar_t* text : Texts()) {
+                EXPECT_EQ(loading.LoadGifImage(CString(text)), 0);
+                EXPECT_EQ(loading.LoadBKImage(CString(text)), 0);
+                EXPECT_EQ(loading.LoadAnimateImage(CString(text), 3), 0);
+            }
+            loading.DrawWindow();
+            EXPECT_TRUE(IsWindow(hWnd));
+        }
+    VeskTest::PumpUntilIdle(10, 500);
     EXPECT_TRUE(bench.StillPaints());
     bench.dlg.Close();
 }

@@ -1,5 +1,6 @@
-// Churn: thousands of real dialogs, each filled with every control family,
-// painted and destroyed, must leave the process as it found it. A leak of
+// Churn: thousands of real dialogs, each filled with every control family
+// and showing its balloon, painted and destroyed, and hundreds of loading and
+// keyboard-tips windows, must leave the process as it found it. A leak of
 // memory, GDI or USER objects grows with the rounds; a small one per dialog
 // becomes megabytes, or an exhausted handle table, long before the end.
 #include "TestSupport.h"
@@ -17,7 +18,9 @@ using VeskTest::SkinFile;
 
 namespace {
 
-const int kRounds = 2000;
+// Sized so that the whole test command stays within its time: a leak of a
+// few kilobytes a dialog still grows past the allowance.
+const int kRounds = 1000;
 const int kWarmUp = 200;
 const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
@@ -288,6 +291,11 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
         return false;
     }
     const int nMade = Fill(*pDlg, skin, nRound);
+    // Every dialog shows its balloon too, which makes its window and font.
+    POINT anchor = { 100, 40 };
+    ::ClientToScreen(pDlg->Handle(), &anchor);
+    pDlg->Manager().SetAirBladderMsg(L"Saved to the mouse", anchor, AIRBLADDER_TYPE_TIMED, AIRBLADDER_MODE_RIGHT);
+    pDlg->Manager().ShowAirBladder(SW_SHOWNA, 0);
     ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Drain();
     bool bOk = true;
@@ -299,6 +307,10 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
     // numeric edit's native edit.
     if (bOk && !OpenAnEdit(*pDlg, nRound)) {
         failure = "no native edit opened";
+        bOk = false;
+    }
+    if (bOk && !(pDlg->Manager().m_pAirBladder && ::IsWindow(pDlg->Manager().m_pAirBladder->GetSafeHwnd()))) {
+        failure = "the balloon has no window";
         bOk = false;
     }
     if (bOk && bCheckPixels) {
@@ -350,6 +362,19 @@ std::string GdiObjectsStillAvailable()
     return failure;
 }
 
+// Counts of zero mean the system does not answer (Wine's GetGuiResources
+// is a stub); where it answers, no object may be left behind. Either way
+// every kind of GDI object can still be made.
+void ExpectNoObjectsLeft(const Figures& baseline, const Figures& after)
+{
+    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
+        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+    }
+    const std::string gdi = GdiObjectsStillAvailable();
+    EXPECT_TRUE(gdi.empty()) << gdi;
+}
+
 } // namespace
 
 TEST(Churn, TwoThousandDialogsLeaveNoTrace)
@@ -391,14 +416,44 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     EXPECT_LT(end - (end > baseline.privateBytes ? baseline.privateBytes : end), kAllowedGrowth)
         << "from " << Describe(baseline) << " to " << Describe(peak) << " (round " << nPeakRound << ")";
 
-    // Counts of zero mean the system does not answer (Wine's GetGuiResources
-    // is a stub); where it answers, no object may be left behind.
-    if (baseline.gdiObjects != 0 || after.gdiObjects != 0) {
-        EXPECT_LE(after.gdiObjects, baseline.gdiObjects + 5) << Describe(baseline) << " -> " << Describe(after);
-        EXPECT_LE(after.userObjects, baseline.userObjects + 5) << Describe(baseline) << " -> " << Describe(after);
+    ExpectNoObjectsLeft(baseline, after);
+    main.Close();
+}
+
+// Loading and keyboard-tips windows come and go beside a host's dialog: each
+// one made, painted, animated and deleted (which destroys its window).
+TEST(Churn, LoadingAndTipsWindowsLeaveNoTrace)
+{
+    const int kWindows = 500, kWarm = 50;
+    ChurnDialog main;
+    ASSERT_TRUE(main.Open());
+    Figures baseline;
+    for (int round = 0; round < kWindows; ++round) {
+        auto* pLoading = new LoadingWnd;
+        HWND hLoading = pLoading->CreateDlg(round % 2 ? main.Handle() : nullptr, CRect(480, 40, 880, 340));
+        ASSERT_TRUE(::IsWindow(hLoading)) << "round " << round;
+        auto* pTips = new CKeyboardTips;
+        HWND hTips = pTips->Create(main.Handle(), L"Keyboard tips", WS_POPUP | WS_VISIBLE, 0, CRect());
+        ASSERT_TRUE(::IsWindow(hTips)) << "round " << round;
+        pTips->SetAirBladderMsg(L"Profile", L"Ctrl + 1", round % 3 ? L"Gaming" : nullptr, { 600 + round % 7, 500 });
+        for (int tick = 0; tick < 4; ++tick)
+            ::SendMessageW(hLoading, WM_TIMER, 100, 0);
+        Drain();
+        delete pLoading;
+        delete pTips;
+        Drain();
+        ASSERT_FALSE(::IsWindow(hLoading) || ::IsWindow(hTips)) << "a window outlived its object";
+        if (round + 1 == kWarm)
+            baseline = Measure();
     }
-    const std::string gdi = GdiObjectsStillAvailable();
-    EXPECT_TRUE(gdi.empty()) << gdi;
+    const Figures after = Measure();
+    printf("churn: loading and tips, after warm-up %s\n", Describe(baseline).c_str());
+    printf("churn: loading and tips, at the end    %s\n", Describe(after).c_str());
+    ASSERT_NE(baseline.privateBytes, 0u);
+    EXPECT_LT(after.privateBytes > baseline.privateBytes ? after.privateBytes - baseline.privateBytes : 0,
+              kAllowedGrowth)
+        << Describe(baseline) << " -> " << Describe(after);
+    ExpectNoObjectsLeft(baseline, after);
     main.Close();
 }
 

@@ -1,7 +1,9 @@
 // The seeded input storm. A dialog holds every control family of the library,
 // inside and outside scrolling panels (one nested), some hidden, some
 // disabled, some skinned; then a stream of pseudo-random window messages is
-// sent and posted to it and the queue is pumped. The host answers reports by
+// sent and posted to it and the queue is pumped. Its balloon, and loading
+// and tips windows the host makes and ends, get messages of their own. The
+// host answers reports by
 // deleting and re-creating controls (also the sender, from its own report)
 // and checks every report and, after every message, what the paint manager
 // and the panels still point at. Every few thousand messages the host closes
@@ -18,6 +20,7 @@
 #include "core/Internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -29,6 +32,7 @@ namespace VeskStorm {
 
 namespace {
 
+using Vesk::AIRBLADDER_MODE;
 using Vesk::CPoint;
 using Vesk::CRect;
 using Vesk::MControl;
@@ -289,7 +293,7 @@ const Plan kPlans[] = {
     { 306, kSwitch, kInC, CRect(350, 244, 386, 264), nullptr, true, 1, 1, nullptr },
     { 307, kTextButton, kInC, CRect(400, 240, 500, 268), L"Hidden", false, 0, 1, nullptr },
     { 308, kSelect, kInC, CRect(350, 280, 440, 308), L"Left", true, 1, 1, L"s" },
-    { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"", true, 1, 1, nullptr },
+    { 309, kImageButton, kInC, CRect(460, 280, 488, 308), L"Step", true, 1, 1, nullptr },
     { 321, kEdit, kInC, CRect(350, 320, 530, 350), L"Profile name", true, 1, 1, nullptr },  // with an icon
     { 322, kNumberEdit, kInC, CRect(540, 320, 630, 350), nullptr, true, 1, 1, nullptr },
     { 323, kNumberEdit2, kInC, CRect(350, 360, 440, 390), nullptr, false, 1, 1, nullptr },
@@ -485,6 +489,8 @@ public:
     // The next report closes the window from inside itself, as a host's
     // close button does, and the window's end deletes the dialog.
     bool m_closeOnReport = false;
+    // The storm's loading and tips windows (null when there is none).
+    Vesk::MWindow* const* m_pTransient = nullptr;
 
     MPanel* Panel(unsigned id)
     {
@@ -682,6 +688,9 @@ public:
         case kImageButton:
             if (s.skin)
                 static_cast<CImageButton*>(p)->SetImage(L"btn_plus.png", 4);
+            // Some show their title in a hover balloon (202 has no title).
+            static_cast<CImageButton*>(p)->SetAlrBladderMode(
+                (AIRBLADDER_MODE)(s.id == 101 ? 1 : s.id == 309 ? 2 : s.id == 202 ? 3 : 0));
             break;
         case kLongPress:
             if (s.skin)
@@ -1152,6 +1161,17 @@ public:
                 if (!live.count(c) && !bars.count(c))
                     return Fail("panel " + std::to_string(pid) + " holds a child the host does not know");
         }
+        // The balloon belongs to this window, or has no window at all.
+        if (Vesk::MAirBladder* pBalloon = pm.m_pAirBladder) {
+            const HWND hBalloon = pBalloon->GetSafeHwnd();
+            if (hBalloon && !::IsWindow(hBalloon))
+                return Fail("the balloon holds the handle of a window that is gone");
+            if (hBalloon && ::GetWindow(hBalloon, GW_OWNER) != m_hWnd)
+                return Fail("the balloon's window is not owned by the dialog");
+        }
+        for (int i = 0; m_pTransient && i < 2; ++i)
+            if (m_pTransient[i] && m_pTransient[i]->GetSafeHwnd() && !::IsWindow(m_pTransient[i]->GetSafeHwnd()))
+                return Fail("a loading or tips window holds the handle of a window that is gone");
         // At most one checked radio button per group and parent.
         std::map<std::pair<int, std::wstring>, int> checked;
         for (const auto& e : m_controls)
@@ -1203,6 +1223,7 @@ public:
     void Aim(StormDialog* pDialog)
     {
         m_pDialog = pDialog;
+        pDialog->m_pTransient = m_transient;
         m_hWnd = pDialog->GetSafeHwnd();
         m_cx = kStartWidth;
         m_cy = kStartHeight;
@@ -1254,6 +1275,8 @@ public:
             m_pDialog->ScrollHome(n);
         } else if (r < 975)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
+        else if (r < 995)
+            Transient();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
     }
@@ -1264,6 +1287,8 @@ public:
         SetKeyboardState(state);
         if (GetCapture())
             ReleaseCapture();
+        EndLoading(0);
+        EndTips(0);
     }
 
 private:
@@ -1307,6 +1332,191 @@ private:
         } else {
             SendMessageW(hTarget, item.msg, item.wParam, lParam);
         }
+    }
+
+    void DeliverTo(HWND hWnd, const Item& item)
+    {
+        Hash(0x57000000u);
+        Hash(item.msg);
+        Hash(item.wParam);
+        Hash((uint32_t)item.lParam);
+        Hash(item.post ? 1 : 0);
+        if (!hWnd || !IsWindow(hWnd))
+            return;
+        ++m_result.transient;
+        if (item.post)
+            PostMessageW(hWnd, item.msg, item.wParam, item.lParam);
+        else
+            SendMessageW(hWnd, item.msg, item.wParam, item.lParam);
+    }
+
+    // ---- the balloon, the loading window and the tips window -------------
+
+    // A message for a balloon: short, several lines, empty, long, only line
+    // breaks, or none at all (refused).
+    const wchar_t* BalloonText()
+    {
+        static const std::wstring s_long(400, L'w');
+        static const wchar_t* const texts[] = { L"Saved to the mouse", L"Two\nlines", L"", L"Three\nline\nballoon",
+                                                s_long.c_str(), L"\n\n\n", nullptr };
+        const unsigned n = m_rng.Below(sizeof(texts) / sizeof(texts[0]));
+        Hash(0x54580000u | n);
+        return texts[n];
+    }
+
+    // A screen point: over the dialog mostly, sometimes at the ends of the range.
+    POINT Anchor()
+    {
+        const unsigned r = m_rng.Below(10);
+        const CPoint pt = Target();
+        Hash(0x41500000u | r);
+        Hash((uint32_t)MAKELPARAM(pt.x, pt.y));
+        static const POINT extremes[] = { { INT_MIN, INT_MIN }, { INT_MAX, INT_MAX }, { 0, 0 }, { -100000, 5 } };
+        if (r < 4)
+            return extremes[r];
+        POINT screen = { pt.x, pt.y };
+        ClientToScreen(m_hWnd, &screen);
+        return screen;
+    }
+
+    // One act of the host or of the user on the transient windows.
+    void Transient()
+    {
+        Vesk::PaintManager& pm = m_pDialog->Manager();
+        auto balloon = [&pm]() -> HWND { return pm.m_pAirBladder ? pm.m_pAirBladder->GetSafeHwnd() : nullptr; };
+        static const int kTypes[] = { 0, 1, 4, 5, -1, 99 };
+        static const int kShows[] = { SW_HIDE, SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE, 99 };
+        static const int kKeys[] = { 0, 0, 7, 9, 101, 104 };
+        static const unsigned kMouse[] = { WM_MOUSEMOVE,   WM_LBUTTONDOWN,  WM_LBUTTONUP, WM_RBUTTONDOWN,
+                                           WM_RBUTTONUP,   WM_LBUTTONDBLCLK, WM_MOUSEWHEEL, WM_KEYDOWN };
+        const unsigned r = m_rng.Below(14);
+        Hash(0x42000000u | r);
+        switch (r) {
+        case 0:
+        case 1:
+        case 2: {
+            const wchar_t* text = BalloonText();
+            const POINT pt = Anchor();
+            const int type = kTypes[m_rng.Below(6)];
+            const int mode = m_rng.Range(0, 7);
+            Hash((uint32_t)(type * 16 + mode));
+            ++m_result.transient;
+            pm.SetAirBladderMsg(text, pt, (Vesk::AIRBLADDER_TYPE)type, (Vesk::AIRBLADDER_MODE)mode);
+            break;
+        }
+        case 3: {
+            const int show = kShows[m_rng.Below(5)], key = kKeys[m_rng.Below(6)];
+            Hash((uint32_t)(show * 1000 + key));
+            ++m_result.transient;
+            pm.ShowAirBladder(show, key);
+            break;
+        }
+        case 4: {
+            const unsigned msg = kMouse[m_rng.Below(8)];
+            const int x = m_rng.Range(-5, 200), y = m_rng.Range(-5, 60);
+            DeliverTo(balloon(), Item{ msg, msg == WM_KEYDOWN ? (unsigned)VK_ESCAPE : 0u, (long)MAKELPARAM(x, y),
+                                       m_rng.Percent(30) });
+            break;
+        }
+        case 5: DeliverTo(balloon(), Item{ WM_KILLFOCUS, 0, 0, m_rng.Percent(30) }); break;
+        case 6: DeliverTo(balloon(), Item{ WM_USER + 66, 0, 0, m_rng.Percent(50) }); break;
+        case 7: DeliverTo(balloon(), Item{ WM_CLOSE, 0, 0, true }); break;
+        case 8: DeliverTo(balloon(), Item{ WM_TIMER, 10, 0, m_rng.Percent(30) }); break;
+        case 9: {
+            const unsigned how = m_rng.Below(4);
+            if (m_transient[0] && how > 0)
+                EndLoading(how);
+            else
+                MakeLoading();
+            break;
+        }
+        case 10: {
+            static const unsigned kLoadingMsgs[] = { WM_TIMER, WM_TIMER, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                                     WM_MOUSELEAVE, WM_USER + 66, WM_CLOSE };
+            const unsigned msg = kLoadingMsgs[m_rng.Below(8)];
+            // Mostly over the close button of a 400-pixel-wide window.
+            const int x = m_rng.Percent(60) ? m_rng.Range(358, 380) : m_rng.Range(-5, 420);
+            const int y = m_rng.Percent(60) ? m_rng.Range(8, 28) : m_rng.Range(-5, 300);
+            const long lParam = msg == WM_MOUSELEAVE ? (long)kStormMark : (long)MAKELPARAM(x, y);
+            HWND h = m_transient[0] ? m_transient[0]->GetSafeHwnd() : nullptr;
+            DeliverTo(h, Item{ msg, msg == WM_TIMER ? 100u : 0u, lParam, msg == WM_CLOSE || m_rng.Percent(20) });
+            break;
+        }
+        case 11: {
+            const unsigned how = m_rng.Below(4);
+            if (m_transient[1] && how > 0)
+                EndTips(how);
+            else
+                MakeTips();
+            break;
+        }
+        case 12: {
+            static const wchar_t* const titles[] = { L"Profile", L"", nullptr, L"Macro recorded" };
+            static const wchar_t* const texts[] = { L"Ctrl + 1", nullptr, L"" };
+            static const wchar_t* const subs[] = { L"Gaming", nullptr, L"" };
+            const unsigned t = m_rng.Below(4), u = m_rng.Below(3), v = m_rng.Below(3);
+            Hash(0x4B000000u | t << 8 | u << 4 | v);
+            const POINT pt = Anchor();
+            if (auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1])) {
+                ++m_result.transient;
+                pTips->SetAirBladderMsg(titles[t], texts[u], subs[v], pt);
+            }
+            break;
+        }
+        default: {
+            static const unsigned kTipsMsgs[] = { WM_KILLFOCUS, WM_TIMER, WM_USER + 66, WM_CLOSE, WM_LBUTTONDOWN };
+            const unsigned msg = kTipsMsgs[m_rng.Below(5)];
+            HWND h = m_transient[1] ? m_transient[1]->GetSafeHwnd() : nullptr;
+            DeliverTo(h, Item{ msg, msg == WM_TIMER ? 10u : 0u, 0, msg == WM_CLOSE || m_rng.Percent(30) });
+            break;
+        }
+        }
+    }
+
+    // A loading window owned by the dialog or by no one, of some size,
+    // sometimes none; a window that went is made again on the same object.
+    void MakeLoading()
+    {
+        const bool bOwned = m_rng.Percent(70);
+        const int w = m_rng.Percent(10) ? 0 : m_rng.Range(40, 420), h = m_rng.Percent(10) ? 0 : m_rng.Range(30, 320);
+        Hash(0x4C000000u ^ (uint32_t)(w << 12) ^ (uint32_t)h ^ (bOwned ? 1u : 0u));
+        auto* pLoading = static_cast<Vesk::LoadingWnd*>(m_transient[0]);
+        if (!pLoading)
+            m_transient[0] = pLoading = new Vesk::LoadingWnd;
+        ++m_result.transient;
+        pLoading->CreateDlg(bOwned ? m_hWnd : nullptr, CRect(700, 80, 700 + w, 80 + h));
+    }
+
+    // how 1: the object is deleted (its window with it); 2: the window is
+    // destroyed; 3: the window is closed (WM_CLOSE, later). 0: deleted.
+    void EndWindow(int slot, unsigned how)
+    {
+        Hash(0x45000000u | (unsigned)slot << 4 | how);
+        Vesk::MWindow* pWindow = m_transient[slot];
+        if (!pWindow)
+            return;
+        ++m_result.transient;
+        if (how == 2)
+            pWindow->DestroyWindow();
+        else if (how == 3)
+            pWindow->PostMessageW(WM_CLOSE, 0, 0);
+        else {
+            m_transient[slot] = nullptr;
+            delete pWindow;
+        }
+    }
+    void EndLoading(unsigned how) { EndWindow(0, how); }
+    void EndTips(unsigned how) { EndWindow(1, how); }
+
+    void MakeTips()
+    {
+        const bool bOwned = m_rng.Percent(70);
+        Hash(0x4D540000u | (bOwned ? 1u : 0u));
+        auto* pTips = static_cast<Vesk::CKeyboardTips*>(m_transient[1]);
+        if (!pTips)
+            m_transient[1] = pTips = new Vesk::CKeyboardTips;
+        ++m_result.transient;
+        pTips->Create(bOwned ? m_hWnd : nullptr, L"Keyboard tips", WS_POPUP | WS_VISIBLE, 0, CRect(0, 0, 0, 0));
     }
 
     // A point worth aiming at: inside or at the edge of a control of the
@@ -1584,6 +1794,9 @@ private:
     HWND m_hWnd = nullptr;
     HWND m_hHelper;
     StormDialog* m_pDialog = nullptr;
+    // The loading and tips windows the host has made; they outlive dialogs
+    // (their windows go with an owner that goes).
+    Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
     Result& m_result;
     std::vector<Item> m_queue;
     CPoint m_last;
@@ -1608,6 +1821,10 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         // moments of their own: dropped, so that only the seed decides.
         if (msg.message == Vesk::PaintManager::TickMessage() ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
+            continue;
+        // So do the hide timer of the balloon and the tips and the loading
+        // window's animation timer: the storm sends its own.
+        if (msg.message == WM_TIMER && (msg.wParam == 10 || msg.wParam == 100))
             continue;
         if (pDialog && IsDialogWindow(pDialog->GetSafeHwnd(), msg.hwnd) && pDialog->PreTranslateMessage(&msg))
             continue;
@@ -1811,6 +2028,7 @@ Result Run(const Options& options)
           << " typed, " << result.spins << " spins, " << result.expiries << " countdowns), " << result.recreated
           << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced"
+          << ", " << result.transient << " on the transient windows"
           << (result.closedFromReport ? ", closed from a report" : "");
         say(s.str());
     }

@@ -48,6 +48,7 @@ struct Result {
     unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report
     unsigned replaced = 0;         // of those, the ones the storm went on after with a new dialog
     unsigned closedFromReport = 0; // 1 when the last phase's report closed the window and deleted the dialog
+    unsigned transient = 0;        // acts on the balloon, loading and tips windows that reached one
 };
 
 Result Run(const Options& options);

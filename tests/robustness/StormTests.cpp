@@ -71,6 +71,7 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.scrolls, 0u) << "seed " << seed;
         EXPECT_GT(r.recreated, 0u) << "seed " << seed;
         EXPECT_GT(r.repeats, 0u) << "seed " << seed << ": no long press repeated";
+        EXPECT_GT(r.transient, 0u) << "seed " << seed << ": nothing reached the transient windows";
         EXPECT_GT(r.typed, 0u) << "seed " << seed << ": nothing was typed into an edit";
         EXPECT_GT(r.spins, 0u) << "seed " << seed << ": no spin box stepped";
         EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";

@@ -234,21 +234,30 @@ std::wstring ScratchFolder()
     return folder + L"\\";
 }
 
-// The images of a folder: its PNG and GIF files.
-std::vector<std::wstring> ImageFiles(const std::wstring& folder)
+// The PNG and GIF files below a folder, named relative to it ("sub\\a.png").
+void ListSkinFiles(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& names)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + prefix + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (name != L"." && name != L"..")
+                ListSkinFiles(folder, prefix + name + L"\\", names);
+        } else if (name.size() > 4 && (name.compare(name.size() - 4, 4, L".png") == 0 ||
+                                       name.compare(name.size() - 4, 4, L".gif") == 0)) {
+            names.push_back(prefix + name);
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+}
+
+std::vector<std::wstring> SkinFiles(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
-    for (const wchar_t* pattern : { L"*.png", L"*.gif" }) {
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((folder + pattern).c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(found.cFileName);
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
+    ListSkinFiles(folder, L"", names);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -278,8 +287,9 @@ TEST(SkinTest, EveryDocumentedImageIsThereWithItsSizeAndFrames)
         if (row.Animation()) {
             Gdiplus::Bitmap gif((folder + row.file).c_str());
             EXPECT_EQ((UINT)row.frames, gif.GetFrameCount(&Gdiplus::FrameDimensionTime));
-            EXPECT_TRUE(std::all_of(image.argb.begin(), image.argb.end(), [](uint32_t p) { return (p >> 24) == 255; }))
-                << "an animation's frames are opaque";
+            EXPECT_TRUE(std::all_of(image.argb.begin(), image.argb.end(),
+                                    [](uint32_t p) { return (p >> 24) == 255 || (p >> 24) == 0; }))
+                << "an animation's pixels are opaque or clear";
         }
     }
 }
@@ -339,11 +349,16 @@ TEST(SkinTest, GeneratorWritesExactlyTheDocumentedImages)
     std::wstring root = ScratchFolder();
     std::wstring target = root + L"nested\\theme\\";  // neither folder exists yet
     ASSERT_EQ(RunSkingen(target), 0u);
-    std::vector<std::wstring> written = ImageFiles(target);
+    std::vector<std::wstring> written = SkinFiles(target);
     EXPECT_EQ(written, documented);
     for (const std::wstring& file : written) {
         EXPECT_EQ(ReadFileBytes(target + file), ReadFileBytes(SkinFolder() + file)) << Narrow(file);
         DeleteFileW((target + file).c_str());
+    }
+    for (const std::wstring& file : written) {
+        const size_t slash = file.find_last_of(L'\\');
+        if (slash != std::wstring::npos)
+            RemoveDirectoryW((target + file.substr(0, slash)).c_str());
     }
     RemoveDirectoryW(target.c_str());
     RemoveDirectoryW((root + L"nested").c_str());

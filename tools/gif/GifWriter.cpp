@@ -71,29 +71,33 @@ IndexedFrame IndexFrame(const std::vector<uint32_t>& argb)
     };
     std::vector<Sum> sums(slots.size());
     frame.pixels.resize(argb.size());
-    const uint8_t transparentSlot = (uint8_t)slots.size();
+    // The transparent colour comes first: the screen's background is index
+    // 0 (there is no global table), and decoders that restore a disposed
+    // frame to the background (Wine's GDI+ does) then restore it to clear
+    // rather than to an opaque colour.
+    const uint32_t first = anyTransparent ? 1 : 0;
     for (size_t i = 0; i < argb.size(); ++i) {
         uint32_t p = argb[i];
         if ((p >> 24) < kOpaqueAlpha) {
-            frame.pixels[i] = transparentSlot;
+            frame.pixels[i] = 0;
             continue;
         }
         uint32_t slot = slots[keyOf(p, shift)];
-        frame.pixels[i] = (uint8_t)slot;
+        frame.pixels[i] = (uint8_t)(slot + first);
         Sum& s = sums[slot];
         s.r += (p >> 16) & 0xFF;
         s.g += (p >> 8) & 0xFF;
         s.b += p & 0xFF;
         ++s.n;
     }
+    if (anyTransparent) {
+        frame.transparentIndex = 0;
+        frame.palette.push_back(0);
+    }
     for (const Sum& s : sums) {
         uint32_t r = (uint32_t)((s.r + s.n / 2) / s.n), g = (uint32_t)((s.g + s.n / 2) / s.n),
                  b = (uint32_t)((s.b + s.n / 2) / s.n);
         frame.palette.push_back((r << 16) | (g << 8) | b);
-    }
-    if (anyTransparent) {
-        frame.transparentIndex = transparentSlot;
-        frame.palette.push_back(0);
     }
     return frame;
 }

@@ -2,6 +2,7 @@
 // give it a row in the table at the end (and in docs/skin.md).
 #include "SkinImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Skin {
@@ -594,6 +595,92 @@ void DrawConnectPulse(Graphics& g, int frame, const RectF& box)
     g.FillEllipse(&dot, cx - 2.5f, cy - 2.5f, 5.0f, 5.0f);
 }
 
+// ---- Transient windows: the balloon tip and the loading window -----------
+
+// The balloon's background: a dark rounded panel with a crisp border, drawn
+// as a nine-piece frame with 6-px corners, so the radius stays inside them.
+constexpr ARGB kTipFill = 0xF21B1E24;  // Palette::Header, nearly opaque
+
+void DrawTipBackground(Graphics& g, int, const RectF& box)
+{
+    FillRoundRect(g, box, 4, kTipFill);
+    StrokeRoundRect(g, box, 4, Palette::Border);
+    HairlineH(g, 4, box.Width - 4, 1, WithAlpha(Palette::White, 12));
+}
+
+// The balloon's arrows, in its fill: pointing left, right and up.
+void DrawTipArrow(Graphics& g, const PointF (&points)[3])
+{
+    SolidBrush brush{Color(kTipFill)};
+    g.FillPolygon(&brush, points, 3);
+}
+
+void DrawTipArrowLeft(Graphics& g, int, const RectF& box)
+{
+    const PointF points[3] = {PointF(0, box.Height / 2), PointF(box.Width, 0), PointF(box.Width, box.Height)};
+    DrawTipArrow(g, points);
+}
+
+void DrawTipArrowRight(Graphics& g, int, const RectF& box)
+{
+    const PointF points[3] = {PointF(box.Width, box.Height / 2), PointF(0, box.Height), PointF(0, 0)};
+    DrawTipArrow(g, points);
+}
+
+void DrawTipArrowTop(Graphics& g, int, const RectF& box)
+{
+    const PointF points[3] = {PointF(box.Width / 2, 0), PointF(box.Width, box.Height), PointF(0, box.Height)};
+    DrawTipArrow(g, points);
+}
+
+// The loading window's close button. The window is a translucent white, so
+// the glyph is dark: grey, then darker on a light grey disc under the mouse
+// and a darker disc pressed; faint disabled.
+void DrawLoadingClose(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB grey = Shade(Palette::TextSecondary, -0.15f);
+    ARGB fill = 0, ink = grey;
+    switch (frame) {
+    case Hover:
+        fill = 0xFFE3E6EB;
+        ink = Palette::Header;
+        break;
+    case Pressed:
+        fill = 0xFFC9CED6;
+        ink = Palette::Window;
+        break;
+    case Disabled:
+        ink = WithAlpha(grey, 90);
+        break;
+    default:
+        break;
+    }
+    if (fill) {
+        SolidBrush brush{Color(fill)};
+        g.FillEllipse(&brush, RectF(0.5f, 0.5f, box.Width - 1, box.Height - 1));
+    }
+    DrawGlyph(g, Glyph::Cross, box, 7, ink, 1.4f);
+}
+
+// The loading animation, one of kLoadingFrames frames: a row of dots with a
+// swell of colour running through it from left to right.
+constexpr int kLoadingFrames = 18;
+constexpr int kLoadingDots = 9;
+
+void DrawLoadingFrame(Graphics& g, int frame, const RectF& box)
+{
+    const float spacing = 22, cy = box.Height / 2;
+    const float x0 = box.Width / 2 - spacing * (kLoadingDots - 1) / 2;
+    // The swell enters left of the first dot and leaves right of the last.
+    const float wave = -2.0f + (kLoadingDots + 3.0f) * (float)frame / kLoadingFrames;
+    for (int i = 0; i < kLoadingDots; ++i) {
+        const float t = std::max(0.0f, 1.0f - std::fabs(i - wave) / 2.0f);
+        const float r = 4.0f + 3.0f * t;
+        SolidBrush brush{Color(Mix(0xFFC3CEF2, Palette::Accent, t))};
+        g.FillEllipse(&brush, RectF(x0 + i * spacing - r, cy - r, 2 * r, 2 * r));
+    }
+}
+
 const SkinImage kImages[] = {
     // The sample host's own images.
     {L"bk_main.png", 960, 600, 1, DrawMainBackground},
@@ -633,6 +720,14 @@ const SkinImage kImages[] = {
     {L"img_photo_ring.png", 112, 56, 2, DrawPhotoRing},
     {L"img_banner_saved.png", 140, 32, 1, DrawSavedBanner},
     {L"anim_connect.gif", 12, 12, 8, DrawConnectPulse, true, 10},
+    // Transient windows: the balloon tip and the loading window.
+    {L"img_tip_bk.png", 24, 24, 1, DrawTipBackground},
+    {L"img_tip_arrow_left.png", 7, 12, 1, DrawTipArrowLeft},
+    {L"img_tip_arrow_right.png", 7, 12, 1, DrawTipArrowRight},
+    {L"img_tip_arrow_top.png", 12, 7, 1, DrawTipArrowTop},
+    {L"img_sys_close.png", 64, 16, 4, DrawLoadingClose},
+    {L"logo\\logo_loading.png", 40, 40, 1, DrawLogo},
+    {L"loading\\loading.gif", 232, 58, kLoadingFrames, DrawLoadingFrame, true, 4},
 };
 
 } // namespace

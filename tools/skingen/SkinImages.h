@@ -1,6 +1,6 @@
 #pragma once
 
-// The images of the default skin: one table entry per PNG file.
+// The images of the default skin: one table entry per PNG or GIF file.
 #include "SkinDraw.h"
 
 namespace Skin {
@@ -12,12 +12,14 @@ namespace Skin {
 using DrawFrame = void (*)(Gdiplus::Graphics& g, int frame, const Gdiplus::RectF& box);
 
 struct SkinImage {
-    const wchar_t* file;  // file name in the skins folder
+    const wchar_t* file;  // file name in the skins folder (may name a subfolder)
     int width;            // of the whole image, every frame side by side (an animation: of one frame)
     int height;
     int frames;           // frames of equal width, left to right (an animation: in time)
     DrawFrame draw;
-    bool animation = false;  // written as a looping GIF, every frame opaque and the whole picture
+    // Written as a looping GIF. GIF pixels are opaque or clear: what the draw
+    // code leaves transparent stays clear, soft edges are blended over white.
+    bool animation = false;
     int delayCs = 10;        // an animation's time per frame, in hundredths of a second
 };
 

@@ -1,4 +1,4 @@
-// vesk_skingen: writes the default skin as PNG files.
+// vesk_skingen: writes the default skin as PNG files (animations as GIFs).
 //
 //   vesk_skingen [FOLDER]
 //
@@ -93,7 +93,15 @@ bool Downsample(Bitmap& big, Bitmap& out, int scale)
     return true;
 }
 
-// The frames of a strip (each image.width wide) as a looping GIF.
+// The folder part of a path (up to its last separator) exists afterwards.
+bool MakeParentFolders(const std::wstring& path)
+{
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos || MakeFolders(path.substr(0, slash + 1));
+}
+
+// The frames of a strip (each image.width wide) as a looping GIF: clear
+// pixels stay clear, the rest is blended over white and made opaque.
 bool SaveAnimation(Bitmap& strip, const Skin::SkinImage& image, const std::wstring& path)
 {
     const int w = image.width, h = image.height;
@@ -108,7 +116,16 @@ bool SaveAnimation(Bitmap& strip, const Skin::SkinImage& image, const std::wstri
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) +
                                                                     (ptrdiff_t)y * data.Stride) + f * w;
-            std::copy(row, row + w, frames[f].argb.begin() + (size_t)y * w);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x], a = p >> 24;
+                uint32_t pixel = 0;
+                if (a != 0) {
+                    pixel = 0xFF000000u;
+                    for (int shift : {16, 8, 0})
+                        pixel |= ((((p >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255) << shift;
+                }
+                frames[f].argb[(size_t)y * w + x] = pixel;
+            }
         }
     }
     strip.UnlockBits(&data);
@@ -149,7 +166,7 @@ bool RenderImage(const Skin::SkinImage& image, const std::wstring& path)
         }
     }
     Bitmap out(stripWidth, image.height, PixelFormat32bppARGB);
-    if (out.GetLastStatus() != Ok || !Downsample(big, out, scale))
+    if (out.GetLastStatus() != Ok || !Downsample(big, out, scale) || !MakeParentFolders(path))
         return false;
     return image.animation ? SaveAnimation(out, image, path) : Skin::SavePng(out, path);
 }
