@@ -121,7 +121,7 @@ int PageTab::OnControlLButtonUp(unsigned int, CPoint pt)
     m_bDown = 0;
     // Last: the parent selects the page, which repaints this tab among others.
     if (bClick && m_pParent)
-        m_pParent->OnBaseMessage(m_uID, 2, (unsigned int)m_nIndex, 0);
+        m_pParent->OnBaseMessage(m_uID, kCodeClick, (unsigned int)m_nIndex, 0);
     return bClick ? 1 : 0;
 }
 

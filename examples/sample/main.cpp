@@ -10,6 +10,7 @@
 //                                        keyboard tips, saves a PNG of it,
 //                                        and one of the loading window beside
 //                                        it (FILE-loading.png), and exits
+#include "MessageLoop.h"
 #include "SampleDialog.h"
 
 #include <shellapi.h>
@@ -201,8 +202,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         dialog.BringToTop();
 
         if (screenshot.empty()) {
-            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT).
-            Manager::MessageLoop();
+            // Until the window is destroyed (its PostNcDestroy posts WM_QUIT),
+            // with the window's pre-translation: Tab and tooltips.
+            Sample::RunMessageLoop(dialog);
         } else {
             PumpFor(300);
             dialog.ShowDemoTips();

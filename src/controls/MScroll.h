@@ -10,9 +10,9 @@ namespace Vesk {
 // page clicks) and skin drawing.
 //
 // A bar reports only what the user does: a thumb drag or a page click sends
-// its parent OnBaseMessage(id, 8, new position, 0). Setting values from code
-// is never reported, and none of the setters repaints; their callers ask for
-// the repaint.
+// its parent OnBaseMessage(id, kCodePosition, new position, 0). Setting
+// values from code is never reported, and none of the setters repaints;
+// their callers ask for the repaint.
 //
 // A bar is inactive (not scrollable) while its page is not smaller than its
 // range: it then ignores the mouse and draws only what lies beneath it.

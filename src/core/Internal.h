@@ -52,6 +52,26 @@ VESK_API void InjectBadAllocForTesting(FailurePoint where);
 // Throws std::bad_alloc once, when a test injected a failure here.
 void ThrowIfInjected(FailurePoint where);
 
+// Values the multimedia timer's thread reads while the window's thread may
+// change them (the paint manager's window and timer id): read and written
+// whole, with the processor's atomic operations.
+inline unsigned int LoadShared(unsigned int& v)
+{
+    return (unsigned int)InterlockedCompareExchange(reinterpret_cast<volatile LONG*>(&v), 0, 0);
+}
+inline void StoreShared(unsigned int& v, unsigned int value)
+{
+    InterlockedExchange(reinterpret_cast<volatile LONG*>(&v), (LONG)value);
+}
+inline HWND LoadShared(HWND& v)
+{
+    return static_cast<HWND>(InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&v), nullptr, nullptr));
+}
+inline void StoreShared(HWND& v, HWND value)
+{
+    InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&v), value);
+}
+
 // Image strips are cut into at least one frame: a count below 1 counts as 1.
 inline int FrameCount(int nCount)
 {

@@ -47,19 +47,46 @@ struct Registry {
 
 Registry g_registry;
 
-// The resolution bookkeeping has a lock of its own, which the callback never
-// takes for its look-ups; only a KillTimer made from inside OnMTimer reaches it.
+using Vesk::ScopedLock;
+
+// The resolution bookkeeping has a lock of its own. Whoever raises the
+// resolution holds it while calling WINMM, and WINMM may hold a lock of its
+// own while it runs our callback on the timer thread: so a kill made from
+// inside OnMTimer must never wait for this lock. Releases are counted first
+// and applied by whoever holds (or next takes) the lock.
 struct Resolution {
     CRITICAL_SECTION cs;
-    int nTimers = 0;   // started timers that hold the resolution
-    UINT uInUse = 0;   // what timeBeginPeriod was given; 0 while not raised
+    int nTimers = 0;           // started timers that hold the resolution
+    UINT uInUse = 0;           // what timeBeginPeriod was given; 0 while not raised
+    volatile LONG nPending = 0;  // releases not applied yet
 
     Resolution() { InitializeCriticalSection(&cs); }
 };
 
 Resolution g_resolution;
 
-using Vesk::ScopedLock;
+// Under the lock: the releases counted so far; the last timer's returns the
+// resolution.
+void ApplyReleases()
+{
+    for (LONG n = InterlockedExchange(&g_resolution.nPending, 0); n > 0; --n) {
+        if (g_resolution.nTimers > 0 && --g_resolution.nTimers == 0 && g_resolution.uInUse != 0) {
+            timeEndPeriod(g_resolution.uInUse);
+            g_resolution.uInUse = 0;
+        }
+    }
+}
+
+// Applies the counted releases unless another thread holds the lock, which
+// then applies them itself when it leaves (the count is raised before the
+// lock is tried, so none is missed). Never waits.
+void DrainReleases()
+{
+    while (g_resolution.nPending > 0 && TryEnterCriticalSection(&g_resolution.cs)) {
+        ApplyReleases();
+        LeaveCriticalSection(&g_resolution.cs);
+    }
+}
 
 bool SameName(const Vesk::CString& a, const Vesk::CString& b)
 {
@@ -71,15 +98,10 @@ bool IsLive(const CMTimer* p)
     return std::find(g_vecMTimer.begin(), g_vecMTimer.end(), p) != g_vecMTimer.end();
 }
 
-// The resolution is raised while any instance has a running timer and
-// returned when the last one stops, so the begin and end calls always pair up
-// across instances: one timeBeginPeriod when the count leaves 0, one
-// timeEndPeriod with the same value when it comes back to 0. The capabilities
-// are read only until the first successful query (m_bIsTmierOK); after that
-// m_uAccuracy is reused, also for raising the resolution again later.
-UINT HoldResolution()
+// HoldResolution's work, under the lock.
+UINT HoldResolutionLocked()
 {
-    ScopedLock lock(g_resolution.cs);
+    ApplyReleases();
     if (!CMTimer::m_bIsTmierOK) {
         TIMECAPS caps = {};
         if (timeGetDevCaps(&caps, sizeof(caps)) == TIMERR_NOERROR) {
@@ -98,13 +120,27 @@ UINT HoldResolution()
     return CMTimer::m_uAccuracy;
 }
 
+// The resolution is raised while any instance has a running timer and
+// returned when the last one stops, so the begin and end calls always pair up
+// across instances: one timeBeginPeriod when the count leaves 0, one
+// timeEndPeriod with the same value when it comes back to 0. The capabilities
+// are read only until the first successful query (m_bIsTmierOK); after that
+// m_uAccuracy is reused, also for raising the resolution again later.
+UINT HoldResolution()
+{
+    UINT uResolution;
+    {
+        ScopedLock lock(g_resolution.cs);
+        uResolution = HoldResolutionLocked();
+    }
+    DrainReleases();
+    return uResolution;
+}
+
 void ReleaseResolution()
 {
-    ScopedLock lock(g_resolution.cs);
-    if (g_resolution.nTimers > 0 && --g_resolution.nTimers == 0 && g_resolution.uInUse != 0) {
-        timeEndPeriod(g_resolution.uInUse);
-        g_resolution.uInUse = 0;
-    }
+    InterlockedIncrement(&g_resolution.nPending);
+    DrainReleases();
 }
 
 // Stops a started timer. TIME_KILL_SYNCHRONOUS makes the service itself wait
@@ -361,8 +397,24 @@ namespace Vesk {
 namespace Internal {
 UINT TimerResolutionInUseForTesting()
 {
-    ScopedLock lock(g_resolution.cs);
-    return g_resolution.uInUse;
+    UINT uInUse;
+    {
+        ScopedLock lock(g_resolution.cs);
+        ApplyReleases();
+        uInUse = g_resolution.uInUse;
+    }
+    DrainReleases();
+    return uInUse;
+}
+
+void LockTimerResolutionForTesting(int bLock)
+{
+    if (bLock) {
+        EnterCriticalSection(&g_resolution.cs);
+        return;
+    }
+    LeaveCriticalSection(&g_resolution.cs);
+    DrainReleases();
 }
 } // namespace Internal
 } // namespace Vesk

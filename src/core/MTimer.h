@@ -26,9 +26,11 @@ struct MTimerInfo {
 // lock, which is never held while OnMTimer runs, so an override may call any
 // member, including KillTimer for its own timer. KillTimer does not return
 // while a callback of the killed timer is still running on another thread, so
-// after it the caller may free whatever the callback touches. Do not call
-// KillTimer while holding a lock that your OnMTimer takes: it waits for that
-// callback to finish.
+// after it the caller may free whatever the callback touches. Two ways to
+// deadlock follow, both in the caller's hands: do not call KillTimer while
+// holding a lock that your OnMTimer takes, and do not let OnMTimer send (as
+// SendMessage does) to the thread that may be killing the timer: either
+// waits for the other. Post instead, as the paint manager does.
 //
 // Lifetime: the destructor is not virtual and the notifications are virtual.
 // A derived class must stop its timers (KillTimer()) first thing in its own
@@ -98,5 +100,9 @@ namespace Internal {
 // Read-only view for tests: the resolution (ms) currently requested from the
 // system with timeBeginPeriod on behalf of running timers; 0 when none is.
 VESK_API UINT TimerResolutionInUseForTesting();
+// Test hook (not for hosts): holds (1) or gives back (0) the lock that the
+// thread raising the resolution holds while it calls WINMM, as that thread
+// would.
+VESK_API void LockTimerResolutionForTesting(int bLock);
 } // namespace Internal
 } // namespace Vesk

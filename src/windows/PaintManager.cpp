@@ -8,6 +8,7 @@
 
 #include "controls/ControlList.h"
 #include "controls/MControl.h"
+#include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/PhaseClock.h"
 #include "windows/ControlFactory.h"
@@ -115,7 +116,7 @@ void PaintManager::Init(HWND hWnd, MWindow* pWindow)
         if (m_hPaintDC && m_hWnd)
             ReleaseDC(m_hWnd, m_hPaintDC);
         m_Picture.Release();
-        m_hWnd = hWnd;
+        Internal::StoreShared(m_hWnd, hWnd);
         m_hPaintDC = GetDC(hWnd);
     }
     m_pWindow = pWindow;
@@ -169,7 +170,7 @@ void PaintManager::DestroyData()
     if (m_hToolTip && IsWindow(m_hToolTip))
         DestroyWindow(m_hToolTip);
     m_hToolTip = nullptr;
-    m_hWnd = nullptr;
+    Internal::StoreShared(m_hWnd, (HWND) nullptr);
     m_bMouseTracking = m_bLButtonDown = m_bCaptured = m_bDragArmed = 0;
 }
 
@@ -419,17 +420,23 @@ void PaintManager::SetBackMode(enumBackMode nMode, int nValue)
     m_nBackValue = nValue;
 }
 
-void PaintManager::DrawControl(HDC& hdc, CRect rcPaint)
+template <class Visit>
+void PaintManager::VisitDrawOrder(Visit&& visit)
 {
-    // By index: a control's drawing cannot invalidate the walk.
     {
         ScopedLock lock(m_csArea);
         for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
-            m_vecAreaControls[i]->Draw(hdc, rcPaint);
+            visit(m_vecAreaControls[i]);
     }
     ScopedLock lock(m_csControls);
     for (size_t i = 0; i < m_vecControls.size(); ++i)
-        m_vecControls[i]->Draw(hdc, rcPaint);
+        visit(m_vecControls[i]);
+}
+
+void PaintManager::DrawControl(HDC& hdc, CRect rcPaint)
+{
+    // By index: a control's drawing cannot invalidate the walk.
+    VisitDrawOrder([&](MControl* pControl) { pControl->Draw(hdc, rcPaint); });
 }
 
 void PaintManager::DrawBackImage(Gdiplus::Graphics& graphics, CRect rcClient)
@@ -538,16 +545,8 @@ bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int
 CRect PaintManager::BackgroundArea(const CRect& rcDraw)
 {
     CRect rcFill = rcDraw;
-    if (rcDraw.IsRectEmpty())
-        return rcFill;
-    {
-        ScopedLock lock(m_csArea);
-        for (size_t i = 0; i < m_vecAreaControls.size(); ++i)
-            m_vecAreaControls[i]->AddDrawnArea(rcDraw, rcFill);
-    }
-    ScopedLock lock(m_csControls);
-    for (size_t i = 0; i < m_vecControls.size(); ++i)
-        m_vecControls[i]->AddDrawnArea(rcDraw, rcFill);
+    if (!rcDraw.IsRectEmpty())
+        VisitDrawOrder([&](MControl* pControl) { pControl->AddDrawnArea(rcDraw, rcFill); });
     return rcFill;
 }
 

@@ -358,6 +358,10 @@ private:
     // over everything, and the picture to the window.
     Internal::Background BackgroundOf() const;
     CRect BackgroundArea(const CRect& rcDraw);
+    // Every control in drawing order (area controls, then controls), each
+    // list under its lock and by index.
+    template <class Visit>
+    void VisitDrawOrder(Visit&& visit);
     void DrawMessage(HDC hdc);
     void Present(HDC hWndDC, const CRect& rcDirty);
     // Brings the kept picture up to date inside rcDirty (client coordinates)

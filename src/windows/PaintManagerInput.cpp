@@ -427,16 +427,18 @@ UINT PaintManager::TickMessage()
 void PaintManager::OnMTimer(unsigned int uTimerID)
 {
     Internal::ThrowIfInjected(Internal::kFailTimerCall);
-    if (uTimerID == 0 || uTimerID != m_uMTimerID)
+    // The window's thread changes both while the timer runs (a second
+    // SetMTimer, the window going): each is read whole.
+    if (uTimerID == 0 || uTimerID != Internal::LoadShared(m_uMTimerID))
         return;
-    HWND hWnd = m_hWnd;
+    HWND hWnd = Internal::LoadShared(m_hWnd);
     if (!hWnd)
         return;
     if (m_bTicksIdle) {
         // Idle for long enough: the window thread is asked, once, to stop
         // the timer until something happens.
         const LONG nIdle = InterlockedIncrement(&m_nIdleTicks);
-        if ((ULONGLONG)nIdle * m_uMTimerPeriod >= kParkAfterMs &&
+        if ((ULONGLONG)nIdle * Internal::LoadShared(m_uMTimerPeriod) >= kParkAfterMs &&
             InterlockedCompareExchange(&m_bParkPosted, 1, 0) == 0 &&
             !::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, kParkRequest))
             InterlockedExchange(&m_bParkPosted, 0);
@@ -493,7 +495,7 @@ void PaintManager::WakeTicks()
     m_bMTimerParked = false;
     if (m_bInit && m_uMTimerPeriod != 0) {
         const int nID = CMTimer::SetTimer(m_uMTimerPeriod, CString(), 0);
-        m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+        Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
     }
 }
 
@@ -510,24 +512,24 @@ void PaintManager::SetMTimer(unsigned int uElapse)
     // A second call replaces the timer rather than leaving the first ticking.
     if (m_uMTimerID != 0) {
         const unsigned int uOld = m_uMTimerID;
-        m_uMTimerID = 0;
+        Internal::StoreShared(m_uMTimerID, 0u);
         CMTimer::KillTimer(uOld);
     }
     // A tick left queued on a window that has gone would otherwise block
     // every later one.
     InterlockedExchange(&m_bTickPending, 0);
     m_bMTimerParked = false;
-    m_uMTimerPeriod = uElapse;
+    Internal::StoreShared(m_uMTimerPeriod, uElapse);
     InterlockedExchange(&m_bParkPosted, 0);
     WakeTicks();
     const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
-    m_uMTimerID = nID > 0 ? (unsigned int)nID : 0;
+    Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
 }
 
 void PaintManager::KillMTimer(unsigned int uTimerID)
 {
     if (uTimerID != 0 && uTimerID == m_uMTimerID) {
-        m_uMTimerID = 0;  // a tick still queued for it is dropped
+        Internal::StoreShared(m_uMTimerID, 0u);  // a tick still queued for it is dropped
         m_bMTimerParked = false;
     }
     CMTimer::KillTimer(uTimerID);
@@ -535,7 +537,7 @@ void PaintManager::KillMTimer(unsigned int uTimerID)
 
 void PaintManager::KillMTimer()
 {
-    m_uMTimerID = 0;
+    Internal::StoreShared(m_uMTimerID, 0u);
     m_bMTimerParked = false;
     CMTimer::KillTimer();
 }

@@ -208,8 +208,8 @@ TEST_F(PushButtonTest, ReportsPressThenClickOnlyWhenPressAndReleaseAreInside)
         int endState;
     };
     const Gesture gestures[] = {
-        { "inside, inside", CPoint(60, 60), CPoint(70, 70), { 1, 2 }, 1 },
-        { "inside, dragged out", CPoint(60, 60), CPoint(200, 200), { 1 }, 0 },
+        { "inside, inside", CPoint(60, 60), CPoint(70, 70), { Vesk::kCodePress, Vesk::kCodeClick }, 1 },
+        { "inside, dragged out", CPoint(60, 60), CPoint(200, 200), { Vesk::kCodePress }, 0 },
         { "outside, released inside", CPoint(200, 200), CPoint(70, 70), {}, 1 },
     };
     for (const Kind& kind : Reporting())
@@ -308,7 +308,7 @@ TEST_F(PushButtonTest, TheHandShowsOverAButtonAndMovesDoNotChangeAPressedOne)
     Move(300, 200);
     EXPECT_EQ(0, t->State());
     EXPECT_EQ(Cursor(IDC_CROSS), GetCursor());
-    EXPECT_EQ((std::vector<unsigned>{ 1, 2 }), dlg.Codes(3));
+    EXPECT_EQ((std::vector<unsigned>{ Vesk::kCodePress, Vesk::kCodeClick }), dlg.Codes(3));
 }
 
 // ---- drawing ----------------------------------------------------------------
@@ -539,14 +539,15 @@ TEST_F(PushButtonTest, LongPressRepeatsAfterMoreThan300Milliseconds)
             g_now = start + t;
             const size_t before = dlg.reports.size();
             EXPECT_EQ(1, b->OnTimer());
-            if (dlg.reports.size() > before && dlg.reports.back().code == 32)
+            if (dlg.reports.size() > before && dlg.reports.back().code == Vesk::kCodeRepeat)
                 repeats.push_back(t);
         }
         EXPECT_EQ((std::vector<DWORD>{ 400, 800 }), repeats) << "300 ms exactly is not enough";
         Up(30, 30);
         EXPECT_EQ(0, b->Running());
         EXPECT_EQ(0, b->OnTimer()) << "released: no more ticks";
-        EXPECT_EQ((std::vector<unsigned>{ 1, 32, 32, 2 }), dlg.Codes(11));
+        EXPECT_EQ((std::vector<unsigned>{ Vesk::kCodePress, Vesk::kCodeRepeat, Vesk::kCodeRepeat, Vesk::kCodeClick }),
+              dlg.Codes(11));
     }
 }
 
@@ -597,7 +598,7 @@ TEST_F(PushButtonTest, AHeldLongPressButtonRepeatsUntilThePressEnds)
         bool alive = true;
         if (c.end == kDeleted)
             dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-                if (r.id == id && r.code == 32 && dlg.Count(id, 32) == 2) {
+                if (r.id == id && r.code == Vesk::kCodeRepeat && dlg.Count(id, Vesk::kCodeRepeat) == 2) {
                     Remove(b);
                     alive = false;
                 }
@@ -607,14 +608,14 @@ TEST_F(PushButtonTest, AHeldLongPressButtonRepeatsUntilThePressEnds)
         VeskTest::MoveMouse(hwnd, 40, 40);
         VeskTest::PumpFor(100);  // the ticking timer never lets the queue go idle
         VeskTest::MouseDown(hwnd, 40, 40);
-        ASSERT_TRUE(VeskTest::PumpUntil([&] { return dlg.Count(id, 32) >= 2; }, 5000)) << "repeats while held";
-        EXPECT_EQ(1, dlg.Count(id, 1));
+        ASSERT_TRUE(VeskTest::PumpUntil([&] { return dlg.Count(id, Vesk::kCodeRepeat) >= 2; }, 5000)) << "repeats while held";
+        EXPECT_EQ(1, dlg.Count(id, Vesk::kCodePress));
 
         HWND thief = nullptr;
         switch (c.end) {
         case kRelease:
             VeskTest::MouseUp(hwnd, 40, 40);
-            VeskTest::PumpUntil([&] { return dlg.Count(id, 2) == 1; }, 2000);
+            VeskTest::PumpUntil([&] { return dlg.Count(id, Vesk::kCodeClick) == 1; }, 2000);
             break;
         case kCaptureLost:
             thief = VeskTest::MakePlainWindow(L"PushCaptureThief", DefWindowProcW, nullptr, WS_POPUP, 10, 10);
@@ -632,10 +633,10 @@ TEST_F(PushButtonTest, AHeldLongPressButtonRepeatsUntilThePressEnds)
         case kDeleted:
             break;  // the report handler deleted it
         }
-        const int repeats = dlg.Count(id, 32);
+        const int repeats = dlg.Count(id, Vesk::kCodeRepeat);
         VeskTest::PumpFor(800);
-        EXPECT_EQ(repeats, dlg.Count(id, 32)) << "no repeat after the press ended";
-        EXPECT_EQ(c.end == kRelease ? 1 : 0, dlg.Count(id, 2));
+        EXPECT_EQ(repeats, dlg.Count(id, Vesk::kCodeRepeat)) << "no repeat after the press ended";
+        EXPECT_EQ(c.end == kRelease ? 1 : 0, dlg.Count(id, Vesk::kCodeClick));
         EXPECT_EQ(c.endState >= 0, alive);
         if (alive) {
             EXPECT_EQ(c.endState, b->State());
@@ -773,7 +774,7 @@ TEST_F(PushButtonTest, BadInputIsNeutral)
         Down(pt.x, pt.y);
         Up(pt.x, pt.y);
     }
-    EXPECT_EQ((std::vector<unsigned>{ 1, 2 }), dlg.Codes(32));
+    EXPECT_EQ((std::vector<unsigned>{ Vesk::kCodePress, Vesk::kCodeClick }), dlg.Codes(32));
     for (unsigned id : { 33u, 34u, 37u }) {
         EXPECT_TRUE(dlg.Codes(id).empty()) << id;
     }

@@ -113,7 +113,7 @@ TEST_F(StatusButtonTest, CountdownShowsTheSecondsLeftAndClicksOnceAtTheEnd)
         dlg.Tick();
         Capture();
         EXPECT_EQ(references[i]->Picture().argb, timer->Picture().argb);
-        EXPECT_EQ(steps[i].clicks, dlg.Count(11, 2));
+        EXPECT_EQ(steps[i].clicks, dlg.Count(11, kCodeClick));
         EXPECT_EQ(steps[i].clicks ? 0 : 1, timer->Running());
     }
     VeskTest::SavePng(Capture(), VeskTest::ArtifactPath(L"timer_button_references.png"));
@@ -142,7 +142,7 @@ TEST_F(StatusButtonTest, AClickEndsTheCountdownSoOnlyOneClickIsReported)
     EXPECT_EQ(0, timer->Running());
     g_now = start + 11000;
     dlg.Tick(3);
-    EXPECT_EQ(1, dlg.Count(12, 2)) << "no expiry after the click";
+    EXPECT_EQ(1, dlg.Count(12, kCodeClick)) << "no expiry after the click";
     Timer* plain = Reference(L"OK", 50);
     Capture();
     EXPECT_EQ(plain->Picture().argb, timer->Picture().argb) << "the title without seconds";
@@ -171,7 +171,7 @@ TEST_F(StatusButtonTest, HostsMayRestartOrDeleteTheButtonFromItsClick)
         timer->AddMTimer();
         bool deleted = false;
         dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-            if (r.id != 13 || r.code != 2 || dlg.Count(13, 2) > 1)
+            if (r.id != 13 || r.code != kCodeClick || dlg.Count(13, kCodeClick) > 1)
                 return 0;
             if (c.action == kRestart) {
                 timer->SetRun(1);
@@ -191,7 +191,7 @@ TEST_F(StatusButtonTest, HostsMayRestartOrDeleteTheButtonFromItsClick)
             VeskTest::SendMove(hwnd, 20, 20);
             VeskTest::SendClick(hwnd, 20, 20);
         }
-        EXPECT_EQ(1, dlg.Count(13, 2));
+        EXPECT_EQ(1, dlg.Count(13, kCodeClick));
         EXPECT_EQ(c.action == kDelete, deleted);
         if (c.action == kRestart) {
             EXPECT_EQ(1, timer->Running()) << "counting again";
@@ -200,7 +200,7 @@ TEST_F(StatusButtonTest, HostsMayRestartOrDeleteTheButtonFromItsClick)
             EXPECT_EQ(counting->Picture().argb, timer->Picture().argb);
             g_now += 10001;
             dlg.Tick(2);
-            EXPECT_EQ(2, dlg.Count(13, 2)) << "the restarted countdown clicks once";
+            EXPECT_EQ(2, dlg.Count(13, kCodeClick)) << "the restarted countdown clicks once";
             EXPECT_EQ(0, timer->Running());
             dlg.Manager().RemoveControl(timer);
         } else {
@@ -231,7 +231,7 @@ TEST_F(StatusButtonTest, DisabledTimerButtonsStartNothingButFinishACountdown)
     EXPECT_EQ(1, timer->SetRun(0)) << "disabled: still running";
     g_now = start + 10001;
     dlg.Tick();
-    EXPECT_EQ(1, dlg.Count(14, 2)) << "the countdown goes on while disabled";
+    EXPECT_EQ(1, dlg.Count(14, kCodeClick)) << "the countdown goes on while disabled";
 
     // The dotted focus frame.
     timer->SetEnabled(1);

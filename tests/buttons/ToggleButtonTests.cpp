@@ -239,7 +239,7 @@ TEST_F(ToggleFixture, ClickingACheckButtonTogglesItAndReportsTheClick)
         ClickOn(c.control);
         EXPECT_EQ(0, c.check());
         EXPECT_EQ(1, c.state());
-        EXPECT_EQ(2, dlg.Count(id, 2));
+        EXPECT_EQ(2, dlg.Count(id, Vesk::kCodeClick));
 
         // Dragged out before the release: no click.
         Press(inside);
@@ -248,7 +248,7 @@ TEST_F(ToggleFixture, ClickingACheckButtonTogglesItAndReportsTheClick)
         Release(CPoint(300, 200));
         EXPECT_EQ(0, c.check());
         EXPECT_EQ(0, c.state());
-        EXPECT_EQ(2, dlg.Count(id, 2));
+        EXPECT_EQ(2, dlg.Count(id, Vesk::kCodeClick));
         Rest();
     }
 }
@@ -295,7 +295,7 @@ TEST_F(ToggleFixture, RadioButtonsOnTheDialogFormAGroupByClassAndExactName)
     EXPECT_EQ(Rgb(kEight[4]), FrameAt(shot, other));
 
     ClickOn(b);
-    EXPECT_EQ(2, dlg.Count(12, 2)) << "a checked radio reports its click again";
+    EXPECT_EQ(2, dlg.Count(12, Vesk::kCodeClick)) << "a checked radio reports its click again";
     EXPECT_EQ(1, b->GetCheck());
     EXPECT_EQ(2u, dlg.reports.size());
 }
@@ -343,7 +343,7 @@ TEST_F(ToggleFixture, GroupsAmongAParentControlsChildrenSparesDisabledSelectButt
     EXPECT_EQ(0, r2->GetCheck()) << "a radio reset reaches disabled members";
     EXPECT_EQ(3, r2->State()) << "which keep the disabled look";
     EXPECT_EQ(1, outside->GetCheck()) << "another parent, another group";
-    EXPECT_EQ(std::vector<unsigned>{ 2 }, dlg.Codes(33));
+    EXPECT_EQ(std::vector<unsigned>{ Vesk::kCodeClick }, dlg.Codes(33));
 
     ClickOn(s4);
     EXPECT_EQ(1, s4->GetCheck());
@@ -352,7 +352,7 @@ TEST_F(ToggleFixture, GroupsAmongAParentControlsChildrenSparesDisabledSelectButt
     EXPECT_EQ(0, s1->State());
     EXPECT_EQ(1, s2->GetCheck()) << "a select reset spares disabled members";
     EXPECT_EQ(1, s3->GetCheck()) << "and hidden ones";
-    EXPECT_EQ(std::vector<unsigned>{ 2 }, dlg.Codes(37));
+    EXPECT_EQ(std::vector<unsigned>{ Vesk::kCodeClick }, dlg.Codes(37));
     EXPECT_EQ(2u, dlg.reports.size());
 
     Pixels shot = VeskTest::CaptureClient(h);
@@ -724,7 +724,7 @@ TEST_F(ToggleFixture, TheHostMayDeleteAButtonFromItsClickReport)
     for (MControl* p : victims) {
         const unsigned id = p->GetControlID();
         ClickOn(p);
-        EXPECT_EQ(1, dlg.Count(id, 2));
+        EXPECT_EQ(1, dlg.Count(id, Vesk::kCodeClick));
         EXPECT_EQ(nullptr, dlg.Manager().GetControl(id));
     }
     EXPECT_EQ(0, sibling->GetCheck()) << "the group was reset before the report";

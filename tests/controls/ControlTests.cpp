@@ -237,7 +237,7 @@ TEST_F(ControlFixture, DoubleClickIsASecondPressUnlessTheControlAsksForIt)
     root.OnLButtonDblClk(MK_LBUTTON, CPoint(6, 7));
     EXPECT_EQ(Log({ "dbl:10@6,7" }), g_log);
     ASSERT_EQ(1u, owner.reports.size());
-    EXPECT_EQ(3u, owner.reports[0].code);
+    EXPECT_EQ((unsigned)Vesk::kCodeDoubleClick, owner.reports[0].code);
     EXPECT_EQ((unsigned)MK_LBUTTON, owner.reports[0].wParam);
 
     // Through a hot child that does not take double clicks: a second press.
@@ -287,7 +287,7 @@ TEST_F(ControlFixture, KeysDescendThroughFocusedChildrenAndShortcutsWork)
     EXPECT_EQ(1, root.OnKeyDown('S', 1, 17));
     ASSERT_FALSE(owner.reports.empty());
     EXPECT_EQ(13u, owner.reports.back().id);
-    EXPECT_EQ(14u, owner.reports.back().code);
+    EXPECT_EQ((unsigned)Vesk::kCodeKey, owner.reports.back().code);
     EXPECT_EQ((unsigned)'S', owner.reports.back().wParam);
     EXPECT_EQ(17, owner.reports.back().lParam);
 

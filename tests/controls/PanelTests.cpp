@@ -42,7 +42,7 @@ protected:
     {
         if (!m_rcControl.PtInRect(pt))
             return 0;
-        SendMessageW(2, 0x1234, 0x5678);  // last: the host may delete us
+        SendMessageW(kCodeClick, 0x1234, 0x5678);  // last: the host may delete us
         return 1;
     }
 };
@@ -153,7 +153,7 @@ TEST(Panel, ScrolledContentIsHitAtContentCoordinates)
     Drag(h, 307, 20, 70);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(1u, dlg.reports[0].id);
-    EXPECT_EQ(8u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodePosition, dlg.reports[0].code);
     EXPECT_EQ(250u, dlg.reports[0].wParam);
     EXPECT_EQ(0, dlg.reports[0].lParam);
     EXPECT_EQ(250, vbar->GetScrollCurrentPos());
@@ -166,7 +166,7 @@ TEST(Panel, ScrolledContentIsHitAtContentCoordinates)
     EXPECT_TRUE(b->downs.empty());
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(20u, dlg.reports[0].id);
-    EXPECT_EQ(2u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodeClick, dlg.reports[0].code);
     EXPECT_EQ(0x1234u, dlg.reports[0].wParam);
     EXPECT_EQ(0x5678, dlg.reports[0].lParam);
 
@@ -197,7 +197,7 @@ TEST(Panel, ReportsClimbUnchangedThroughNestedPanels)
     VeskTest::SendClick(dlg.Handle(), 60, 60);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(31u, dlg.reports[0].id);
-    EXPECT_EQ(2u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodeClick, dlg.reports[0].code);
     EXPECT_EQ(0x1234u, dlg.reports[0].wParam);
     EXPECT_EQ(0x5678, dlg.reports[0].lParam);
 
@@ -373,7 +373,7 @@ TEST(Panel, EnabledStateReachesBarsAndChildren)
     for (MControl* p : all)
         EXPECT_EQ(1, p->IsEnabled()) << p->GetControlID();
     VeskTest::SendClick(dlg.Handle(), 307, 180);
-    EXPECT_EQ(1, dlg.Count(1, 8));
+    EXPECT_EQ(1, dlg.Count(1, kCodePosition));
     dlg.Close();
 }
 
@@ -762,7 +762,7 @@ TEST(Panel, PressedChildGetsItsReleaseThroughThePanel)
         VeskTest::SendUp(h, 150, 150);
         EXPECT_EQ(0, button->State()) << c.name;
         // No click from the press that ended outside.
-        EXPECT_EQ(c.doubleClick ? 1 : 0, dlg.Count(31, 2)) << c.name;
+        EXPECT_EQ(c.doubleClick ? 1 : 0, dlg.Count(31, kCodeClick)) << c.name;
         dlg.Close();
     }
 }

@@ -288,7 +288,7 @@ TEST(ScrollBar, DragAndPageClicksInADialog)
     VeskTest::SendMove(h, 25, 100, MK_LBUTTON);
     ASSERT_EQ(1u, dlg.reports.size());
     EXPECT_EQ(50u, dlg.reports[0].id);
-    EXPECT_EQ(8u, dlg.reports[0].code);
+    EXPECT_EQ((unsigned)kCodePosition, dlg.reports[0].code);
     EXPECT_EQ(250u, dlg.reports[0].wParam);
     EXPECT_EQ(0, dlg.reports[0].lParam);
     EXPECT_EQ(1, changing);
@@ -350,7 +350,7 @@ TEST(ScrollBar, HostMayDeleteTheBarWhileItReports)
     ASSERT_TRUE(dlg.Open(200, 320));
     VBar* bar = dlg.Add(new VBar(&dlg, 50, CRect(20, 0, 32, 300)));
     dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) {
-        if (r.code == 8 && bar) {
+        if (r.code == kCodePosition && bar) {
             dlg.Manager().RemoveControl(bar);
             bar = nullptr;
         }
@@ -358,10 +358,10 @@ TEST(ScrollBar, HostMayDeleteTheBarWhileItReports)
     };
     VeskTest::SendClick(dlg.Handle(), 25, 250);
     EXPECT_EQ(nullptr, bar);
-    EXPECT_EQ(1, dlg.Count(50, 8));
+    EXPECT_EQ(1, dlg.Count(50, kCodePosition));
     // The window goes on working without it.
     VeskTest::SendClick(dlg.Handle(), 25, 250);
-    EXPECT_EQ(1, dlg.Count(50, 8));
+    EXPECT_EQ(1, dlg.Count(50, kCodePosition));
     EXPECT_FALSE(VeskTest::CaptureClient(dlg.Handle()).Empty());
     dlg.Close();
 }
@@ -389,7 +389,7 @@ TEST(ScrollBar, DragEndsWithThePressWhoseReleaseItMissed)
     VeskTest::SendDown(h, 25, 50);
     VeskTest::SendMove(h, 25, 100, MK_LBUTTON);
     VeskTest::SendUp(h, 25, 100);
-    EXPECT_EQ(1, dlg.Count(50, 8));
+    EXPECT_EQ(1, dlg.Count(50, kCodePosition));
     EXPECT_EQ(250, bar->GetScrollCurrentPos());
     dlg.Close();
 }
@@ -408,7 +408,7 @@ TEST(ScrollBar, HorizontalDragAndPageClick)
     VeskTest::SendUp(h, 100, 25);
     EXPECT_EQ(1, bar->State());
     VeskTest::SendClick(h, 250, 25);
-    EXPECT_EQ((std::vector<unsigned>{ 8, 8 }), dlg.Codes(60));
+    EXPECT_EQ((std::vector<unsigned>{ kCodePosition, kCodePosition }), dlg.Codes(60));
     ASSERT_EQ(2u, dlg.reports.size());
     EXPECT_EQ(250u, dlg.reports[0].wParam);
     EXPECT_EQ(700u, dlg.reports[1].wParam);

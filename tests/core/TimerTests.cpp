@@ -536,3 +536,28 @@ TEST(CMTimer, AnExceptionOfTheCallbackStaysOffTheTimerThread)
     host.pm.KillMTimer();
     EXPECT_LT(GetTickCount() - t0, 1000u) << "the kill waited for the failed call";
 }
+
+// A kill made from inside the notification, on the timer thread, never waits
+// for the resolution's lock: the thread raising the resolution holds it while
+// it calls WINMM, and WINMM may be waiting for this very callback to return.
+TEST(CMTimer, AKillOnTheTimerThreadDoesNotWaitForTheResolutionLock)
+{
+    Recorder recorder;
+    std::atomic<bool> killed{ false };
+    recorder.onTick = [&](UINT uTimerID) {
+        if (!killed) {
+            recorder.KillTimer(uTimerID);
+            killed = true;
+        }
+    };
+    Vesk::Internal::LockTimerResolutionForTesting(1);  // as the raising thread holds it
+    const int id = recorder.SetTimer(5, CString(), 0);
+    ASSERT_GT(id, 0);
+    const bool bKilled = WaitUntil([&] { return killed.load(); }, 2000);
+    Vesk::Internal::LockTimerResolutionForTesting(0);
+    EXPECT_TRUE(bKilled) << "the kill on the timer thread waited for the lock";
+    EXPECT_TRUE(WaitUntil([&] { return killed.load(); }));
+    // The release it could not apply at once is applied now: the resolution
+    // goes back once no timer runs.
+    EXPECT_EQ(0u, Vesk::Internal::TimerResolutionInUseForTesting());
+}

@@ -301,7 +301,7 @@ TEST_F(PictureTest, PhotoFrameReportsLikeAButtonAndDecoratesThreeLooks)
     // A host that deletes the photo frame from its click report.
     photo->SetEnabled(1);
     dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-        if (r.id == 21 && r.code == 2)
+        if (r.id == 21 && r.code == kCodeClick)
             dlg.Manager().RemoveControl(photo);
         return 0;
     };

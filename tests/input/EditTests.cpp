@@ -229,7 +229,7 @@ TEST_F(EditTest, ReadOnlyAndDisabledEditsNeverShowTheNativeEdit)
     ClickAt(CPoint(60, 96));
     disabled->SetControlFocus(1);
     EXPECT_EQ(nullptr, Overlay());
-    EXPECT_EQ(0, dlg.Count(kID, 30));
+    EXPECT_EQ(0, dlg.Count(kID, Vesk::kCodeEditStart));
     EXPECT_TRUE(dlg.Codes(8).empty());
     EXPECT_EQ(3, disabled->State());
 }
@@ -628,7 +628,7 @@ TEST_F(EditTest, AHostMayDeleteTheEditFromTheEndOfAnEditItsMoveOrHideCaused)
         HWND hEdit = Overlay();
         ASSERT_NE(nullptr, hEdit);
         dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-            if (r.code == 29 && dlg.Manager().RemoveControl(edit))
+            if (r.code == Vesk::kCodeEditEnd && dlg.Manager().RemoveControl(edit))
                 edit = nullptr;
             return 0;
         };
@@ -677,7 +677,7 @@ TEST_F(EditTest, AHostMayCloseTheWindowFromATypingReport)
 {
     Make();
     dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-        if (r.code == 26)
+        if (r.code == Vesk::kCodeTextChange)
             DestroyWindow(hwnd);
         return 0;
     };
@@ -694,7 +694,7 @@ TEST_F(EditTest, AHostMayMoveTheEditFromItsTypingReport)
 {
     ProbeEdit* edit = Make();
     dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-        if (r.code == 26)
+        if (r.code == Vesk::kCodeTextChange)
             edit->SetRect(CRect(20, 120, 220, 152));
         return 0;
     };

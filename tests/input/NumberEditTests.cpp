@@ -154,8 +154,8 @@ TEST_F(NumberEditTest, TheButtonsStepTheTitleAndStopAtTheEndsOfTheRange)
             EXPECT_EQ(c.expected[k], std::wstring(field->GetTitle()));
             const bool changed = std::wstring(c.expected[k]) != c.title;
             const unsigned button = c.up ? 20 : 21;
-            EXPECT_EQ(1, dlg.Count(button, 1)) << "the button's press goes to the parent unchanged";
-            EXPECT_EQ(changed ? 1 : 0, dlg.Count(kID, 2));
+            EXPECT_EQ(1, dlg.Count(button, Vesk::kCodePress)) << "the button's press goes to the parent unchanged";
+            EXPECT_EQ(changed ? 1 : 0, dlg.Count(kID, Vesk::kCodeClick));
             dlg.Manager().RemoveControl(field);
         }
 }
@@ -301,7 +301,7 @@ TEST_F(NumberEditTest, AHostMayDeleteTheFieldFromItsStepAndEditReports)
                 }
                 return 0;
             };
-            if (code == 2) {
+            if (code == Vesk::kCodeClick) {
                 ClickButton(kind.up(field));
             } else {
                 Click(CPoint(kRect.left + 30, kRect.top + 15));

@@ -127,7 +127,7 @@ TEST_F(SpinBoxTest, AClickLetsTheFieldTakeDigitsArrowsAndBackspace)
             values.push_back(spin->GetCurValue());
         }
         EXPECT_EQ(c.values, values);
-        EXPECT_EQ(c.reports, dlg.Count(kID, 28));
+        EXPECT_EQ(c.reports, dlg.Count(kID, Vesk::kCodeSpinChange));
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(SpinBoxTest, AHostMayDeleteTheSpinFromItsReport)
         ProbeSpin* spin = Make(3);
         bool deleted = false;
         dlg.onReport = [&](const VeskTest::ReportDialog::Report& r) -> long {
-            if (r.id == kID && r.code == 28 && !deleted) {
+            if (r.id == kID && r.code == Vesk::kCodeSpinChange && !deleted) {
                 deleted = true;
                 dlg.Manager().RemoveControl(spin);
             }

@@ -144,16 +144,16 @@ bool CodeAllowed(Kind k, unsigned code)
     case kTimer:
     case kUpgrade:
     case kDownload:
-        return code == 1 || code == 2;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kLongPress:
-        return code == 1 || code == 2 || code == 32;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeRepeat;
     case kCheck:
     case kRadio:
     case kSelect:
     case kTextCheck:
-        return code == 2 || code == 7;
+        return code == Vesk::kCodeClick || code == Vesk::kCodeKeyToggle;
     case kSwitch:
-        return code == 2;
+        return code == Vesk::kCodeClick;
     case kHelpButton:
     case kPanel:
     case kText:
@@ -164,14 +164,14 @@ bool CodeAllowed(Kind k, unsigned code)
     case kProgress:
         return false;
     case kScrollView:
-        return code == 8;
+        return code == Vesk::kCodePosition;
     case kEdit:
-        return code == 1 || code == 2 || code == 9 || code == 26 || code == 29 || code == 30 || code == 31;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTabOrIconPress || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart || code == Vesk::kCodeIconRelease;
     case kNumberEdit:
     case kNumberEdit2:
-        return code == 1 || code == 2 || code == 26 || code == 29 || code == 30;
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart;
     case kSpin:
-        return code == 28;
+        return code == Vesk::kCodeSpinChange;
     }
     return false;
 }
@@ -546,17 +546,17 @@ public:
     {
         Progress();
         ++m_result.reports;
-        if (uCode == 30)
+        if (uCode == Vesk::kCodeEditStart)
             ++m_result.edits;
-        else if (uCode == 26)
+        else if (uCode == Vesk::kCodeTextChange)
             ++m_result.typed;
-        else if (uCode == 28)
+        else if (uCode == Vesk::kCodeSpinChange)
             ++m_result.spins;
-        if (uCode == 2)
+        if (uCode == Vesk::kCodeClick)
             ++m_result.clicks;
-        else if (uCode == 8)
+        else if (uCode == Vesk::kCodePosition)
             ++m_result.scrolls;
-        else if (uCode == 32)
+        else if (uCode == Vesk::kCodeRepeat)
             ++m_result.repeats;
         const unsigned ordinal = m_ordinal++;
         if (!m_failure.empty())
@@ -1003,8 +1003,8 @@ public:
             return Fail(what.str());
         }
         // A countdown ends with its click whether or not the button is enabled.
-        const bool bExpiry = kind == kTimer && code == 2 && g_bInTick;
-        if (kind == kTimer && code == 2) {
+        const bool bExpiry = kind == kTimer && code == Vesk::kCodeClick && g_bInTick;
+        if (kind == kTimer && code == Vesk::kCodeClick) {
             if (bExpiry && !m_armed.count(id)) {
                 what << "CTimerButton " << id << " clicked from a tick with no countdown running";
                 return Fail(what.str());
@@ -1013,11 +1013,11 @@ public:
                 ++m_result.expiries;
             m_armed.erase(id);
         }
-        if ((code == 1 || (code == 2 && !bExpiry) || code == 32) && !p->IsEnabled()) {
+        if ((code == Vesk::kCodePress || (code == Vesk::kCodeClick && !bExpiry) || code == Vesk::kCodeRepeat) && !p->IsEnabled()) {
             what << KindName(kind) << " " << id << " sent code " << code << " while disabled";
             return Fail(what.str());
         }
-        if (code == 32 && !m_PaintManager.m_bLButtonDown) {
+        if (code == Vesk::kCodeRepeat && !m_PaintManager.m_bLButtonDown) {
             what << "LongPressButton " << id << " repeated while the window holds no press";
             return Fail(what.str());
         }
@@ -1030,11 +1030,11 @@ public:
         case kTextCheck: check = static_cast<Vesk::TextCheckButton*>(p)->GetCheck(); break;
         default: break;
         }
-        if (code == 7 && lParam != check) {
+        if (code == Vesk::kCodeKeyToggle && lParam != check) {
             what << KindName(kind) << " " << id << " reported value " << lParam << " by key, it holds " << check;
             return Fail(what.str());
         }
-        if (kind == kSwitch && code == 2 && lParam != check) {
+        if (kind == kSwitch && code == Vesk::kCodeClick && lParam != check) {
             what << "CSwitchButton " << id << " reported value " << lParam << ", it holds " << check;
             return Fail(what.str());
         }
@@ -1047,7 +1047,7 @@ public:
                 return Fail(what.str());
             }
         }
-        if ((kind == kRadio || kind == kSelect) && code == 2 && check != 1) {
+        if ((kind == kRadio || kind == kSelect) && code == Vesk::kCodeClick && check != 1) {
             what << KindName(kind) << " " << id << " reported a click and is not checked";
             return Fail(what.str());
         }

@@ -3,6 +3,7 @@
 // and a host deleting its dialog while the window goes.
 #include "TestSupport.h"
 
+#include "../../examples/sample/MessageLoop.h"
 #include "core/Internal.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ protected:
         bool click = m_bDown && m_rcControl.PtInRect(pt);
         m_bDown = false;
         if (click && m_pParent)
-            m_pParent->OnBaseMessage(m_uID, 2, 0, 0);
+            m_pParent->OnBaseMessage(m_uID, Vesk::kCodeClick, 0, 0);
         return 1;
     }
 
@@ -246,7 +247,7 @@ TEST(DialogTest, AFactoryControlReportsAClickToOnMessage)
     Press(dialog.Handle(), 60, 60);
     ASSERT_EQ(1u, dialog.reports.size());
     EXPECT_EQ(42u, dialog.reports[0].id);
-    EXPECT_EQ(2u, dialog.reports[0].code);
+    EXPECT_EQ((unsigned)Vesk::kCodeClick, dialog.reports[0].code);
     EXPECT_EQ(0u, dialog.reports[0].wParam);
     EXPECT_EQ(0, dialog.reports[0].lParam);
     EXPECT_EQ(1, dialog.IsClass(L"MDialog"));
@@ -904,4 +905,23 @@ TEST(DialogTest, ControlsMadeForTheCallersListOutliveTheirManager)
     delete button;
     delete panel;
     EXPECT_FALSE(WatchedDialog::touchedAfterDelete) << "a control reached its deleted paint manager";
+}
+
+// The loop the sample runs and the README recommends: the window's own
+// pre-translation sees each message first, so Tab moves the focus (the
+// library's MessageLoop, kept as it is, does not).
+TEST(DialogTest, TheRecommendedMessageLoopMovesTheFocusWithTab)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Open(240, 100));
+    auto* first = new Vesk::CCheckButton(&dialog, 1, CRect(10, 10, 100, 40), L"first");
+    auto* second = new Vesk::CCheckButton(&dialog, 2, CRect(120, 10, 210, 40), L"second");
+    dialog.Manager().AddControl(first);
+    dialog.Manager().AddControl(second);
+    ASSERT_EQ(nullptr, dialog.Manager().GetFocusControl());
+    PostMessageW(dialog.Handle(), WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(dialog.Handle(), WM_KEYDOWN, VK_TAB, 1);
+    PostQuitMessage(0);  // retrieved once the queue is empty
+    EXPECT_EQ(0, Sample::RunMessageLoop(dialog));
+    EXPECT_EQ(second, dialog.Manager().GetFocusControl()) << "two Tabs: the second control";
 }

@@ -49,7 +49,7 @@ protected:
         // The host may delete this control while it handles the report:
         // nothing of it is read afterwards.
         if (reportUp)
-            SendMessageW(2, nFlags, 0);
+            SendMessageW(Vesk::kCodeClick, nFlags, 0);
         return result;
     }
     HBITMAP GetControlDropBitmap() override
