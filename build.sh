@@ -4,6 +4,8 @@
 #   ./build.sh test    install what is missing, build, run every test
 #   ./build.sh demo    install what is missing, build, run the sample host
 #                      (with no DISPLAY: saves build/sample.png and prints it)
+#   ./build.sh tree    build the sample host and print the tree screen
+#                      readers see of its window
 #   ./build.sh build   build only
 #   ./build.sh package build, install into a kit and zip it:
 #                      $build/vesk-<version>-win32.zip (prints its path)
@@ -57,6 +59,11 @@ case "$command" in
       echo "$shot"
     fi
     ;;
+  tree)
+    configure
+    cmake --build "$build" --target vesk_sample
+    cmake/wine-session.sh run "$build/wine-demo" "$build/bin/vesk_sample.exe" --accessibility-tree
+    ;;
   bench)
     configure
     cmake --build "$build" --target vesk_bench
@@ -81,7 +88,7 @@ case "$command" in
     echo "$(cd "$build" && pwd)/docs/html/index.html"
     ;;
   *)
-    echo "usage: ./build.sh test|demo|build|bench|package|docs [ARGS...]" >&2
+    echo "usage: ./build.sh test|demo|tree|build|bench|package|docs [ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -206,6 +206,13 @@ need=(
   _ZTVN4Vesk14DownloadButtonE
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
+  # what hosts tell screen readers, the tree dump and the focus cue
+  _ZN4Vesk12PaintManager17SetAccessibleNameEPNS_8MControlEPKw
+  _ZN4Vesk12PaintManager24SetAccessibleDescriptionEPNS_8MControlEPKw
+  _ZN4Vesk12PaintManager17SetAccessibleRoleEPNS_8MControlEi
+  _ZN4Vesk12PaintManager22DescribeAccessibleTreeEv
+  _ZN4Vesk12PaintManager11SetFocusCueEi
+  _ZN4Vesk12PaintManager16SetFocusCueColorEm
 )
 for sym in "${need[@]}"; do
   grep -qE -- "[[:space:]]${sym}(@[0-9]+)?$" <<<"$exports" || { echo "missing export: $sym"; fail=1; }

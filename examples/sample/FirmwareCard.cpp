@@ -91,6 +91,12 @@ int FirmwareCard::Create(MPanel* pView, PaintManager* pManager, int left, int to
     m_pPair->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
     m_pPair->AddMTimer();
 
+    // What screen readers call the controls that show only pictures.
+    pManager->SetAccessibleName(pCard, L"Firmware");
+    pManager->SetAccessibleName(pPhoto, L"Vesk M1 profile picture");
+    pManager->SetAccessibleName(m_pUpgrade, L"Firmware update");
+    pManager->SetAccessibleName(m_pChecking, L"Firmware check");
+
     Enter(Phase::Checking);
     return kCardHeight;
 }
@@ -100,6 +106,7 @@ void FirmwareCard::CreateBanner(MDialog* pDialog, PaintManager* pManager, CRect 
     m_pBanner = new CSliderPicture(pDialog, kIdBanner, rect);
     pManager->AddControl(m_pBanner, 1);
     m_pBanner->SetImage(L"img_banner_saved.png", 1);
+    pManager->SetAccessibleName(m_pBanner, L"Settings saved");
     m_pBanner->AddMTimer();
 }
 

@@ -134,6 +134,21 @@ void SampleDialog::InitUI(CRect rcClient)
     m_pEventLine = static_cast<MText*>(add(NewLabel(this, kIdEventLine, none, L"Reports of the controls appear here",
                                                     L"Open Sans", 12, Palette::kTextDim)));
 
+    // What screen readers are told beyond the titles: names for the
+    // controls that show only a picture, and the roles of the sample's own
+    // classes (the library knows its own).
+    PaintManager& pm = m_PaintManager;
+    pm.SetAccessibleRole(m_pBackdrop, ACCESSIBLE_ROLE_DECORATION);
+    pm.SetAccessibleName(m_pLogo, L"Vesk");
+    pm.SetAccessibleName(m_pPulse, L"Connected");
+    pm.SetAccessibleName(m_pMinimize, L"Minimize");
+    pm.SetAccessibleName(m_pClose, L"Close");
+    // Tab reaches the caption buttons, and Space or Enter clicks them.
+    m_pMinimize->SetTabStop(1);
+    m_pClose->SetTabStop(1);
+    for (PageTab* pTab : m_vecTabs)
+        pm.SetAccessibleRole(pTab, ACCESSIBLE_ROLE_TAB_ITEM);
+
     Layout(rcClient);
     const CRect rcPanel(kMargin, kPanelTop, rcClient.Width() - kMargin, rcClient.Height() - kMargin);
     m_settings.Create(this, &m_PaintManager,

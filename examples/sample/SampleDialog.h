@@ -24,6 +24,8 @@ public:
     // Paints as fast as it is asked to (for the screenshot run, which
     // captures right after a forced repaint).
     void DisablePaintPause() { m_PaintManager.SetPaintPause(0); }
+    // The window as screen readers see it (--accessibility-tree).
+    Vesk::CString DescribeAccessibleTree() { return m_PaintManager.DescribeAccessibleTree(); }
     void SelectPage(int nIndex);
     // The Settings page's firmware card held mid-download, for a picture
     // of the window that shows the download look.

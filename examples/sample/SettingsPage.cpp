@@ -44,6 +44,14 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
                                    f.pszCaption, L"Open Sans", 12, Palette::kTextSecondary);
         m_pBand->GetControls()->push_back(pCaption);
         pCaption->SetManager(pManager);
+        // Screen readers name each field after its caption, and its step
+        // buttons (the numeric edits' 20 and 21, the spin box's 30 and 31)
+        // after what they do.
+        auto name = [&](MControl* pField) { pManager->SetAccessibleName(pField, f.pszCaption); };
+        auto steps = [&](MControl* pField, unsigned int uUp, unsigned int uDown) {
+            pManager->SetAccessibleName(pField->GetControl(uUp), L"More");
+            pManager->SetAccessibleName(pField->GetControl(uDown), L"Less");
+        };
         const CRect rc(x, fieldTop, x + f.nWidth, fieldTop + kFieldHeight);
         x += f.nWidth + kFieldGap;
         if (f.uID == kIdProfileName || f.uID == kIdPairingCode) {
@@ -70,6 +78,7 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
                 pEdit->SetLimitText(6);
                 pEdit->SetTitle(L"482913");
             }
+            name(pEdit);
             continue;
         }
         if (f.uID == kIdDebounce) {
@@ -79,6 +88,8 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
             pSpin->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
             pSpin->SetRange(1, 100);
             pSpin->SetCurValue(8);
+            name(pSpin);
+            steps(pSpin, 30, 31);
             continue;
         }
         // The numeric edits: the panel's factory makes them.
@@ -88,6 +99,8 @@ void SettingsPage::CreateBand(PaintManager* pManager, CRect rcBand)
         pNumber->SetFont(L"Open Sans", 13, Gdiplus::FontStyleRegular);
         pNumber->SetTextColor(Gdiplus::Color(Palette::kTextPrimary));
         pNumber->SetTitle(f.uID == kIdSleepField ? L"5" : L"2");
+        name(pNumber);
+        steps(pNumber, 20, 21);
         if (auto* pSleep = dynamic_cast<NumberEdit*>(pNumber))
             pSleep->SetEditBKColor(RGB(0x22, 0x25, 0x2C));
         if (auto* pLift = dynamic_cast<NumberEdit2*>(pNumber))
@@ -100,6 +113,7 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     m_pDialog = pDialog;
     m_pBand = new MPanel(pDialog, kIdBand, CRect(rcPage.left, rcPage.top, rcPage.right, rcPage.top + kBandHeight), 1);
     pManager->AddControl(m_pBand, 1);
+    pManager->SetAccessibleName(m_pBand, L"Profile");
     CreateBand(pManager, m_pBand->GetRect());
 
     const CRect rcView(rcPage.left, rcPage.top + kBandHeight + 12, rcPage.right, rcPage.bottom);
@@ -107,6 +121,7 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
     // The view needs its paint manager before it makes children: its
     // factory hands the manager on to every control it creates.
     pManager->AddControl(m_pView, 1);
+    pManager->SetAccessibleName(m_pView, L"Settings");
 
     // Two columns, then a row across the whole view.
     const int top = rcView.top;
@@ -212,6 +227,8 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
                                                nullptr));
         pSwitch->SetImage(L"switch_on.png", L"switch_off.png", 4);
         pSwitch->SetCheck(s.bOn);
+        // A switch shows no title: it is named after the label beside it.
+        pManager->SetAccessibleName(pSwitch, s.pszTitle);
         y += 20 + kRowGap;
     }
     y += kSectionGap - kRowGap;
@@ -225,6 +242,7 @@ MScrollView* SettingsPage::Create(MDialog* pDialog, PaintManager* pManager, CRec
             create(L"LongPressButton", i == 0 ? kIdSleepDown : kIdSleepUp, CRect(x, y, x + 28, y + 28), L""));
         p->SetImage(steppers[i], 4);
         p->AddMTimer();
+        pManager->SetAccessibleName(p, i == 0 ? L"Shorter sleep timer" : L"Longer sleep timer");
     }
     m_pSleepValue = NewLabel(m_pView, kIdSleepValue, CRect(left + 32, y, left + 128, y + 28), L"",
                              L"Open Sans Semibold", 14, Palette::kTextPrimary);

@@ -10,6 +10,10 @@
 //                                        keyboard tips, saves a PNG of it,
 //                                        and one of the loading window beside
 //                                        it (FILE-loading.png), and exits
+//   vesk_sample.exe --accessibility-tree [FILE]
+//                                        shows it, prints the tree screen
+//                                        readers see (UTF-8, to FILE or to
+//                                        the console) and exits
 #include "MessageLoop.h"
 #include "SampleDialog.h"
 
@@ -24,6 +28,40 @@ namespace {
 
 const int kWidth = 960;
 const int kHeight = 600;
+
+// Text for a person: to a console as wide characters, to a file or pipe as
+// UTF-8.
+bool WriteText(const std::wstring& path, const wchar_t* pszText)
+{
+    HANDLE hOut = INVALID_HANDLE_VALUE;
+    bool bOwned = false;
+    if (!path.empty()) {
+        hOut = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        bOwned = true;
+    } else {
+        // A GUI program started from a console writes to that console.
+        hOut = GetStdHandle(STD_OUTPUT_HANDLE);
+        if ((!hOut || hOut == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+            hOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    }
+    if (!hOut || hOut == INVALID_HANDLE_VALUE)
+        return false;
+    bool bWritten;
+    DWORD dwMode = 0, dwDone = 0;
+    const int nLength = (int)wcslen(pszText);
+    if (GetConsoleMode(hOut, &dwMode)) {
+        bWritten = WriteConsoleW(hOut, pszText, (DWORD)nLength, &dwDone, nullptr) != 0;
+    } else {
+        const int nBytes = WideCharToMultiByte(CP_UTF8, 0, pszText, nLength, nullptr, 0, nullptr, nullptr);
+        std::string utf8((size_t)(nBytes > 0 ? nBytes : 0), '\0');
+        if (nBytes > 0)
+            WideCharToMultiByte(CP_UTF8, 0, pszText, nLength, &utf8[0], nBytes, nullptr, nullptr);
+        bWritten = WriteFile(hOut, utf8.data(), (DWORD)utf8.size(), &dwDone, nullptr) != 0;
+    }
+    if (bOwned)
+        CloseHandle(hOut);
+    return bWritten;
+}
 
 void PumpFor(DWORD ms)
 {
@@ -168,13 +206,21 @@ std::wstring Beside(const std::wstring& file, const wchar_t* pszSuffix)
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
 {
-    std::wstring screenshot;
+    std::wstring screenshot, treeFile;
+    bool bTree = false;
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    for (int i = 1; argv && i + 1 < argc; ++i)
-        if (wcscmp(argv[i], L"--screenshot") == 0)
-            screenshot = argv[i + 1];
+    for (int i = 1; argv && i < argc; ++i) {
+        if (wcscmp(argv[i], L"--screenshot") == 0 && i + 1 < argc)
+            screenshot = argv[++i];
+        else if (wcscmp(argv[i], L"--accessibility-tree") == 0) {
+            bTree = true;
+            if (i + 1 < argc && wcsncmp(argv[i + 1], L"--", 2) != 0)
+                treeFile = argv[++i];
+        }
+    }
     LocalFree(argv);
+    const bool bRunOnce = !screenshot.empty() || bTree;
 
     // The host protocol: instance and GDI+ (with COM and OLE) first, every
     // window of the library in between, GDI+ last, after the windows' images
@@ -193,29 +239,36 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         }
         Manager::AddWnd(&dialog);
         dialog.CenterWindow();
-        if (!screenshot.empty()) {
+        if (bRunOnce)
             dialog.DisablePaintPause();
-            // The picture shows the firmware card at work.
+        // The picture shows the firmware card at work.
+        if (!screenshot.empty())
             dialog.HoldMidDownload(42);
-        }
-        dialog.ShowWindow(screenshot.empty() ? nCmdShow : SW_SHOW);
+        dialog.ShowWindow(bRunOnce ? SW_SHOW : nCmdShow);
         dialog.BringToTop();
 
-        if (screenshot.empty()) {
+        if (!bRunOnce) {
             // Until the window is destroyed (its PostNcDestroy posts WM_QUIT),
             // with the window's pre-translation: Tab and tooltips.
             Sample::RunMessageLoop(dialog);
         } else {
             PumpFor(300);
-            dialog.ShowDemoTips();
-            PumpFor(200);
-            // The library renders the windows' pictures itself: no screen
-            // capture, so nothing in front of the window can spoil it.
-            rc = SaveDialogWithTips(dialog.GetSafeHwnd(), screenshot) ? 0 : 2;
-            LoadingWnd* pLoading = dialog.StartDemoApply();
-            PumpFor(300);
-            if (rc == 0 && !(pLoading && SaveWindowPicture(pLoading->GetSafeHwnd(), Beside(screenshot, L"-loading"))))
-                rc = 3;
+            if (!screenshot.empty()) {
+                dialog.ShowDemoTips();
+                PumpFor(200);
+                // The library renders the windows' pictures itself: no
+                // screen capture, so nothing in front of the window can
+                // spoil it.
+                if (!SaveDialogWithTips(dialog.GetSafeHwnd(), screenshot))
+                    rc = 2;
+                LoadingWnd* pLoading = dialog.StartDemoApply();
+                PumpFor(300);
+                if (rc == 0 &&
+                    !(pLoading && SaveWindowPicture(pLoading->GetSafeHwnd(), Beside(screenshot, L"-loading"))))
+                    rc = 3;
+            }
+            if (bTree && !WriteText(treeFile, dialog.DescribeAccessibleTree()))
+                rc = 4;
             dialog.DestroyWindow();
             PumpFor(50);
         }

@@ -8,6 +8,7 @@
 namespace Vesk {
 
 class PaintManager;
+class AccessibleView;
 namespace Internal {
 struct Pixels32;
 }
@@ -291,6 +292,8 @@ private:
     friend class DispatchGuard;
     friend void CollectStalePictures(MControl* pControl, std::vector<MControl*>& stale);
     friend void ForgetManager(MControl* pControl, PaintManager* pManager);
+    // Screen readers are told of the area children too.
+    friend class AccessibleView;
     // Set while a handler of this control runs that may report to the host:
     // the destructor clears the flag it points to, so the dispatch knows the
     // host deleted the control and touches nothing of it afterwards.

@@ -63,6 +63,8 @@ public:
 protected:
     // The panel that owns a bar lays it out and reads its thumb.
     friend class MPanel;
+    // Screen readers read and set the position as a drag does.
+    friend class AccessibleView;
 
     void DrawControl(HDC& hdc, CRect rcPaint) override;
     // Stores the rectangle, recomputes the thumb and places the end

@@ -11,6 +11,7 @@
 #include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/PhaseClock.h"
+#include "windows/Accessibility.h"
 #include "windows/ControlFactory.h"
 
 namespace Vesk {
@@ -100,6 +101,7 @@ PaintManager::~PaintManager()
     for (MControl* pControl : m_vecLooseControls)
         ForgetManager(pControl, this);
     m_vecLooseControls.clear();
+    Accessibility::ForgetWindow(*this);
     DeleteCriticalSection(&m_csTempFont);
     DeleteCriticalSection(&m_csTimers);
     DeleteCriticalSection(&m_csImgRes);
@@ -135,6 +137,8 @@ void PaintManager::DestroyData()
     if (!m_bInit)
         return;
     m_bInit = 0;
+    // Screen readers let go of the window before its controls go.
+    Accessibility::WindowGone(*this);
     delete m_pBKImage;
     m_pBKImage = nullptr;
     m_nBKWidth = m_nBKHeight = 0;
@@ -212,9 +216,12 @@ MControl* PaintManager::CreateControl(unsigned int nList, MObject* pParent, cons
     }
     if (pControl->GetManager() != this)
         pControl->SetManager(this);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return pControl;
 }
 
@@ -238,10 +245,13 @@ int PaintManager::AddControl(MControl* pControl, unsigned int nList)
         pControl->SetManager(this);
     // Once in a list of this manager, it is no longer the caller's.
     ListErase(m_vecLooseControls, pControl);
-    std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
-    ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
-    if (!ListContains(list, pControl))
-        list.push_back(pControl);
+    {
+        std::vector<MControl*>& list = nList == 0 ? m_vecAreaControls : m_vecControls;
+        ScopedLock lock(nList == 0 ? m_csArea : m_csControls);
+        if (!ListContains(list, pControl))
+            list.push_back(pControl);
+    }
+    Accessibility::ControlAdded(*this);
     return 1;
 }
 
@@ -342,6 +352,7 @@ void PaintManager::ForgetControl(MControl* pControl)
     }
     if (m_pFocusControl == pControl)
         m_pFocusControl = nullptr;
+    Accessibility::ForgetControl(*this, pControl);
     if ((void*)m_pCaretObject == (void*)pControl)
         m_pCaretObject = nullptr;
     KillTimer(pControl);
@@ -496,6 +507,8 @@ int PaintManager::OnPaint()
             ReleaseDC(m_hWnd, hBorrowedDC);
         EndPaint(m_hWnd, &ps);
     }
+    if (bPainted)
+        Accessibility::Painted(*this);
     if (bPainted && m_nPaintPause > 0) {
         Internal::PhaseScope phase(Internal::kPhasePause);
         Sleep((DWORD)m_nPaintPause);
@@ -523,6 +536,7 @@ bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int
     {
         PhaseScope phase(Internal::kPhaseControls);
         DrawControl(hMemDC, rcDraw);
+        Accessibility::DrawFocusCue(*this, hMemDC, rcDraw);
     }
     {
         PhaseScope phase(Internal::kPhaseCaret);

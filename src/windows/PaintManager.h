@@ -18,6 +18,34 @@ class MControl;
 class MRichEdit;
 class MAirBladder;
 
+// The control types a host gives controls of its own classes
+// (PaintManager::SetAccessibleRole): UI Automation's control type ids, named
+// here because not every toolchain's headers name them.
+enum enumAccessibleRole : int {
+    ACCESSIBLE_ROLE_DECORATION = -1,  // screen readers pass over it
+    ACCESSIBLE_ROLE_DEFAULT = 0,      // the library's choice for the class
+    ACCESSIBLE_ROLE_BUTTON = 50000,
+    ACCESSIBLE_ROLE_CHECK_BOX = 50002,
+    ACCESSIBLE_ROLE_COMBO_BOX = 50003,
+    ACCESSIBLE_ROLE_EDIT = 50004,
+    ACCESSIBLE_ROLE_IMAGE = 50006,
+    ACCESSIBLE_ROLE_LIST_ITEM = 50007,
+    ACCESSIBLE_ROLE_LIST = 50008,
+    ACCESSIBLE_ROLE_MENU = 50009,
+    ACCESSIBLE_ROLE_MENU_ITEM = 50011,
+    ACCESSIBLE_ROLE_PROGRESS_BAR = 50012,
+    ACCESSIBLE_ROLE_RADIO_BUTTON = 50013,
+    ACCESSIBLE_ROLE_SCROLL_BAR = 50014,
+    ACCESSIBLE_ROLE_SLIDER = 50015,
+    ACCESSIBLE_ROLE_SPINNER = 50016,
+    ACCESSIBLE_ROLE_TAB = 50018,
+    ACCESSIBLE_ROLE_TAB_ITEM = 50019,
+    ACCESSIBLE_ROLE_TEXT = 50020,
+    ACCESSIBLE_ROLE_CUSTOM = 50025,
+    ACCESSIBLE_ROLE_GROUP = 50026,
+    ACCESSIBLE_ROLE_PANE = 50033,
+};
+
 // How the window's background image is drawn. 32 bits wide whatever the
 // compiler's enum settings: it crosses the DLL boundary.
 enum enumBackMode : int {
@@ -281,6 +309,30 @@ public:
     // hover, focus, caret owner, the multimedia-timer list and its control
     // timers. Controls call it when they are deleted.
     void ForgetControl(MControl* pControl);
+
+    // ---- accessibility ------------------------------------------------
+    // Screen readers see every shown control of the window through UI
+    // Automation; these tell them what the library cannot know. A name
+    // (image-only buttons, controls of the host's own classes) is read in
+    // place of the title; a description is read as help; a role
+    // (enumAccessibleRole, or any UI Automation control type id) gives a
+    // control of the host's own class its type, or marks a decoration that
+    // screen readers pass over. Null or empty text removes a name or
+    // description. Kept until the control is deleted; ignored for a control
+    // that has not been given this paint manager (SetManager, AddControl or
+    // a factory).
+    void SetAccessibleName(MControl* pControl, const wchar_t* pszName);
+    void SetAccessibleDescription(MControl* pControl, const wchar_t* pszDescription);
+    void SetAccessibleRole(MControl* pControl, int nControlType);
+    // The window as screen readers see it, one element a line, indented by
+    // depth: type, name, value, states and rectangle (client coordinates).
+    // Empty without a window.
+    CString DescribeAccessibleTree();
+    // The focus cue: a 1-px rectangle just inside the focus control, shown
+    // once the user moves the focus with the keyboard and hidden by a mouse
+    // press, following the window's UI state. On by default.
+    void SetFocusCue(int bShow);
+    void SetFocusCueColor(COLORREF clr);
 
     // ---- drag pictures ------------------------------------------------
     // A new 32-bit bitmap of rect (relative to the control) showing the

@@ -23,6 +23,7 @@
 #include "core/Internal.h"
 #include "core/Lock.h"
 #include "core/PhaseClock.h"
+#include "windows/Accessibility.h"
 #include "windows/DragSource.h"
 
 #include <commctrl.h>
@@ -283,6 +284,9 @@ long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long 
     // button): the ticks come again, and the next one finds out.
     if (MayStartTimerBehaviour(uMsg))
         WakeTicks();
+    long lAccessible = 0;
+    if (Accessibility::OnWindowMessage(*this, uMsg, wParam, lParam, lAccessible))
+        return lAccessible;
 
     {
         GuardedWalk walk(*this, m_csControls);
@@ -388,6 +392,7 @@ int PaintManager::PreTranslateMessage(MSG* pMsg)
     if ((uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) && pMsg->wParam == VK_TAB) {
         const unsigned int code = ModifierCode();
         if (code == 0 || code == 16) {
+            Accessibility::KeyboardNavigation(*this);
             MControl* pNext = code == 0 ? GetNextFocusableControl() : GetPrevFocusableControl();
             if (pNext != m_pFocusControl) {
                 SetFocusControl(pNext);
@@ -574,6 +579,8 @@ void PaintManager::SetFocusControl(MControl* pControl)
     // Recorded first: if the old control's handler deletes the new one, the
     // deletion clears the record again and the new one is not called.
     m_pFocusControl = pControl;
+    // Before the controls hear of it: their handlers may delete the dialog.
+    Accessibility::FocusMoved(*this);
     if (pOld) {
         DispatchGuard alive(*this);
         pOld->SetControlFocus(0);
@@ -983,6 +990,7 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
 int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 {
     DispatchGuard alive(*this);
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     if (!alive.Alive() || !DropFocusUnlessHover(*this))
         return 1;
@@ -1032,6 +1040,7 @@ int PaintManager::OnLButtonDown(unsigned int nFlags, CPoint pt)
 int PaintManager::OnRButtonDown(unsigned int nFlags, CPoint pt)
 {
     DispatchGuard alive(*this);
+    Accessibility::PointerPressed(*this);
     HoverAt(nFlags, pt);
     if (!alive.Alive() || !DropFocusUnlessHover(*this))
         return 1;
@@ -1134,8 +1143,11 @@ int PaintManager::OnMouseLeave()
 
 // ---- keys and activation ----------------------------------------------------
 
-int PaintManager::OnKeyDown(unsigned int nChar, long)
+int PaintManager::OnKeyDown(unsigned int nChar, long lParam)
 {
+    // Space and Enter on a tab-stop push button with the focus.
+    if (Accessibility::KeyDown(*this, nChar, lParam))
+        return 1;
     const unsigned int code = ModifierCode();
     if (MControl* pHover = m_pHoverControl) {
         DispatchGuard alive(*this);
@@ -1153,7 +1165,10 @@ int PaintManager::OnKeyDown(unsigned int nChar, long)
     return 1;
 }
 
-int PaintManager::OnKeyUp(unsigned int, long) { return 0; }
+int PaintManager::OnKeyUp(unsigned int nChar, long lParam)
+{
+    return Accessibility::KeyUp(*this, nChar, lParam) ? 1 : 0;
+}
 
 void PaintManager::CancelPress()
 {

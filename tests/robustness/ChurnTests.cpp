@@ -3,6 +3,7 @@
 // keyboard-tips windows, must leave the process as it found it. A leak of
 // memory, GDI or USER objects grows with the rounds; a small one per dialog
 // becomes megabytes, or an exhausted handle table, long before the end.
+#include "StormElements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -281,8 +282,10 @@ bool OpenAnEdit(ChurnDialog& dlg, int nRound)
     return false;
 }
 
-// A dialog's whole life: open, fill, paint, open an edit, close, delete.
-bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string& failure)
+// A dialog's whole life: open, fill, paint, open an edit, close, delete. A
+// screen reader takes hold of elements of it, and keeps them (and those of
+// earlier rounds) while the dialog goes.
+bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::Elements& held, std::string& failure)
 {
     auto* pDlg = new ChurnDialog;
     if (!pDlg->Open()) {
@@ -313,6 +316,12 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, std::string&
         failure = "the balloon has no window";
         bOk = false;
     }
+    // A screen reader asks about the dialog while the edit is open.
+    held.Hold(pDlg->Manager(), nullptr);
+    held.Hold(pDlg->Manager(), pDlg->GetControl(100 + nRound % 40));
+    held.Hold(pDlg->Manager(), pDlg->GetControl(310 + nRound % 7));
+    if (bOk && !held.Ask(6, failure))
+        bOk = false;
     if (bOk && bCheckPixels) {
         // The first button's skin and the background under nothing.
         const VeskTest::Pixels px = VeskTest::CaptureClient(pDlg->Handle());
@@ -384,6 +393,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     // A host's main window stays while its dialogs come and go.
     ChurnDialog main;
     ASSERT_TRUE(main.Open());
+    VeskStorm::Elements held;
 
     const ULONGLONG start = GetTickCount64();
     Figures baseline, peak;
@@ -391,7 +401,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     for (int round = 0; round < kRounds; ++round) {
         std::string failure;
         const bool bCheck = round == 0 || round % 250 == 0 || round == kRounds - 1;
-        ASSERT_TRUE(OneRound(skin, round, bCheck, failure)) << "round " << round << ": " << failure << "; "
+        ASSERT_TRUE(OneRound(skin, round, bCheck, held, failure)) << "round " << round << ": " << failure << "; "
                                                             << Describe(Measure());
         if (round + 1 == kWarmUp)
             peak = baseline = Measure();
@@ -417,6 +427,11 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
         << "from " << Describe(baseline) << " to " << Describe(peak) << " (round " << nPeakRound << ")";
 
     ExpectNoObjectsLeft(baseline, after);
+    // The elements outlived their dialogs; letting them go returns every
+    // object the provider made.
+    std::string unbalanced;
+    EXPECT_TRUE(held.Release(unbalanced)) << unbalanced;
+    EXPECT_GT(held.Gone(), 0u) << "no element ever outlived its dialog";
     main.Close();
 }
 

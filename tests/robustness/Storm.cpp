@@ -15,6 +15,7 @@
 // storm's own layout table and the window size it asked for, never from what
 // the controls did, so a seed replays the same messages.
 #include "Storm.h"
+#include "StormElements.h"
 
 #include "Vesk.h"
 #include "core/Internal.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <new>
 #include <set>
@@ -337,6 +339,9 @@ volatile LONG g_progress = 0;
 volatile LONG g_index = -1;
 volatile LONG g_seed = 0;
 volatile LONG g_watchdogSeconds = 20;
+// A screen reader's user moves a bar or scrolls a view: the bar reports as
+// under a drag, without a press.
+bool g_bScreenReaderActing = false;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 
 LONG WINAPI CrashLine(EXCEPTION_POINTERS* info)
@@ -959,7 +964,7 @@ public:
                      << bar->GetScrollMaxRange();
                 return Fail(what.str());
             }
-            if (!m_PaintManager.m_bLButtonDown) {
+            if (!m_PaintManager.m_bLButtonDown && !g_bScreenReaderActing) {
                 what << "bar " << id << " reported a move while the window holds no press";
                 return Fail(what.str());
             }
@@ -1216,7 +1221,10 @@ HWND MakeHelper()
 
 class Generator {
 public:
-    Generator(uint32_t seed, HWND hHelper, Result& result) : m_rng(seed), m_hHelper(hHelper), m_result(result) {}
+    Generator(uint32_t seed, HWND hHelper, Result& result, Elements& elements)
+        : m_rng(seed), m_reader(seed ^ 0x5EADE12u), m_hHelper(hHelper), m_result(result), m_elements(elements)
+    {
+    }
 
     // The dialog the messages go to: a new one after the host deleted the
     // last, at the size every dialog starts with.
@@ -1279,6 +1287,33 @@ public:
             Transient();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
+    }
+
+    // Now and then, between two messages: a screen reader takes hold of an
+    // element (of a control that exists now, or of the window), or its user
+    // acts on one it holds, which may be of a dialog deleted long ago. Its
+    // choices come from a stream of their own, so the input messages a seed
+    // gives stay the same.
+    void ScreenReader()
+    {
+        const unsigned r = m_reader.Below(800);
+        if (r >= 100)
+            return;
+        if (r < 50) {
+            Vesk::MControl* pControl = nullptr;
+            if (r >= 5 && !m_pDialog->m_controls.empty()) {
+                auto it = m_pDialog->m_controls.begin();
+                std::advance(it, (long)m_reader.Below((unsigned)m_pDialog->m_controls.size()));
+                pControl = it->second.p;
+            }
+            m_elements.Hold(m_pDialog->Manager(), pControl);
+        } else {
+            // The report of the action may delete the dialog: nothing of it
+            // is touched afterwards.
+            g_bScreenReaderActing = true;
+            m_elements.Act(m_reader.Below(64), (double)m_reader.Below(101) / 100.0);
+            g_bScreenReaderActing = false;
+        }
     }
 
     void Finish()
@@ -1791,6 +1826,7 @@ private:
     }
 
     Random m_rng;
+    Random m_reader;
     HWND m_hWnd = nullptr;
     HWND m_hHelper;
     StormDialog* m_pDialog = nullptr;
@@ -1798,6 +1834,7 @@ private:
     // (their windows go with an owner that goes).
     Vesk::MWindow* m_transient[2] = { nullptr, nullptr };
     Result& m_result;
+    Elements& m_elements;
     std::vector<Item> m_queue;
     CPoint m_last;
     int m_cx = kStartWidth;
@@ -1856,6 +1893,8 @@ Result Run(const Options& options)
         options.watchdogSeconds && hStop ? CreateThread(nullptr, 0, Watchdog, hStop, 0, nullptr) : nullptr;
 
     {
+        // Released after every dialog: they outlive them, as a client's do.
+        Elements elements;
         std::string failure;
         StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
@@ -1882,7 +1921,7 @@ Result Run(const Options& options)
                 pDialog->CheckState();
             return pDialog != nullptr;
         };
-        Generator generator(options.seed, hHelper, result);
+        Generator generator(options.seed, hHelper, result, elements);
         unsigned deletedSeen = 0;
         // After each message and pump: a dialog the host deleted from its
         // report is replaced; a window gone any other way breaks a rule.
@@ -1925,6 +1964,9 @@ Result Run(const Options& options)
                 generator.Step();
                 if (!failure.empty() || !replace())
                     break;
+                generator.ScreenReader();
+                if (!failure.empty() || !replace())
+                    break;
                 pDialog->Tick();
                 if (!failure.empty() || !replace())
                     break;
@@ -1941,6 +1983,9 @@ Result Run(const Options& options)
                     break;
                 const ULONGLONG t2 = Now();
                 pDialog->CheckState();
+                std::string unanswered;
+                if (!elements.Ask(2, unanswered) && failure.empty())
+                    failure = "message " + std::to_string(i) + ": " + unanswered;
                 tStep += t1 - t0;
                 tPump += t2 - t1;
                 tCheck += Now() - t2;
@@ -2021,6 +2066,15 @@ Result Run(const Options& options)
         if (hHelper)
             DestroyWindow(hHelper);
         Pump(pDialog, 2000);
+        // Every held element outlived its dialog: each says so, and letting
+        // them go gives the provider back every object.
+        std::string unbalanced;
+        if (!elements.Ask(64, unbalanced) || !elements.Release(unbalanced)) {
+            result.ok = false;
+            if (result.failure.empty())
+                result.failure = unbalanced;
+            say("storm: seed " + std::to_string(options.seed) + " FAILED: " + unbalanced);
+        }
         std::ostringstream s;
         s << "storm: seed " << options.seed << " done: " << result.messages << " messages (" << result.posted
           << " posted), " << result.reports << " reports (" << result.clicks << " clicks, " << result.scrolls
@@ -2029,7 +2083,8 @@ Result Run(const Options& options)
           << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
           << " dialogs deleted from a report and replaced"
           << ", " << result.transient << " on the transient windows"
-          << (result.closedFromReport ? ", closed from a report" : "");
+          << (result.closedFromReport ? ", closed from a report" : "") << "; screen reader: " << elements.Asked()
+          << " elements asked, " << elements.Gone() << " answers of gone elements";
         say(s.str());
     }
 

@@ -1,0 +1,419 @@
+// What screen readers are told about each kind of control: one row per class.
+//
+// Adding a family: write one row into kKinds below, before the rows of the
+// family's base classes (the first row whose class a control is wins):
+//
+//     Of<CMySlider>(L"CMySlider", Uia::kSliderControl).RangeValue(&kSliderRange),
+//
+// with the UI Automation control type, and the patterns the control offers
+// through small adapters over the family's own state (see
+// AccessibleTable.h). An action drives the code path of the mouse or the
+// keyboard (ClickAtCentre, the control's own key handler, a drag step), so
+// the host receives exactly the reports a person would cause; it reads what
+// it needs before a report and touches nothing of the control afterwards.
+// An adapter that needs protected state reads it through AccessibleView
+// (AccessibleTree.h), a friend of the family's class. Nothing else changes:
+// no virtual operation, no member. docs/architecture.md describes the tree.
+#include "windows/AccessibleTable.h"
+
+#include "buttons/PushButtons.h"
+#include "buttons/StatusButtons.h"
+#include "buttons/ToggleButtons.h"
+#include "controls/DispatchGuard.h"
+#include "controls/MPanel.h"
+#include "controls/MScroll.h"
+#include "controls/MScrollView.h"
+#include "display/Pictures.h"
+#include "display/Progress.h"
+#include "display/Text.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/SpinBox.h"
+#include "windows/AccessibleTree.h"
+#include "windows/PaintManager.h"
+
+#include <cmath>
+
+namespace Vesk {
+namespace Accessible {
+
+namespace {
+
+// ---- shared actions ---------------------------------------------------------
+
+CPoint CentreOf(const MControl& control)
+{
+    const CRect rc = control.GetRect();
+    return CPoint(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
+}
+
+// After a click the control shows its hover look, as under a pointer that
+// stays on it. When the real pointer is elsewhere it gets the move away that
+// pointer would give it.
+void LeaveUnlessPointerOver(MControl& control)
+{
+    PaintManager* pm = control.GetManager();
+    HWND hWnd = pm ? pm->GetPaintWnd() : nullptr;
+    POINT pt;
+    if (hWnd && ::GetCursorPos(&pt) && ::ScreenToClient(hWnd, &pt)) {
+        const Placement place = PlacementOf(*pm, control);
+        CRect rcShown;
+        if (rcShown.IntersectRect(place.rcWindow, place.rcClip) && rcShown.PtInRect(pt))
+            return;
+    }
+    const CRect rc = control.GetRect();
+    control.OnMouseMove(0, CPoint(rc.left - 1, rc.top - 1));
+}
+
+template <class T>
+Uia::ToggleState CheckState(MControl& control)
+{
+    return static_cast<T&>(control).GetCheck() ? Uia::ToggleState_On : Uia::ToggleState_Off;
+}
+
+template <class T>
+bool IsChecked(MControl& control)
+{
+    return static_cast<T&>(control).GetCheck() != 0;
+}
+
+// Check boxes toggle as the space bar toggles them once they hold the
+// keyboard: the host hears the key's report (7, with the new value).
+HRESULT PressSpace(MControl& control)
+{
+    PaintManager* pm = control.GetManager();
+    if (!pm)
+        return Uia::kElementNotAvailable;
+    // A focus handler may report, and the host may delete the control or
+    // its whole dialog there: both are watched through each step.
+    DispatchGuard window(*pm), button(control);
+    if (pm->GetFocusControl() != &control)
+        pm->SetFocusControl(&control);
+    if (!window.Alive() || !button.Alive() || pm->GetFocusControl() != &control)
+        return S_OK;
+    // A control that already had the focus from a click may not have armed
+    // its space bar.
+    control.SetControlFocus(1);
+    if (window.Alive() && button.Alive())
+        control.OnKeyDown(VK_SPACE, 1, 0);
+    return S_OK;
+}
+
+// ---- scroll bars --------------------------------------------------------------
+
+// Moves the thumb to the position as a drag would (the bar reports code 8
+// once it moved). bAtLeastAPixel: a step too small for one pixel still moves
+// the thumb by one, so that every line step scrolls.
+HRESULT DragBarTo(MScroll& bar, double dPos, bool bAtLeastAPixel)
+{
+    AccessibleView::Bar info;
+    if (!AccessibleView::ReadBar(bar, info) || !info.bScrollable || info.nRange <= 0)
+        return Uia::kInvalidOperation;
+    const double dOffset = dPos * (double)info.nTravel / (double)info.nRange;
+    int nDelta = info.nTrackStart + (int)std::lround(dOffset) - info.nThumbStart;
+    if (nDelta == 0 && bAtLeastAPixel && dPos != (double)info.nPos)
+        nDelta = dPos > (double)info.nPos ? 1 : -1;
+    if (nDelta != 0)
+        bar.MoveRange(nDelta);
+    return S_OK;
+}
+
+void BarRange(MControl& control, RangeInfo& range)
+{
+    AccessibleView::Bar info;
+    if (!AccessibleView::ReadBar(static_cast<MScroll&>(control), info))
+        return;
+    range.dValue = info.nPos;
+    range.dMaximum = info.nRange > 0 ? info.nRange : 0;
+    range.dSmallChange = info.nLine;
+    range.dLargeChange = info.nPage;
+    range.bReadOnly = !info.bScrollable;
+}
+
+HRESULT BarSetValue(MControl& control, double dValue)
+{
+    return DragBarTo(static_cast<MScroll&>(control), dValue, false);
+}
+
+// ---- panels ---------------------------------------------------------------------
+
+// One direction of a panel: its bar, when the content is larger than the
+// panel that way and the bar can move.
+MScroll* PanelBar(MPanel& panel, bool bVertical)
+{
+    const CRect rc = panel.GetRect();
+    MControl* pBar = bVertical ? panel.GetScrollVertical() : panel.GetScrollHorizontal();
+    const bool bLarger = bVertical ? panel.GetVirtualHeight() > rc.Height() : panel.GetVirtualWidth() > rc.Width();
+    MScroll* pScroll = dynamic_cast<MScroll*>(pBar);
+    AccessibleView::Bar info;
+    if (!bLarger || !pScroll || !pScroll->IsVisible() || !pScroll->IsEnabled() ||
+        !AccessibleView::ReadBar(*pScroll, info) || !info.bScrollable || info.nRange <= 0)
+        return nullptr;
+    return pScroll;
+}
+
+bool PanelScrollInfo(MControl& control, ScrollInfo& info)
+{
+    MPanel& panel = static_cast<MPanel&>(control);
+    const CRect rc = panel.GetRect();
+    for (bool bVertical : { true, false }) {
+        MScroll* pBar = PanelBar(panel, bVertical);
+        if (!pBar)
+            continue;
+        AccessibleView::Bar bar;
+        AccessibleView::ReadBar(*pBar, bar);
+        const double dPercent = 100.0 * bar.nPos / bar.nRange;
+        const double dView = bVertical ? 100.0 * rc.Height() / panel.GetVirtualHeight()
+                                       : 100.0 * rc.Width() / panel.GetVirtualWidth();
+        (bVertical ? info.dVerticalPercent : info.dHorizontalPercent) = dPercent;
+        (bVertical ? info.dVerticalView : info.dHorizontalView) = dView;
+        (bVertical ? info.bVertical : info.bHorizontal) = true;
+    }
+    return info.bVertical || info.bHorizontal;
+}
+
+// One direction of a scroll: a line or a page of the bar, as its ends and
+// its track would step it.
+HRESULT ScrollOneWay(MPanel& panel, bool bVertical, Uia::ScrollAmount amount)
+{
+    if (amount == Uia::ScrollAmount_NoAmount)
+        return S_OK;
+    MScroll* pBar = PanelBar(panel, bVertical);
+    if (!pBar)
+        return Uia::kInvalidOperation;
+    AccessibleView::Bar info;
+    AccessibleView::ReadBar(*pBar, info);
+    int nStep = 0;
+    switch (amount) {
+    case Uia::ScrollAmount_SmallDecrement: nStep = -info.nLine; break;
+    case Uia::ScrollAmount_SmallIncrement: nStep = info.nLine; break;
+    case Uia::ScrollAmount_LargeDecrement: nStep = -info.nPage; break;
+    case Uia::ScrollAmount_LargeIncrement: nStep = info.nPage; break;
+    default: return E_INVALIDARG;
+    }
+    long long nTarget = (long long)info.nPos + nStep;
+    nTarget = nTarget < 0 ? 0 : (nTarget > info.nRange ? info.nRange : nTarget);
+    return DragBarTo(*pBar, (double)nTarget, true);
+}
+
+HRESULT PanelScroll(MControl& control, Uia::ScrollAmount horizontal, Uia::ScrollAmount vertical)
+{
+    MPanel& panel = static_cast<MPanel&>(control);
+    // Both directions are checked before either moves: a refused call
+    // changes nothing. The horizontal move may report, and the host may
+    // delete the panel there.
+    if ((horizontal != Uia::ScrollAmount_NoAmount && !PanelBar(panel, false)) ||
+        (vertical != Uia::ScrollAmount_NoAmount && !PanelBar(panel, true)))
+        return Uia::kInvalidOperation;
+    DispatchGuard guard(panel);
+    const HRESULT hr = ScrollOneWay(panel, false, horizontal);
+    if (FAILED(hr) || !guard.Alive())
+        return hr;
+    return ScrollOneWay(panel, true, vertical);
+}
+
+HRESULT PanelSetPercent(MControl& control, double dHorizontal, double dVertical)
+{
+    MPanel& panel = static_cast<MPanel&>(control);
+    MScroll* pBars[2] = { PanelBar(panel, false), PanelBar(panel, true) };
+    const double dPercents[2] = { dHorizontal, dVertical };
+    for (int i = 0; i < 2; ++i)
+        if (dPercents[i] != Uia::kNoScroll && !pBars[i])
+            return Uia::kInvalidOperation;
+    DispatchGuard guard(panel);
+    for (int i = 0; i < 2; ++i) {
+        if (dPercents[i] == Uia::kNoScroll)
+            continue;
+        // The first move's report may have deleted the panel.
+        if (!guard.Alive())
+            break;
+        AccessibleView::Bar info;
+        AccessibleView::ReadBar(*pBars[i], info);
+        DragBarTo(*pBars[i], dPercents[i] * info.nRange / 100.0, false);
+    }
+    return S_OK;
+}
+
+// ---- text fields ------------------------------------------------------------------
+
+// A text field's title is its text: it is the value, never the name, and it
+// is read without ending an edit in progress (GetControlTitle would).
+CString EditValue(MControl& control)
+{
+    MEdit& edit = static_cast<MEdit&>(control);
+    // A password is not read out.
+    return edit.IsPassWordMode() ? CString() : edit.GetEditText();
+}
+
+bool EditReadOnly(MControl& control)
+{
+    return static_cast<MEdit&>(control).IsReadOnly() != 0;
+}
+
+template <class Field>
+CString FieldValue(MControl& control)
+{
+    return static_cast<Field&>(control).GetEditText();
+}
+
+CString SpinValue(MControl& control)
+{
+    CString str;
+    str.Format(L"%d", static_cast<MSpinButton&>(control).GetCurValue());
+    return str;
+}
+
+bool Typed(MControl&)
+{
+    return false;
+}
+
+// ---- progress bars -----------------------------------------------------------------
+
+void ProgressRange(MControl& control, RangeInfo& range)
+{
+    const MProgress& bar = static_cast<MProgress&>(control);
+    range.dValue = bar.GetProgress();
+    range.dMaximum = bar.GetMaxProgress() > 0 ? bar.GetMaxProgress() : 0;
+    range.bReadOnly = true;
+}
+
+// ---- adapters -----------------------------------------------------------------
+
+const InvokeAdapter kClickInvoke = { ClickAtCentre };
+
+const ToggleAdapter kCheckToggle = { CheckState<CCheckButton>, PressSpace };
+const ToggleAdapter kTextCheckToggle = { CheckState<TextCheckButton>, PressSpace };
+// A switch ignores keys: it toggles by a click (code 2 with the new value).
+const ToggleAdapter kSwitchToggle = { CheckState<CSwitchButton>, ClickAtCentre };
+
+// Selecting checks the button and unchecks its group, as a click does.
+const SelectionItemAdapter kRadioSelect = { IsChecked<CRadioButton>, ClickAtCentre };
+const SelectionItemAdapter kSelectSelect = { IsChecked<CSelectButton>, ClickAtCentre };
+
+const RangeValueAdapter kBarRange = { BarRange, BarSetValue };
+
+const ScrollAdapter kPanelScroll = { PanelScrollInfo, PanelScroll, PanelSetPercent };
+
+// The text is changed by typing into the field (its native edit takes the
+// keyboard once the field has the focus); setting it through the pattern is
+// not offered yet.
+const ValueAdapter kEditValue = { EditValue, EditReadOnly, nullptr };
+const ValueAdapter kNumberValue = { FieldValue<NumberEdit>, Typed, nullptr };
+const ValueAdapter kNumber2Value = { FieldValue<NumberEdit2>, Typed, nullptr };
+const ValueAdapter kSpinValue = { SpinValue, Typed, nullptr };
+
+// A progress bar tells how far a task has come; only the host moves it.
+const RangeValueAdapter kProgressRange = { ProgressRange, nullptr };
+
+// ---- the table ------------------------------------------------------------------
+
+// Derived classes before their bases; the base control last.
+const Kind kKinds[] = {
+    // Push buttons.
+    Of<LongPressButton>(L"LongPressButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CImageButton>(L"CImageButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<MButton>(L"MButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CTextButton>(L"CTextButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CIconButton>(L"CIconButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CTimerButton>(L"CTimerButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<UpgradeButton>(L"UpgradeButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<DownloadButton>(L"DownloadButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    // A picture that shows its title in a balloon under the pointer.
+    Of<CHelpButton>(L"CHelpButton", Uia::kImageControl).Named(L"Help").TitleIsHelp(),
+
+    // Toggle buttons and groups.
+    Of<CCheckButton>(L"CCheckButton", Uia::kCheckBoxControl).Toggle(&kCheckToggle),
+    Of<TextCheckButton>(L"TextCheckButton", Uia::kCheckBoxControl).Toggle(&kTextCheckToggle),
+    Of<CSwitchButton>(L"CSwitchButton", Uia::kButtonControl).Toggle(&kSwitchToggle),
+    Of<CRadioButton>(L"CRadioButton", Uia::kRadioButtonControl).SelectionItem(&kRadioSelect),
+    Of<CSelectButton>(L"CSelectButton", Uia::kRadioButtonControl).SelectionItem(&kSelectSelect),
+
+    // Labels, areas, pictures and progress bars.
+    Of<MText>(L"MText", Uia::kTextControl).Passive(),
+    Of<CArea>(L"CArea", Uia::kGroupControl).DecorationUnlessNamed(),
+    Of<CPhotoFrame>(L"CPhotoFrame", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<MPicture>(L"MPicture", Uia::kImageControl),
+    Of<CSliderPicture>(L"CSliderPicture", Uia::kImageControl),
+    Of<CGifPicture>(L"CGifPicture", Uia::kImageControl),
+    Of<MProgress>(L"MProgress", Uia::kProgressBarControl).RangeValue(&kProgressRange),
+
+    // Text fields: named by the host or their tooltip, their text the value.
+    // The numeric fields and the spin box are panels: before the panel's row.
+    Of<MEdit>(L"MEdit", Uia::kEditControl).Named(nullptr).Value(&kEditValue),
+    Of<NumberEdit>(L"NumberEdit", Uia::kEditControl).Named(nullptr).Value(&kNumberValue),
+    Of<NumberEdit2>(L"NumberEdit2", Uia::kEditControl).Named(nullptr).Value(&kNumber2Value),
+    Of<MSpinButton>(L"MSpinButton", Uia::kSpinnerControl).Named(nullptr).Value(&kSpinValue),
+
+    // Container and scroll bars.
+    Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),
+    Of<CScrollHorizontal>(L"CScrollHorizontal", Uia::kScrollBarControl).Named(L"Horizontal").RangeValue(&kBarRange),
+    // A scroll view moves its content with its bars: scrolling it is moving them.
+    Of<MScrollView>(L"MScrollView", Uia::kPaneControl).Scroll(&kPanelScroll),
+    Of<MPanel>(L"MPanel", Uia::kPaneControl).Scroll(&kPanelScroll),
+
+    // Controls of the host's own classes: the host names them and may give
+    // them a control type (PaintManager::SetAccessibleRole).
+    Of<MControlFont>(L"MControlFont", Uia::kCustomControl),
+    Of<MControl>(L"MControl", Uia::kCustomControl),
+};
+
+} // namespace
+
+bool PressAtCentre(MControl& control)
+{
+    DispatchGuard guard(control);
+    control.OnLButtonDown(MK_LBUTTON, CentreOf(control));
+    return guard.Alive();
+}
+
+void ReleaseAtCentre(MControl& control, bool bInside)
+{
+    const CRect rc = control.GetRect();
+    DispatchGuard guard(control);
+    control.OnLButtonUp(0, bInside ? CentreOf(control) : CPoint(rc.left - 1, rc.top - 1));
+    if (guard.Alive() && bInside)
+        LeaveUnlessPointerOver(control);
+}
+
+HRESULT ClickAtCentre(MControl& control)
+{
+    if (PressAtCentre(control))
+        ReleaseAtCentre(control, true);
+    return S_OK;
+}
+
+const Kind& KindOf(const MControl& control)
+{
+    for (const Kind& kind : kKinds)
+        if (kind.pfnIs(control))
+            return kind;
+    return kKinds[sizeof(kKinds) / sizeof(kKinds[0]) - 1];
+}
+
+const wchar_t* ControlTypeName(int nControlType)
+{
+    static const struct {
+        int nType;
+        const wchar_t* pszName;
+    } kNames[] = {
+        { Uia::kButtonControl, L"button" },       { Uia::kCheckBoxControl, L"check box" },
+        { Uia::kComboBoxControl, L"combo box" },  { Uia::kEditControl, L"edit" },
+        { Uia::kImageControl, L"image" },         { Uia::kListItemControl, L"list item" },
+        { Uia::kListControl, L"list" },           { Uia::kMenuControl, L"menu" },
+        { Uia::kMenuItemControl, L"menu item" },  { Uia::kProgressBarControl, L"progress bar" },
+        { Uia::kRadioButtonControl, L"radio button" }, { Uia::kScrollBarControl, L"scroll bar" },
+        { Uia::kSliderControl, L"slider" },       { Uia::kSpinnerControl, L"spinner" },
+        { Uia::kTabControl, L"tab" },             { Uia::kTabItemControl, L"tab item" },
+        { Uia::kTextControl, L"text" },           { Uia::kGroupControl, L"group" },
+        { Uia::kDocumentControl, L"document" },   { Uia::kWindowControl, L"window" },
+        { Uia::kPaneControl, L"pane" },
+    };
+    for (const auto& entry : kNames)
+        if (entry.nType == nControlType)
+            return entry.pszName;
+    return L"custom";
+}
+
+} // namespace Accessible
+} // namespace Vesk
