@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,53 @@ void Show(VeskScene& scene, int n)
     Settle();
 }
 
+// Brings a window in front of the others, painted whole, the system settled.
+void Raise(HWND hWnd)
+{
+    SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle();
+}
+
+// The three hover series (Vesk, the native buttons, the small-paint floor)
+// in rounds, a block of each in turn, its window in front: the window
+// system's speed drifts over seconds on a shared machine, and series timed
+// one after the other would each meet another speed. The samples of a
+// series are pooled over its blocks.
+void MeasureHover(VeskScene& vesk, int n, int reps, Row& row)
+{
+    NativeScene native;
+    native.Populate(n);
+    native.Paint();
+    FloorWindow floor;
+    const int kRounds = 5;
+    const int per = std::max(1, reps / kRounds);
+    std::vector<double> samplesVesk, samplesNative, samplesFloor;
+    int stepVesk = 0, stepNative = 0, stepFloor = 0;
+    auto block = [&](std::vector<double>& samples, int& step, const std::function<void(int)>& fn) {
+        for (int i = 0; i < per + 4; ++i, ++step) {
+            const double t0 = NowUs();
+            fn(step);
+            if (i >= 4)  // the first few warm the block up
+                samples.push_back(NowUs() - t0);
+        }
+    };
+    for (int r = 0; r < kRounds; ++r) {
+        Raise(vesk.Window());
+        PlacePointer(vesk.Window(), GridCentre(HoverIndex(n, stepVesk), n));
+        Settle();
+        block(samplesVesk, stepVesk, [&](int step) { vesk.HoverTo(HoverIndex(n, step)); });
+        Raise(native.Window());
+        block(samplesNative, stepNative, [&](int step) { native.HoverTo(HoverIndex(n, step)); });
+        Raise(floor.Window());
+        block(samplesFloor, stepFloor, [&](int step) { floor.PaintRect(HoverPair(n, step)); });
+    }
+    row.hoverVesk = Summarise(samplesVesk);
+    row.hoverNative = Summarise(samplesNative);
+    row.smallPaint = Summarise(samplesFloor);
+    Raise(vesk.Window());
+}
+
 Row MeasureCount(int n, const Reps& reps)
 {
     Row row;
@@ -203,9 +251,7 @@ Row MeasureCount(int n, const Reps& reps)
                 cold.push_back(NowUs() - t0);
         }
         row.coldVesk = Summarise(cold);
-        Settle();
-        row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
-
+        MeasureHover(scene, n, reps.hover, row);
         scene.OpenEdit();
         row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
@@ -217,16 +263,8 @@ Row MeasureCount(int n, const Reps& reps)
         Pump();
         Settle();
         row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
-        Settle();
-        row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
         scene.OpenEdit();
         row.typeNative = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
-    }
-    Pump();
-    {
-        FloorWindow window;
-        Settle();
-        row.smallPaint = TimeEach(20, reps.hover, [&](int step) { window.PaintRect(HoverPair(n, step)); });
     }
     Pump();
     snprintf(line, sizeof(line), "N = %d: scrolling", n);
