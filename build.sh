@@ -2,8 +2,10 @@
 # Builds Vesk for 32-bit Windows with mingw-w64 and runs it through Wine.
 #
 #   ./build.sh test    install what is missing, build, run every test
-#   ./build.sh demo    install what is missing, build, run the sample host
-#                      (with no DISPLAY: saves build/sample.png and prints it)
+#   ./build.sh demo [--page NAME]
+#                      install what is missing, build, run the sample host
+#                      (with no DISPLAY: saves build/sample.png and prints it);
+#                      --page opens it on a page (Macros, Settings, ...)
 #   ./build.sh tree    build the sample host and print the tree screen
 #                      readers see of its window
 #   ./build.sh build   build only
@@ -48,13 +50,14 @@ case "$command" in
     configure
     cmake --build "$build" --target vesk_sample
     sample="$build/bin/vesk_sample.exe"
+    shift
     if [ -n "${DISPLAY:-}" ]; then
-      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample"
+      VESK_TEST_DISPLAY=$DISPLAY cmake/wine-session.sh run "$build/wine-demo" "$sample" "$@"
     else
       shot="$(cd "$build" && pwd)/sample.png"
       rm -f "$shot"
       # Wine maps the Linux root to drive Z:.
-      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}"
+      cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" "$@"
       [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
       echo "$shot"
     fi

@@ -127,6 +127,9 @@ RECT HoverPair(int n, int step)
     UnionRect(&u, &a, &b);
     return u;
 }
+struct RichTyping {
+    Summary vesk, native;  // us per character typed and repainted
+};
 
 void Progress(const char* text)
 {
@@ -325,6 +328,21 @@ Floor MeasureFloor(const Reps& reps)
     return floor;
 }
 
+RichTyping MeasureRichTyping(const Reps& reps)
+{
+    Progress("rich-text typing");
+    RichTyping typing;
+    {
+        RichTypingScene scene(false);
+        typing.vesk = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    {
+        RichTypingScene scene(true);
+        typing.native = TimeEach(40, reps.hover, [&](int step) { scene.Type(step); });
+    }
+    return typing;
+}
+
 // The transient windows' hot paths: a frame of the loading window's
 // animation (drawn over its whole 400 x 240 picture and pushed to the layered
 // window), a new balloon message (measured, placed, drawn and pushed, as a
@@ -375,7 +393,7 @@ Transient MeasureTransient(const Reps& reps)
     return t;
 }
 
-void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& transient,
+void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& transient, const RichTyping& typing,
             const std::vector<IdleRun>& idle, const Options& options, const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
@@ -435,6 +453,10 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& t
            "%.1f (%.0f%%), a new keyboard tip %.1f (%.0f%%)\n",
            transient.loadingFrame.median, transient.loadingFrame.iqrPercent, transient.balloonSet.median,
            transient.balloonSet.iqrPercent, transient.tipsSet.median, transient.tipsSet.iqrPercent);
+    printf("\nTyping one character into a multi-line rich-text field and its repaint, us: Vesk MRichEdit %.1f "
+           "(%.0f%%), native rich-edit window %.1f (%.0f%%), ratio %.2f\n",
+           typing.vesk.median, typing.vesk.iqrPercent, typing.native.median, typing.native.iqrPercent,
+           Ratio(typing.vesk.median, typing.native.median));
 
     // Growth between the smallest and the largest count.
     const Row* pLow = rows.empty() ? nullptr : &rows.front();
@@ -518,6 +540,9 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& t
         Add(run.name + "_cpu", run.cpuPercent, "%");
         Add(run.name + "_messages", run.messagesPerSecond, "/s");
     }
+    AddTime("rich_typing_vesk", typing.vesk);
+    AddTime("rich_typing_native", typing.native);
+    Add("rich_typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
     if (growth) {
         Add("growth_repaint_warm_vesk", slopeWarm, "ns/control");
         Add("growth_repaint_cold_vesk", slopeCold, "ns/control");
@@ -675,9 +700,10 @@ int main(int argc, char** argv)
         for (int n : options.counts)
             rows.push_back(MeasureCount(n, reps));
         const Transient transient = MeasureTransient(reps);
+        const RichTyping typing = MeasureRichTyping(reps);
         Progress("idle windows");
         const std::vector<IdleRun> idle = MeasureIdle(reps.idleMs);
-        Report(rows, floor, transient, idle, options, reps);
+        Report(rows, floor, transient, typing, idle, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;

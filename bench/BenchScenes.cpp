@@ -401,4 +401,83 @@ void FloorWindow::SendMove(int x, int y)
     ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
+// ---- typing -----------------------------------------------------------------
+
+namespace {
+
+const RECT kTypingField = { 20, 20, 420, 260 };
+const int kTypingRun = 400;  // characters before the text starts again
+
+wchar_t TypedCharacter(int step)
+{
+    static const wchar_t kText[] = L"The quick brown fox jumps over the lazy dog. ";
+    return kText[(size_t)step % (sizeof(kText) / sizeof(kText[0]) - 1)];
+}
+
+} // namespace
+
+class RichTypingScene::Dialog : public MDialog {
+public:
+    MRichEdit* pEdit = nullptr;
+
+protected:
+    void InitUI(CRect) override
+    {
+        m_PaintManager.SetPaintPause(0);
+        pEdit = new MRichEdit(this, 1, CRect(kTypingField));
+        m_PaintManager.AddControl(pEdit, 1);
+        pEdit->SetLimitText(0);
+        m_PaintManager.SetFocusControl(pEdit);
+    }
+};
+
+RichTypingScene::RichTypingScene(bool bNative)
+{
+    if (!bNative) {
+        m_pDialog = new Dialog;
+        m_pDialog->Create(nullptr, L"Vesk typing", WS_POPUP, 0, CRect(0, 0, 440, 280));
+        m_hWnd = m_pDialog->GetSafeHwnd();
+    } else {
+        // The newer services' window class where the system has it.
+        const wchar_t* pszClass = LoadLibraryW(L"Msftedit.dll") ? L"RICHEDIT50W" : L"RichEdit20W";
+        if (!LoadLibraryW(L"Msftedit.dll"))
+            LoadLibraryW(L"Riched20.dll");
+        m_hWnd = CreateWindowExW(0, L"STATIC", L"Native typing", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 440, 280, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        m_hEdit = CreateWindowExW(0, pszClass, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_VSCROLL,
+                                  kTypingField.left, kTypingField.top, kTypingField.right - kTypingField.left,
+                                  kTypingField.bottom - kTypingField.top, m_hWnd, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+    }
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    ::SetForegroundWindow(m_hWnd);
+    ::SetFocus(m_hEdit ? m_hEdit : m_hWnd);
+    ::UpdateWindow(m_hWnd);
+    Pump();
+}
+
+RichTypingScene::~RichTypingScene()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd);
+    Pump();
+    delete m_pDialog;
+}
+
+void RichTypingScene::Type(int step)
+{
+    const wchar_t ch = TypedCharacter(step);
+    if (m_pDialog) {
+        if (step % kTypingRun == 0 && m_pDialog->pEdit)
+            m_pDialog->pEdit->SetControlTitle(L"");
+        ::SendMessageW(m_hWnd, WM_CHAR, ch, 1);
+        ::UpdateWindow(m_hWnd);
+    } else if (m_hEdit) {
+        if (step % kTypingRun == 0)
+            ::SetWindowTextW(m_hEdit, L"");
+        ::SendMessageW(m_hEdit, WM_CHAR, ch, 1);
+        ::UpdateWindow(m_hEdit);
+    }
+}
+
 } // namespace VeskBench

@@ -118,4 +118,25 @@ private:
     HGDIOBJ m_hOld = nullptr;
 };
 
+// Typing into a rich-text field: a 400 x 240 multi-line field, focused, and
+// one character typed (WM_CHAR) with the repaint it causes. The Vesk field is
+// an MRichEdit on the windowless text services; the native one a rich-edit
+// window of the same services.
+class RichTypingScene {
+public:
+    explicit RichTypingScene(bool bNative);
+    ~RichTypingScene();
+    RichTypingScene(const RichTypingScene&) = delete;
+    RichTypingScene& operator=(const RichTypingScene&) = delete;
+
+    // Types the step's character; every few hundred the text starts again.
+    void Type(int step);
+
+private:
+    class Dialog;
+    Dialog* m_pDialog = nullptr;  // Vesk
+    HWND m_hWnd = nullptr;        // native: the top-level window...
+    HWND m_hEdit = nullptr;       // ...and its rich-edit child
+};
+
 } // namespace VeskBench

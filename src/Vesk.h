@@ -33,3 +33,5 @@
 #include "display/Text.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
+#include "input/RichEdit.h"
+#include "input/RichEditVariants.h"

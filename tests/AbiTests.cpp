@@ -142,6 +142,9 @@ const Row kRows[] = {
     SLOT((int (CSliderPicture::*)(unsigned int, CString, int)) & CSliderPicture::SetImage, 40),
     SLOT((int (CGifPicture::*)(const wchar_t*, int)) & CGifPicture::SetImage, 41),
     SLOT(&CTimerButton::SetControlFocus, 14),
+    SLOT(&MRichEdit::TxSendMessage, 48),
+    SLOT(&MRichEdit::OnTxViewChanged, 49),
+    SLOT(&MRichEdit::OnTxNotify, 50),
 
     SLOT(&MScroll::MoveRange, 44),
     SLOT(&MScroll::SetRange, 45),

@@ -204,6 +204,42 @@ need=(
   _ZTVN4Vesk12CTimerButtonE
   _ZTVN4Vesk13UpgradeButtonE
   _ZTVN4Vesk14DownloadButtonE
+  # the rich edit and its variants: constructors, copies, assignment,
+  # destructors, tables and a few operations of each
+  _ZN4Vesk9MRichEditC1EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk9MRichEditC1ERKS0_
+  _ZN4Vesk9MRichEditaSERKS0_
+  _ZN4Vesk9MRichEditD0Ev
+  _ZN4Vesk9MRichEditD1Ev
+  _ZTVN4Vesk9MRichEditE
+  _ZN4Vesk9MRichEdit13TxSendMessageEjjlPl
+  _ZN4Vesk9MRichEdit10OnTxNotifyEmPv
+  _ZN4Vesk9MRichEdit7LoadRtfEPKw
+  _ZN4Vesk9MRichEdit7SaveRtfEPKw
+  _ZN4Vesk9MRichEdit12GetTextRangeEll
+  _ZN4Vesk9MRichEdit7GetLineEii
+  _ZN4Vesk9MRichEdit17SetDropAcceptFileEi
+  _ZN4Vesk9MRichEdit12SetIconImageEPKwi
+  _ZN4Vesk7MEditExC1EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk7MEditExC1ERKS0_
+  _ZN4Vesk7MEditExaSERKS0_
+  _ZN4Vesk7MEditExD0Ev
+  _ZN4Vesk7MEditExD1Ev
+  _ZTVN4Vesk7MEditExE
+  _ZN4Vesk10CLogonEditC1EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk10CLogonEditC1ERKS0_
+  _ZN4Vesk10CLogonEditaSERKS0_
+  _ZN4Vesk10CLogonEditD0Ev
+  _ZN4Vesk10CLogonEditD1Ev
+  _ZTVN4Vesk10CLogonEditE
+  _ZN4Vesk11CSpinButtonC1EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CSpinButtonC1ERKS0_
+  _ZN4Vesk11CSpinButtonaSERKS0_
+  _ZN4Vesk11CSpinButtonD0Ev
+  _ZN4Vesk11CSpinButtonD1Ev
+  _ZTVN4Vesk11CSpinButtonE
+  _ZN4Vesk11CSpinButton11SetCurValueEi
+  _ZN4Vesk11CSpinButton8SetRangeEii
   # the trace hook
   _ZN4Vesk7M_TraceEPKwz
   # what hosts tell screen readers, the tree dump and the focus cue

@@ -37,7 +37,8 @@ const Page kPages[] = {
     { L"Settings", L"Profiles, sleep timer, firmware and calibration" },
 };
 const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
-// The page this sample has built so far, shown first.
+// The pages this sample has built so far; Settings is shown first.
+const int kMacrosPage = 3;
 const int kSettingsPage = 4;
 
 // The layout, on a 4-px grid. The header, the tab band and the page panel
@@ -154,6 +155,9 @@ void SampleDialog::InitUI(CRect rcClient)
     m_settings.Create(this, &m_PaintManager,
                       CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - 8,
                             rcPanel.bottom - kEventLineHeight - 16));
+    m_macros.Create(this, &m_PaintManager,
+                    CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
+                          rcPanel.bottom - kEventLineHeight - 16));
     // The window's multimedia timer drives the steppers' repeat, the
     // countdown, the animations and the busy bar.
     SetMTimer(20);
@@ -233,6 +237,19 @@ void SampleDialog::SelectPage(int nIndex)
     m_pPageTitle->SetTitle(kPages[nIndex].pszName);
     m_pPageHint->SetTitle(kPages[nIndex].pszHint);
     m_settings.SetVisible(nIndex == kSettingsPage);
+    m_macros.SetVisible(nIndex == kMacrosPage);
+}
+
+int SampleDialog::FindPage(const wchar_t* pszPage)
+{
+    if (!pszPage || !*pszPage)
+        return -1;
+    for (int i = 0; i < kPageCount; ++i)
+        if (_wcsicmp(pszPage, kPages[i].pszName) == 0)
+            return i;
+    wchar_t* pEnd = nullptr;
+    const long n = wcstol(pszPage, &pEnd, 10);
+    return pEnd && !*pEnd && n >= 0 && n < kPageCount ? (int)n : -1;
 }
 
 void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
@@ -248,7 +265,7 @@ void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int
 long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {
     ShowReport(uID, uCode, wParam, lParam);
-    if (m_settings.OnReport(uID, uCode, wParam, lParam))
+    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_macros.OnReport(uID, uCode, wParam, lParam))
         return 0;
     if (uCode == kCodeClick) {
         if (uID == kIdMinimize) {
@@ -315,6 +332,7 @@ int SampleDialog::PostNcDestroy()
     m_pPageHint = nullptr;
     m_pEventLine = nullptr;
     m_settings = SettingsPage();
+    m_macros = MacrosPage();
     const int result = MDialog::PostNcDestroy();
     // The main window is the program: its end ends the message loop.
     PostQuitMessage(0);

@@ -6,6 +6,7 @@
 // their reports in OnMessage.
 #pragma once
 
+#include "MacrosPage.h"
 #include "SampleControls.h"
 #include "SettingsPage.h"
 
@@ -30,6 +31,9 @@ public:
     // The Settings page's firmware card held mid-download, for a picture
     // of the window that shows the download look.
     void HoldMidDownload(int nPercent) { m_settings.HoldMidDownload(nPercent); }
+    // The page of a name ("Macros", any case) or of a number from 0; -1 for
+    // none.
+    static int FindPage(const wchar_t* pszPage);
 
     // For the screenshot: a help button's balloon and the profile tips, or
     // the loading window of an Apply in progress.
@@ -61,6 +65,7 @@ private:
     Vesk::MText* m_pPageHint;
     Vesk::MText* m_pEventLine;
     SettingsPage m_settings;
+    MacrosPage m_macros;
     int m_nPage;
 };
 

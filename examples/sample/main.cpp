@@ -14,6 +14,7 @@
 //                                        shows it, prints the tree screen
 //                                        readers see (UTF-8, to FILE or to
 //                                        the console) and exits
+//   ... --page NAME                      opens on that page (Macros, Settings, ...)
 #include "MessageLoop.h"
 #include "SampleDialog.h"
 
@@ -206,13 +207,15 @@ std::wstring Beside(const std::wstring& file, const wchar_t* pszSuffix)
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
 {
-    std::wstring screenshot, treeFile;
+    std::wstring screenshot, treeFile, page;
     bool bTree = false;
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; argv && i < argc; ++i) {
         if (wcscmp(argv[i], L"--screenshot") == 0 && i + 1 < argc)
             screenshot = argv[++i];
+        else if (wcscmp(argv[i], L"--page") == 0 && i + 1 < argc)
+            page = argv[++i];
         else if (wcscmp(argv[i], L"--accessibility-tree") == 0) {
             bTree = true;
             if (i + 1 < argc && wcsncmp(argv[i + 1], L"--", 2) != 0)
@@ -238,6 +241,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
             return 1;
         }
         Manager::AddWnd(&dialog);
+        if (!page.empty())
+            dialog.SelectPage(Sample::SampleDialog::FindPage(page.c_str()));
         dialog.CenterWindow();
         if (bRunOnce)
             dialog.DisablePaintPause();
@@ -254,7 +259,10 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nCmdShow)
         } else {
             PumpFor(300);
             if (!screenshot.empty()) {
-                dialog.ShowDemoTips();
+                // The tips and the balloon are the Settings page's: another
+                // page is pictured as it stands.
+                if (page.empty())
+                    dialog.ShowDemoTips();
                 PumpFor(200);
                 // The library renders the windows' pictures itself: no
                 // screen capture, so nothing in front of the window can

@@ -8,6 +8,7 @@
 #include "buttons/ToggleButtons.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
+#include "input/RichEditVariants.h"
 
 namespace Vesk {
 namespace Internal {
@@ -46,6 +47,9 @@ const LookEntry kLooks[] = {
     { Is<MPicture>, nullptr, 0 },
     { Is<CSliderPicture>, nullptr, 0 },
     { Is<CGifPicture>, nullptr, 0 },
+    // The log-on field draws a line, not a frame.
+    { Is<CLogonEdit>, nullptr, 0 },
+    { Is<MRichEdit>, L"edit_rich.png", 4 },
 };
 
 } // namespace

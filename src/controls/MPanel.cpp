@@ -1,6 +1,7 @@
 #include "controls/MPanel.h"
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
+#include "controls/DispatchGuard.h"
 #include "core/Lock.h"
 #include "windows/ControlFactory.h"
 #include "windows/PaintManager.h"
@@ -137,11 +138,16 @@ int MPanel::OnCheckMouseResponse(unsigned int, CPoint) { return 1; }
 
 long MPanel::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
-    ScopedLock lock(m_csControls);
+    // Nested editors take the window's messages from here; a message may end
+    // in a report (a context menu's loop dispatches everything) that deletes
+    // the panel itself.
+    GuardedWalk walk(*this, m_csControls);
     // By index: a child's handler may change the list.
-    for (size_t i = 0; i < m_vecControls.size(); ++i)
-        if (long lResult = m_vecControls[i]->OnWindowMessage(uMsg, wParam, lParam))
+    for (size_t i = 0; i < m_vecControls.size(); ++i) {
+        const long lResult = m_vecControls[i]->OnWindowMessage(uMsg, wParam, lParam);
+        if (!walk.Alive() || lResult)
             return lResult;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "buttons/PushButtons.h"
 #include "controls/ControlList.h"
+#include "input/FieldMath.h"
 
 namespace Vesk {
 namespace Internal {
@@ -32,6 +33,21 @@ void PlaceStepButtons(MPanel& field, CImageButton*& pUp, const CRect& rcUp, CIma
         p->SetRect(rcUp);
     if (CImageButton* p = LiveStepButton(field, pDown))
         p->SetRect(rcDown);
+}
+
+void StackStepButtons(MPanel& field, CImageButton*& pUp, CImageButton*& pDown, const CRect& rc, int nInset)
+{
+    const int m = Middle(rc);
+    CRect rcUp, rcDown;
+    if (CImageButton* p = LiveStepButton(field, pUp)) {
+        const CSize size = p->GetImageSize();
+        rcUp = CRect(Shifted(rc.right, -size.cx - nInset), Shifted(m, -size.cy), Shifted(rc.right, -nInset), m);
+    }
+    if (CImageButton* p = LiveStepButton(field, pDown)) {
+        const CSize size = p->GetImageSize();
+        rcDown = CRect(Shifted(rc.right, -size.cx - nInset), m, Shifted(rc.right, -nInset), Shifted(m, size.cy));
+    }
+    PlaceStepButtons(field, pUp, rcUp, pDown, rcDown);
 }
 
 } // namespace Internal

@@ -27,6 +27,10 @@ CImageButton* LiveStepButton(MPanel& field, CImageButton*& pButton);
 // Moves both buttons, each repainting its old and its new place.
 void PlaceStepButtons(MPanel& field, CImageButton*& pUp, const CRect& rcUp, CImageButton*& pDown,
                       const CRect& rcDown);
+// Places the two at the right end of rc, nInset pixels in from its edge,
+// each its image's frame, the up button above the middle and the down
+// button below it.
+void StackStepButtons(MPanel& field, CImageButton*& pUp, CImageButton*& pDown, const CRect& rc, int nInset);
 
 } // namespace Internal
 } // namespace Vesk

@@ -28,6 +28,8 @@
 #include "display/Text.h"
 #include "input/Edit.h"
 #include "input/NumberEdit.h"
+#include "input/RichEdit.h"
+#include "input/RichEditVariants.h"
 #include "input/SpinBox.h"
 #include "windows/AccessibleTree.h"
 #include "windows/PaintManager.h"
@@ -268,6 +270,25 @@ bool Typed(MControl&)
     return false;
 }
 
+// A rich editor's text comes from its text services (its title follows it).
+CString RichValue(MControl& control)
+{
+    MRichEdit& edit = static_cast<MRichEdit&>(control);
+    return edit.IsPassword() ? CString() : edit.GetControlTitle();
+}
+
+bool RichReadOnly(MControl& control)
+{
+    return static_cast<MRichEdit&>(control).IsReadOnly() != 0;
+}
+
+CString RichSpinValue(MControl& control)
+{
+    CString str;
+    str.Format(L"%d", static_cast<CSpinButton&>(control).GetCurValue());
+    return str;
+}
+
 // ---- progress bars -----------------------------------------------------------------
 
 void ProgressRange(MControl& control, RangeInfo& range)
@@ -302,6 +323,8 @@ const ValueAdapter kEditValue = { EditValue, EditReadOnly, nullptr };
 const ValueAdapter kNumberValue = { FieldValue<NumberEdit>, Typed, nullptr };
 const ValueAdapter kNumber2Value = { FieldValue<NumberEdit2>, Typed, nullptr };
 const ValueAdapter kSpinValue = { SpinValue, Typed, nullptr };
+const ValueAdapter kRichValue = { RichValue, RichReadOnly, nullptr };
+const ValueAdapter kRichSpinValue = { RichSpinValue, Typed, nullptr };
 
 // A progress bar tells how far a task has come; only the host moves it.
 const RangeValueAdapter kProgressRange = { ProgressRange, nullptr };
@@ -344,6 +367,9 @@ const Kind kKinds[] = {
     Of<NumberEdit>(L"NumberEdit", Uia::kEditControl).Named(nullptr).Value(&kNumberValue),
     Of<NumberEdit2>(L"NumberEdit2", Uia::kEditControl).Named(nullptr).Value(&kNumber2Value),
     Of<MSpinButton>(L"MSpinButton", Uia::kSpinnerControl).Named(nullptr).Value(&kSpinValue),
+    // The rich editors are panels underneath: before the panel rows.
+    Of<CSpinButton>(L"CSpinButton", Uia::kSpinnerControl).Named(nullptr).Value(&kRichSpinValue),
+    Of<MRichEdit>(L"MRichEdit", Uia::kEditControl).Named(nullptr).Value(&kRichValue),
 
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),

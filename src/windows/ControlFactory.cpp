@@ -8,13 +8,14 @@
 #include "buttons/ToggleButtons.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
-#include "input/Edit.h"
-#include "input/NumberEdit.h"
-#include "input/SpinBox.h"
 #include "core/Lock.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
 #include "display/Text.h"
+#include "input/Edit.h"
+#include "input/NumberEdit.h"
+#include "input/RichEditVariants.h"
+#include "input/SpinBox.h"
 
 #include <cwchar>
 #include <vector>
@@ -59,14 +60,14 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"CSelectButton", Factory::TitleVisibleSecond<CSelectButton>, kBoth },
         { L"CColorButton", nullptr, kBoth },
         { L"MSpinButton", Factory::VisibleSecond<MSpinButton>, kBoth },
-        { L"CSpinButton", nullptr, kBoth },
+        { L"CSpinButton", Factory::VisibleSecond<CSpinButton>, kBoth },
         { L"CSwitchButton", Factory::VisibleSecond<CSwitchButton>, kBoth },
         { L"CIconButton", Factory::TitleVisibleSecond<CIconButton>, kBoth },
         { L"CTimerButton", Factory::TitleVisibleSecond<CTimerButton>, kBoth },
         { L"CHelpButton", Factory::TitleVisibleSecond<CHelpButton>, kBoth },
         { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
-        { L"MRichEdit", nullptr, kBoth },
-        { L"MEditEx", nullptr, kBoth },
+        { L"MRichEdit", Factory::TitleVisibleSecond<MRichEdit>, kBoth },
+        { L"MEditEx", Factory::TitleVisibleSecond<MEditEx>, kBoth },
         { L"MComboBox", nullptr, kBoth },
         { L"MTabCtrl", nullptr, kBoth },
         { L"MTabLayout", nullptr, kBoth },

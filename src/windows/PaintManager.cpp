@@ -353,8 +353,12 @@ void PaintManager::ForgetControl(MControl* pControl)
     if (m_pFocusControl == pControl)
         m_pFocusControl = nullptr;
     Accessibility::ForgetControl(*this, pControl);
-    if ((void*)m_pCaretObject == (void*)pControl)
+    if ((void*)m_pCaretObject == (void*)pControl) {
+        // A caret left showing would keep the next owner's ShowCaret(1)
+        // from starting the blink.
         m_pCaretObject = nullptr;
+        SwitchCaretOff();
+    }
     KillTimer(pControl);
 }
 

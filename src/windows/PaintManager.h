@@ -273,6 +273,9 @@ public:
     int SetTimer(MControl* pControl, unsigned int uKey, unsigned int uElapse);
     int KillTimer(MControl* pControl, unsigned int uKey);
     void KillTimer(MControl* pControl);
+    // The control's own key of its running timer behind a native timer id
+    // of the window (what WM_TIMER carries); 0 when it is none of its timers.
+    int GetTimerKey(MControl* pControl, unsigned int uEventID, unsigned int& uKey);
     void ClearTimers();
     // The window's multimedia timer, which ticks the controls of AddMTimer
     // on the window's thread; uElapse is its period in milliseconds. A
@@ -300,6 +303,8 @@ public:
     HWND GetTooltipWindow() const { return m_hToolTip; }
 
     int CreateCaret(HBITMAP hBitmap, int nWidth, int nHeight);
+    // The colour the caret is drawn in (Windows RGB): its editor's text colour.
+    void SetCaretColor(COLORREF clr) { m_clrCaret = clr; }
     int SetCaretPos(MRichEdit* pEdit, int x, int y);
     int ShowCaret(int bShow);
     void DrawCaret(HDC& hdc, CRect rcPaint);
@@ -374,6 +379,9 @@ private:
     // The window's own native timers: caret blink, message box and progress.
     enum : unsigned int { kCaretTimer = 6553, kMessageTimer = 66, kFadeTimer = 88, kProgressTimer = 99 };
     bool HasWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    // The caret stops blinking and is not shown, its area painted again;
+    // the next ShowCaret(1) starts it afresh.
+    void SwitchCaretOff();
 
     // Holds back the window's invalidations through one walk of a mouse move
     // (PaintManagerInput.cpp).
@@ -516,7 +524,7 @@ private:
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     bool m_bBalloonActivating = false; // the balloon is being made or shown, and takes the activation
-    COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB) until the rich edit supplies its own
+    COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB): the caret's editor's text colour
     bool m_bCaretTimer = false;     // the blink timer runs: a paint without a caret has it to stop
     Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };

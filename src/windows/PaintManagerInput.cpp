@@ -637,7 +637,12 @@ int PaintManager::ReleaseCapture()
 {
     if (!HasWindow())
         return 0;
-    return ::ReleaseCapture() ? 1 : 0;
+    // The window gives the capture up itself (a rich edit's services do on
+    // their button release): a press in progress is not lost by it.
+    m_bReleasingCapture = true;
+    const int bReleased = ::ReleaseCapture() ? 1 : 0;
+    m_bReleasingCapture = false;
+    return bReleased;
 }
 
 // ---- control timers ---------------------------------------------------------
@@ -708,6 +713,19 @@ int PaintManager::KillTimer(MControl* pControl, unsigned int uKey)
         pInfo->bKilled = 1;
         return 1;
     }
+    return 0;
+}
+
+int PaintManager::GetTimerKey(MControl* pControl, unsigned int uEventID, unsigned int& uKey)
+{
+    if (!pControl)
+        return 0;
+    ScopedLock lock(m_csTimers);
+    for (const ControlTimerInfo* pInfo : m_vecTimers)
+        if (pInfo->pControl == pControl && !pInfo->bKilled && pInfo->hWnd == m_hWnd && pInfo->uEventID == uEventID) {
+            uKey = pInfo->uKey;
+            return 1;
+        }
     return 0;
 }
 
@@ -866,10 +884,7 @@ int PaintManager::ShowCaret(int bShow)
             m_bCaretOn = 1;
         }
     } else {
-        StopCaretTimer();
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
+        SwitchCaretOff();
     }
     return 1;
 }
@@ -883,24 +898,31 @@ void PaintManager::StopCaretTimer()
     m_bCaretTimer = false;
 }
 
+void PaintManager::SwitchCaretOff()
+{
+    StopCaretTimer();
+    if (m_bCaretOn)
+        InvalidateRect(m_rcCaret, FALSE);
+    m_bCaretOn = 0;
+    m_bCaretShow = 0;
+}
+
 void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 {
-    // The rich edit will add its own focused flag to this test and supply its
-    // text colour; until then the caret shows whenever it has an owner and
-    // the window has the keyboard focus.
-    if (!m_pCaretObject || !HasWindow() || ::GetFocus() != m_hWnd) {
-        StopCaretTimer();
-        if (m_bCaretOn)
-            InvalidateRect(m_rcCaret, FALSE);
-        m_bCaretOn = 0;
+    // The caret shows while its editor is the window's focus control and the
+    // window has the keyboard focus. Switched off, it starts afresh when its
+    // editor shows it again: the next ShowCaret(1) restarts the blink. (An
+    // editor is a control at its own address: the pointers compare as such.)
+    if (!m_pCaretObject || (const void*)m_pCaretObject != (const void*)m_pFocusControl || !HasWindow() ||
+        ::GetFocus() != m_hWnd) {
+        SwitchCaretOff();
         return;
     }
     CRect rcFill;
     if (!m_bCaretOn || !m_bCaretShow || !hdc || !rcFill.IntersectRect(m_rcCaret, rcPaint))
         return;
     Gdiplus::Graphics graphics(hdc);
-    Gdiplus::SolidBrush brush(
-        Internal::GdiplusColour(m_clrCaret, 0xFE));
+    Gdiplus::SolidBrush brush(Internal::GdiplusColour(m_clrCaret, 0xFE));
     graphics.FillRectangle(&brush, rcFill.left, rcFill.top, rcFill.Width(), rcFill.Height());
     graphics.Flush(Gdiplus::FlushIntentionSync);
 }

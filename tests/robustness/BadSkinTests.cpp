@@ -303,6 +303,21 @@ std::vector<Setter> Setters()
               return static_cast<CScrollHorizontal*>(p)->SetImage(f, 1);
           },
           0, { 30, 152 }, true },
+        // The editors' frame, seen beside the text area, and the log-on icon.
+        { "MRichEdit::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MRichEdit(&dlg, 7, CRect(20, 20, 140, 80)));
+              return p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MRichEdit*>(p)->SetImage(f, 4); }, 0,
+          { 22, 22 }, true },
+        { "MRichEdit::SetIconImage (log-on field)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new CLogonEdit(&dlg, 7, CRect(20, 20, 260, 70), L"Account"));
+              return p->SetIconImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CLogonEdit*>(p)->SetIconImage(f, 1); },
+          0, { 30, 42 }, true },
         { "MControlFont::SetImage (panel)",
           [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
               auto* p = dlg.Add(new MPanel(&dlg, 7, CRect(10, 10, 150, 100)));

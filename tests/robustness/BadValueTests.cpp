@@ -90,6 +90,7 @@ struct Bench {
             L"CCheckButton", L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton",
             L"MEdit",        L"MSpinButton",  L"MText",         L"CArea",          L"MPicture",
             L"CPhotoFrame",  L"CSliderPicture", L"CGifPicture", L"MProgress",      L"CTimerButton",
+            L"MRichEdit",    L"MEditEx",      L"CSpinButton",
         };
         unsigned id = 10;
         for (const wchar_t* pszClass : kFamilies) {
@@ -219,6 +220,15 @@ std::vector<Step> FontSteps()
         steps.push_back({ "SetTitle" + tag, [text, n](MControl* p) {
                              auto* f = static_cast<MControlFont*>(p);
                              f->SetTitle(text);
+                             // A spin field shows its value whatever it is given.
+                             if (auto* spin = dynamic_cast<CSpinButton*>(p))
+                                 return f->GetTitle().IsEmpty() ||
+                                        f->GetTitle() == CString(std::to_wstring(spin->GetCurValue()).c_str());
+                             // An editor holds as much as its limit lets in.
+                             if (auto* edit = dynamic_cast<MRichEdit*>(p)) {
+                                 const int nLimit = edit->GetLimitText() > 0 ? edit->GetLimitText() : 32767;
+                                 return f->GetTitle().GetLength() == (int)(n < (size_t)nLimit ? n : nLimit);
+                             }
                              return f->GetTitle().GetLength() == (int)n;
                          } });
         steps.push_back({ "SetFont/SetFontName" + tag, [text](MControl* p) {
@@ -263,8 +273,9 @@ std::vector<Step> FontSteps()
                              f->SetTitle(kTitle);
                              f->SetAlignment(u, u);
                              PaintNow();
-                             // (The spin box's title is the value it draws.)
-                             const bool kept = f->GetTitle() == kTitle || dynamic_cast<MSpinButton*>(p);
+                             // (A spin field's title is the value it shows.)
+                             const bool kept = f->GetTitle() == kTitle || dynamic_cast<MSpinButton*>(p) ||
+                                               dynamic_cast<CSpinButton*>(p);
                              f->SetAlignment(1, 4);
                              return kept;
                          } });
@@ -852,6 +863,131 @@ TEST(BadValues, TransientWindowsTakeAnyValue)
             EXPECT_TRUE(IsWindow(hWnd));
         }
     VeskTest::PumpUntilIdle(10, 500);
+    EXPECT_TRUE(bench.StillPaints());
+    bench.dlg.Close();
+}
+
+// The editors' own values: limits, ranges, lines and positions at the ends
+// of int, paddings beyond the control, faces longer than a font's name,
+// rich-text files that are missing, empty, cut short or not text at all,
+// and a spin value at the end of int stepped further.
+TEST(BadValues, EditorsTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    ReportDialog& dlg = bench.dlg;
+    std::vector<MRichEdit*> editors = {
+        dlg.Add(new MRichEdit(&dlg, 60, CRect(10, 170, 150, 230), L"Tip")),
+        dlg.Add(new MEditEx(&dlg, 61, CRect(160, 170, 300, 200), L"Tip")),
+        dlg.Add(new CLogonEdit(&dlg, 62, CRect(10, 120, 200, 165), L"Tip")),
+        dlg.Add(new CSpinButton(&dlg, 63, CRect(210, 130, 300, 154))),
+    };
+    for (MRichEdit* e : editors)
+        ASSERT_TRUE(e->IsInited());
+
+    const std::wstring folder = VeskTest::ArtifactPath(L"");
+    struct File {
+        const wchar_t* name;
+        std::string bytes;
+    };
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += (char)((i * 37 + 11) & 0xFF);
+    const File files[] = {
+        { L"bad_value_empty.rtf", "" },
+        { L"bad_value_cut.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 {\\b bold" },
+        { L"bad_value_binary.rtf", binary },
+        { L"bad_value_deep.rtf", std::string(5000, '{') + "\\rtf1 text" },
+    };
+    for (const File& f : files)
+        ASSERT_TRUE(VeskTest::WriteBytes(folder + f.name, f.bytes.data(), f.bytes.size()));
+    const std::wstring missing = folder + L"bad_value_missing.rtf";
+    DeleteFileW(missing.c_str());
+
+    for (MRichEdit* e : editors) {
+        SCOPED_TRACE("editor " + std::to_string(e->GetControlID()));
+        const bool bSpin = dynamic_cast<CSpinButton*>(e) != nullptr;
+        // Limits of nothing and of one, and the default; the services' own
+        // limit (32 767) once, on a single line (Wine wraps that much text slowly).
+        std::vector<int> limits = { INT_MIN, 1, 256 };
+        if (dynamic_cast<MEditEx*>(e))
+            limits.push_back(0);
+        for (int v : limits) {
+            e->SetLimitText(v);
+            const int nLimit = v > 0 ? v : 32767;
+            e->SetControlTitle(LongText().c_str());
+            if (!bSpin) {
+                EXPECT_EQ((long)(nLimit < 100000 ? nLimit : 100000), e->GetTextLength()) << "limit " << v;
+            }
+            bench.Paint();
+        }
+        e->SetLimitText(256);
+        e->SetControlTitle(L"first\rsecond");
+        for (int v : kInts) {
+            e->GetTextRange(v, v);
+            e->GetTextRange(v, -v);
+            EXPECT_TRUE(e->GetLine(v, v).GetLength() <= (v > 0 ? v : 0));
+            e->LineIndex(v);
+            e->LineLength(v);
+            e->LineFromChar(v);
+            e->LineScroll(v, v);
+            e->PosFromChar((UINT)v);
+            e->CharFromPos(CPoint(v, v));
+            e->SetSel(v, v);
+            e->InsertText(v, L"x");
+            e->SetZoom(v, v);
+            e->SetUndoLimit((UINT)v);
+            e->SetPassWordChar((wchar_t)v);
+            e->SetWinStyle(v);
+            bench.Paint();
+        }
+        e->SetZoomOff();
+        for (const CRect& rc : kRects) {
+            e->SetTextPadding(rc);
+            bench.Paint();
+        }
+        e->SetTextPadding(CRect(5, 5, 5, 5));
+        for (const wchar_t* text : Texts()) {
+            for (int v : kInts) {
+                e->SetFont(text, v, v, v, v);
+                e->SetTextFont(CString(text));
+            }
+            e->SetTipInfo(text);
+            EXPECT_EQ(0, e->SetIconImage(text, 1));
+            EXPECT_EQ(0, e->SetIconImage(L"bad_value_missing.png", INT_MIN));
+            bench.Paint();
+        }
+        e->SetFont(L"Open Sans", 14, 0, 0, 0);
+
+        const CString kept = e->GetControlTitle();
+        EXPECT_EQ(ERROR_OPEN_FAILED, e->LoadRtf(missing.c_str()));
+        EXPECT_EQ(ERROR_OPEN_FAILED, e->LoadRtf(L""));
+        EXPECT_EQ(ERROR_OPEN_FAILED, e->SaveRtf(nullptr));
+        EXPECT_STREQ(kept, e->GetControlTitle()) << "a file that does not open changes nothing";
+        for (const File& f : files) {
+            e->LoadRtf((folder + f.name).c_str());
+            bench.Paint();
+        }
+    }
+
+    auto* spin = static_cast<CSpinButton*>(editors.back());
+    const struct {
+        int nMin, nMax, nFrom;
+        bool bUp;
+        int nTo;
+    } steps[] = {
+        { 0, 100, INT_MAX, true, 0 },    { 0, 100, INT_MIN, false, 100 },
+        { INT_MIN, INT_MAX, INT_MAX, true, INT_MIN }, { INT_MIN, INT_MAX, INT_MIN, false, INT_MAX },
+        { 50, 10, 30, true, 50 },        { 50, 10, 30, false, 10 },  // an inverted range still wraps
+    };
+    for (const auto& step : steps) {
+        spin->SetRange(step.nMin, step.nMax);
+        spin->SetCurValue(step.nFrom);
+        EXPECT_EQ(step.nFrom, spin->GetCurValue());
+        spin->OnMessage(step.bUp ? 30 : 31, kCodeClick, 0, 0);
+        EXPECT_EQ(step.nTo, spin->GetCurValue()) << step.nMin << ".." << step.nMax << " from " << step.nFrom;
+        bench.Paint();
+    }
     EXPECT_TRUE(bench.StillPaints());
     bench.dlg.Close();
 }

@@ -26,7 +26,7 @@ const int kWarmUp = 200;
 const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
 // Every round's dialog: 40 controls of every family, two bars, a panel of nine.
-const int kControls = 52;
+const int kControls = 55;
 
 // Skin colours, so that a sampled pixel says which image it came from.
 const uint32_t kButtonNormal = 0xFF2A7FD0;
@@ -136,7 +136,6 @@ struct ChurnSkin {
     }
 };
 
-// 52 controls: every family of the factory, standalone bars, and a panel
 // The timer-driven families run: a countdown, a slide, an animation and a
 // busy bar tick with the dialog's timer for as long as the round lasts.
 void Start(MControl* pControl, const ChurnSkin& skin)
@@ -157,7 +156,8 @@ void Start(MControl* pControl, const ChurnSkin& skin)
     pControl->AddMTimer();
 }
 
-// 50 controls: every family of the factory, standalone bars, and a panel
+// 55 controls: every family of the factory, the rich-text editors,
+// standalone bars, and a panel
 // (a scroll view every other round, scrolled) whose children (a long-press
 // button and the numeric edits among them) overflow it, so that its bars
 // show.
@@ -216,6 +216,21 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
             // or the plain one; text check buttons ignore it.
             pFont->SetImage(skin.check.Name(), 8);
         }
+    }
+
+    // The editors on the text services, every round: each makes its
+    // services and gives them text.
+    static const wchar_t* const kEditors[] = { L"MRichEdit", L"MEditEx", L"CSpinButton" };
+    for (int i = 0; i < 3; ++i) {
+        MControl* pControl = dlg.CreateControl(kEditors[i], 150 + i, CRect(100 + i * 100, 190, 190 + i * 100, 240),
+                                               L"Tip", 1, 1);
+        if (!pControl)
+            continue;
+        ++nMade;
+        if (auto* pSpin = dynamic_cast<CSpinButton*>(pControl))
+            pSpin->SetCurValue(nRound);
+        else if (auto* pEdit = dynamic_cast<MRichEdit*>(pControl))
+            pEdit->SetControlTitle(L"churn text\rof two lines");
     }
 
     auto* pVertical = dlg.Add(new CScrollVertical(&dlg, 200, CRect(404, 10, 412, 250)));

@@ -37,7 +37,11 @@ namespace {
 using Vesk::AIRBLADDER_MODE;
 using Vesk::CPoint;
 using Vesk::CRect;
+using Vesk::CLogonEdit;
+using Vesk::CSpinButton;
 using Vesk::MControl;
+using Vesk::MEditEx;
+using Vesk::MRichEdit;
 using Vesk::MPanel;
 
 // ---- pseudo-random numbers ---------------------------------------------------
@@ -111,6 +115,10 @@ enum Kind {
     kNumberEdit,
     kNumberEdit2,
     kSpin,
+    kRichEdit,
+    kEditEx,
+    kLogonEdit,
+    kSpinField,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -124,8 +132,9 @@ const char* KindName(Kind k)
                                          "MText",          "CArea",         "MPicture",        "CPhotoFrame",
                                          "CSliderPicture", "CGifPicture",   "MProgress",       "CTimerButton",
                                          "UpgradeButton",  "DownloadButton", "MScrollView",    "MEdit",
-                                         "NumberEdit",     "NumberEdit2",   "MSpinButton" };
-    static_assert(sizeof(names) / sizeof(names[0]) == kSpin + 1, "a name for every kind");
+                                         "NumberEdit",     "NumberEdit2",   "MSpinButton",
+                                         "MRichEdit",      "MEditEx",       "CLogonEdit",      "CSpinButton" };
+    static_assert(sizeof(names) / sizeof(names[0]) == kSpinField + 1, "a name for every kind");
     return names[k];
 }
 
@@ -174,8 +183,20 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeTextChange || code == Vesk::kCodeEditEnd || code == Vesk::kCodeEditStart;
     case kSpin:
         return code == Vesk::kCodeSpinChange;
+    case kRichEdit:
+    case kEditEx:
+    case kLogonEdit:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
+    case kSpinField:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeSpinChange;
     }
     return false;
+}
+
+// The editors on the text services: their own bars report through them.
+bool IsRichEditor(Kind k)
+{
+    return k == kRichEdit || k == kEditEx || k == kLogonEdit || k == kSpinField;
 }
 
 bool IsField(Kind k)
@@ -189,6 +210,8 @@ const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
 // The step buttons of the numeric edits report their presses under these ids.
 const unsigned kStepUp = 20, kStepDown = 21;
+// The rich edit whose text is read-only.
+const unsigned kReadOnlyEdit = 317;
 
 struct Plan {
     unsigned id;
@@ -231,6 +254,9 @@ const Plan kPlans[] = {
     { 123, kTextButton, kDialog, CRect(440, 122, 540, 150), L"Gone", false, 0, 1, nullptr },
     { 131, kEdit, kDialog, CRect(548, 122, 636, 150), L"Code", true, 1, 1, nullptr },  // password, digits
     { 132, kSpin, kDialog, CRect(602, 56, 640, 80), nullptr, true, 1, 1, nullptr },
+    // Beyond the first width, in reach once the window is wider.
+    { 140, kSpinField, kDialog, CRect(650, 56, 740, 80), nullptr, true, 1, 1, nullptr },
+    { 141, kRichEdit, kDialog, CRect(650, 90, 790, 150), L"Notes", false, 1, 1, nullptr },
     { 124, kGif, kDialog, CRect(580, 14, 608, 42), nullptr, true, 1, 1, nullptr },
     { 125, kPicture, kDialog, CRect(604, 88, 636, 116), nullptr, true, 1, 1, nullptr },
     { 126, kTimer, kDialog, CRect(440, 122, 540, 150), L"Pair", true, 1, 1, nullptr },  // over the hidden 123
@@ -285,6 +311,10 @@ const Plan kPlans[] = {
     { 241, kUpgrade, kInB, CRect(240, 450, 272, 482), nullptr, true, 1, 1, nullptr },
     { 242, kTimer, kInB, CRect(30, 450, 130, 480), L"Count", true, 1, 0, nullptr },
     { 243, kDownload, kInB, CRect(140, 450, 230, 480), L"Get", false, 1, 1, nullptr },
+    { 261, kEditEx, kInB, CRect(30, 490, 200, 520), L"Name", true, 1, 1, nullptr },
+    { 262, kLogonEdit, kInB, CRect(30, 522, 190, 556), L"Account", false, 1, 1, nullptr },
+    { 263, kSpinField, kInB, CRect(210, 494, 300, 518), nullptr, false, 1, 0, nullptr },
+    { 264, kRichEdit, kInB, CRect(200, 522, 290, 556), L"Notes", true, 0, 1, nullptr },
     { 229, kButton, kInB, CRect(200, 560, 340, 590), L"Deep", false, 1, 1, nullptr },  // last
     // Panel C, a scroll view (scrolls sideways; down too once the window is short).
     { 301, kLongPress, kInC, CRect(350, 170, 378, 198), L"", true, 1, 1, nullptr },
@@ -306,6 +336,8 @@ const Plan kPlans[] = {
     { 313, kSlider, kInC, CRect(550, 266, 690, 296), nullptr, false, 1, 1, nullptr },
     { 314, kPhoto, kInC, CRect(500, 280, 540, 308), nullptr, false, 1, 1, nullptr },
     { 315, kTimer, kInC, CRect(560, 170, 690, 202), L"Wait", true, 0, 1, nullptr },
+    { 316, kRichEdit, kInC, CRect(700, 170, 800, 250), L"Notes", true, 1, 1, nullptr },
+    { kReadOnlyEdit, kRichEdit, kInC, CRect(700, 256, 800, 292), nullptr, false, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
@@ -544,6 +576,12 @@ public:
         }
         if (uMsg == WM_SYSCOMMAND)
             return 0;
+        // An editor's context menu runs a modal loop: it ends as soon as it
+        // waits for input.
+        if (uMsg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            EndMenu();
+            return 0;
+        }
         return Vesk::MDialog::OnWindowMessage(uMsg, wParam, lParam);
     }
 
@@ -641,6 +679,11 @@ public:
         case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
         case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
         case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
+        // The editors are made enabled; Dress disables them.
+        case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
+        case kLogonEdit: return new Vesk::CLogonEdit(pParent, s.id, rect, s.title, s.visible, 1);
+        case kSpinField: return new Vesk::CSpinButton(pParent, s.id, rect, s.visible, 1);
         }
         return nullptr;
     }
@@ -841,11 +884,41 @@ public:
                 static_cast<DownloadButton*>(p)->SetImage(L"btn_download.png", 4);
             static_cast<DownloadButton*>(p)->SetDownloadProcess(s.id % 2 ? 42 : 0);
             break;
+        case kRichEdit: {
+            auto* e = static_cast<MRichEdit*>(p);
+            if (s.skin)
+                e->SetImage(L"edit_rich.png", 4);
+            // Enough lines for the bar to show, and room to type more.
+            e->SetLimitText(0);
+            std::wstring text;
+            for (int i = 0; i < 24; ++i)
+                text += L"Line " + std::to_wstring(i) + L" of the notes\r";
+            e->SetControlTitle(text.c_str());
+            e->SetReadOnly(s.id == kReadOnlyEdit);
+            break;
+        }
+        case kEditEx:
+            if (s.skin)
+                static_cast<MEditEx*>(p)->SetImage(L"edit_rich.png", 4);
+            break;
+        case kLogonEdit:
+            static_cast<CLogonEdit*>(p)->SetIconImage(L"icon_logon.png", 1);
+            break;
+        case kSpinField: {
+            auto* spin = static_cast<CSpinButton*>(p);
+            if (s.skin)
+                spin->SetImage(L"edit_rich.png", 4);
+            spin->SetRange(1, 99);
+            spin->SetCurValue((int)(s.id % 100));
+            break;
+        }
         case kTextButton:
         case kPanel:
         case kScrollView:
             break;
         }
+        if (IsRichEditor(s.kind) && !s.enabled)
+            p->SetEnabled(0);
         p->UpdateControl(1);
     }
 
@@ -936,6 +1009,16 @@ public:
             if (!p)
                 continue;
             MControl* bar = id == kBarVertical ? p->GetScrollVertical() : p->GetScrollHorizontal();
+            auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
+            if (scroll && scroll->IsChangeing())
+                return scroll;
+        }
+        // An editor's own bars report through it, as a panel's do.
+        for (const auto& e : m_controls) {
+            if (!IsRichEditor(e.second.plan->kind))
+                continue;
+            auto* editor = static_cast<MPanel*>(e.second.p);
+            MControl* bar = id == kBarVertical ? editor->GetScrollVertical() : editor->GetScrollHorizontal();
             auto* scroll = dynamic_cast<Vesk::MScroll*>(bar);
             if (scroll && scroll->IsChangeing())
                 return scroll;
@@ -1135,7 +1218,7 @@ public:
         // The step buttons (and bars) of the fields, which take the focus
         // with a press.
         for (const auto& e : m_controls)
-            if (IsField(e.second.plan->kind))
+            if (IsField(e.second.plan->kind) || IsRichEditor(e.second.plan->kind))
                 for (MControl* c : *e.second.p->GetControls())
                     bars.insert(c);
         for (unsigned pid : { kPanelA, kPanelB, kPanelC })
@@ -1200,6 +1283,12 @@ bool IsDialogWindow(HWND hDialog, HWND hWnd)
     return hWnd && (hWnd == hDialog || GetParent(hWnd) == hDialog || GetWindow(hWnd, GW_OWNER) == hDialog);
 }
 
+
+bool OnWine()
+{
+    static const bool s_bWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return s_bWine;
+}
 
 // A window that takes the focus, the activation and the capture away.
 LRESULT CALLBACK HelperProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -1705,7 +1794,10 @@ private:
         if (m_rng.Percent(25)) {
             static const BYTE mods[][2] = { { VK_SHIFT, VK_LSHIFT }, { VK_CONTROL, VK_LCONTROL }, { VK_MENU, VK_LMENU } };
             const unsigned n = m_rng.Below(3);
-            state[mods[n][0]] = state[mods[n][1]] = 0x80;
+            // Wine's rich-edit services (8.0) crash on Ctrl+Right past the
+            // last word of a text, in their own windows too: not sent there.
+            if (!(n == 1 && (vk == VK_LEFT || vk == VK_RIGHT) && OnWine()))
+                state[mods[n][0]] = state[mods[n][1]] = 0x80;
             Hash(0x4d000000u | n);
         }
         SetKeyboardState(state);
@@ -1856,7 +1948,9 @@ void Pump(StormDialog*& pDialog, int nMax, bool bPaint = true)
         }
         // What the timer thread and the system's mouse tracking post comes at
         // moments of their own: dropped, so that only the seed decides.
-        if (msg.message == Vesk::PaintManager::TickMessage() ||
+        // The editors' caret blink and their text services' timers are window
+        // timers of the same kind.
+        if (msg.message == Vesk::PaintManager::TickMessage() || msg.message == WM_TIMER ||
             ((msg.message == WM_MOUSELEAVE || msg.message == WM_MOUSEHOVER) && msg.lParam != kStormMark))
             continue;
         // So do the hide timer of the balloon and the tips and the loading

@@ -11,6 +11,8 @@
 #include "controls/MScrollView.h"
 #include "display/Progress.h"
 #include "input/Edit.h"
+#include "input/RichEdit.h"
+#include "input/RichEditVariants.h"
 #include "input/SpinBox.h"
 #include "windows/Accessibility.h"
 #include "windows/UiaPlatform.h"
@@ -440,6 +442,39 @@ TEST(AccessibilityTree, TextFieldsTellTheirTextWithoutEndingAnEdit)
     // A password is not read out.
     pEdit->EnablePassWord(1);
     EXPECT_EQ(edit.Text(U::kValueValueProperty), L"");
+    dlg.Close();
+}
+
+TEST(AccessibilityTree, RichEditorsTellTheirTextAndSpinValue)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(320, 200));
+    PaintManager& pm = dlg.Manager();
+    auto* pRich = static_cast<MRichEdit*>(dlg.CreateControl(L"MRichEdit", 1, CRect(10, 10, 200, 60), L"", 1, 1));
+    auto* pLine = static_cast<MEditEx*>(dlg.CreateControl(L"MEditEx", 2, CRect(10, 70, 200, 100), L"", 1, 1));
+    auto* pSpin = static_cast<CSpinButton*>(dlg.CreateControl(L"CSpinButton", 3, CRect(10, 110, 100, 134), L"", 1, 1));
+    ASSERT_TRUE(pRich && pLine && pSpin);
+    pRich->SetControlTitle(L"Notes of the macro");
+    pLine->SetControlTitle(L"Burst");
+    pSpin->SetCurValue(12);
+    pm.SetAccessibleName(pRich, L"Notes");
+    VeskTest::PumpUntilIdle();
+
+    struct Case {
+        MControl* p;
+        long type;
+        const wchar_t* value;
+    } cases[] = { { pRich, U::kEditControl, L"Notes of the macro" },
+                  { pLine, U::kEditControl, L"Burst" },
+                  { pSpin, U::kSpinnerControl, L"12" } };
+    for (const Case& c : cases) {
+        Element e = Element::Of(pm, c.p);
+        VARIANT v;
+        e.Property(U::kControlTypeProperty, v);
+        EXPECT_EQ(v.lVal, c.type) << "an editor is no plain pane";
+        EXPECT_EQ(e.Text(U::kValueValueProperty), c.value);
+    }
+    EXPECT_EQ(Element::Of(pm, pRich).Text(U::kNameProperty), L"Notes");
     dlg.Close();
 }
 

@@ -55,6 +55,10 @@ const FactoryCase kCases[] = {
     { L"MSpinButton", true, true, Is<MSpinButton>(), L"MControl", false, 1 },
     { L"NumberEdit", false, true, Is<NumberEdit>(), L"MControl", false, 1 },
     { L"NumberEdit2", false, true, Is<NumberEdit2>(), L"MControl", false, 1 },
+    // The editors take the factory's title as their tip and are always enabled.
+    { L"MRichEdit", true, true, Is<MRichEdit>(), L"MControl", false, 1 },
+    { L"MEditEx", true, true, Is<MEditEx>(), L"MControl", false, 1 },
+    { L"CSpinButton", true, true, Is<CSpinButton>(), L"MControl", false, 1 },
 };
 
 class FactoryTest : public ::testing::Test {

@@ -584,12 +584,14 @@ TEST_F(InputFixture, ATooltipIsShownOncePerControl)
 TEST_F(InputFixture, TheCaretBlinksAndIsDrawnWhileTheWindowHasTheFocus)
 {
     PaintManager& pm = host.pm;
-    Probe* owner = Add(1, CRect(0, 0, 10, 10));
-    // The rich edit is not dereferenced: any non-null owner will do.
-    auto* edit = reinterpret_cast<Vesk::MRichEdit*>(owner);
+    // The caret's owner: a rich edit that is the window's focus control.
+    auto* edit = new Vesk::MRichEdit(&host, 1, CRect(0, 0, 10, 10));
+    pm.AddControl(edit, 1);
+    edit->SetTextColor(Gdiplus::Color(0xFF, 0, 0, 0));
     ::SetFocus(hwnd);
     if (GetFocus() != hwnd)
         GTEST_SKIP() << "the window could not take the keyboard focus";
+    pm.SetFocusControl(edit);
 
     EXPECT_EQ(1, pm.CreateCaret(nullptr, 2, 20));
     ASSERT_EQ(1, pm.SetCaretPos(edit, 50, 30));

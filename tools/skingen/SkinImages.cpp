@@ -469,6 +469,39 @@ void DrawScrollHorizontal(Graphics& g, int, const RectF& box)
             FillRoundRect(g, RectF(column * cell, row * rowHeight, cell, rowHeight), rowHeight / 2, fills[row]);
 }
 
+// ---- Rich-text editors ------------------------------------------------------
+
+// The frame of the editors: a dark inset field stretched with 4-px corners
+// (the radius stays inside them); the focused frame has an accent border.
+void DrawEditFrame(Graphics& g, int frame, const RectF& box)
+{
+    ARGB fill = Shade(Palette::Window, -0.01f), border = Palette::Border;
+    if (frame == Hover) {
+        border = Shade(Palette::Border, 0.25f);
+    } else if (frame == Pressed) {  // focused
+        fill = Shade(Palette::Window, -0.03f);
+        border = Palette::Accent;
+    } else if (frame == Disabled) {
+        // Faded: half see-through, on whatever lies beneath.
+        fill = WithAlpha(Palette::Panel, 120);
+        border = WithAlpha(Palette::Border, 110);
+    }
+    FillRoundRect(g, box, 4, fill);
+    StrokeRoundRect(g, box, 4, border);
+}
+
+// The log-on field's icon: a head and shoulders.
+void DrawLogonIcon(Graphics& g, int, const RectF& box)
+{
+    SolidBrush ink{Color(Palette::TextSecondary)};
+    const float cx = box.Width / 2;
+    g.FillEllipse(&ink, cx - 4, 2.0f, 8.0f, 8.0f);
+    GraphicsPath shoulders;
+    shoulders.AddArc(cx - 8, 11.0f, 16.0f, 14.0f, 180.0f, 180.0f);
+    shoulders.CloseFigure();
+    g.FillPath(&ink, &shoulders);
+}
+
 // ---- Display controls and status buttons ---------------------------------
 
 // Progress bar, image look: a dark capsule for the track and an accent one
@@ -728,6 +761,9 @@ const SkinImage kImages[] = {
     {L"img_sys_close.png", 64, 16, 4, DrawLoadingClose},
     {L"logo\\logo_loading.png", 40, 40, 1, DrawLogo},
     {L"loading\\loading.gif", 232, 58, kLoadingFrames, DrawLoadingFrame, true, 4},
+    // The rich-text editors: their frame and the log-on field's icon.
+    {L"edit_rich.png", 160, 32, 4, DrawEditFrame},
+    {L"icon_logon.png", 20, 20, 1, DrawLogonIcon},
 };
 
 } // namespace
