@@ -4,7 +4,8 @@
 #   ./build.sh test    install what is missing, build, run every test
 #   ./build.sh demo [--page NAME]
 #                      install what is missing, build, run the sample host
-#                      (with no DISPLAY: saves build/sample.png and prints it);
+#                      (with no DISPLAY: saves build/sample.png and prints it,
+#                      and without --page build/sample-buttons.png too);
 #                      --page opens it on a page (Macros, Settings, ...)
 #   ./build.sh tree    build the sample host and print the tree screen
 #                      readers see of its window
@@ -60,6 +61,14 @@ case "$command" in
       cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" "$@"
       [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
       echo "$shot"
+      # Without a page asked for, the Buttons page too, for the README.
+      if [ $# -eq 0 ]; then
+        shot="$(cd "$build" && pwd)/sample-buttons.png"
+        rm -f "$shot"
+        cmake/wine-session.sh run "$build/wine-demo" "$sample" --screenshot "Z:${shot//\//\\}" --page Buttons
+        [ -s "$shot" ] || { echo "the sample did not write $shot" >&2; exit 1; }
+        echo "$shot"
+      fi
     fi
     ;;
   tree)

@@ -17,6 +17,7 @@
 
 #include "BenchIdle.h"
 #include "BenchPhases.h"
+#include "BenchLists.h"
 #include "BenchScenes.h"
 #include "BenchScroll.h"
 #include "BenchStats.h"
@@ -127,6 +128,13 @@ RECT HoverPair(int n, int step)
     UnionRect(&u, &a, &b);
     return u;
 }
+// A drop-down list of n rows: opening it with its first paint, and a wheel
+// notch over it with its repaint.
+struct ListRow {
+    int n = 0;
+    Summary openVesk, openNative, scrollVesk, scrollNative;
+};
+
 struct RichTyping {
     Summary vesk, native;  // us per character typed and repainted
 };
@@ -276,6 +284,54 @@ Row MeasureCount(int n, const Reps& reps)
     return row;
 }
 
+template <class Scene>
+void MeasureList(int n, const Reps& reps, Summary& open, Summary& scroll)
+{
+    Scene scene(n);
+    open = TimeEach(2, reps.repaint, [&](int) {
+        scene.Close();
+        scene.Open();
+    });
+    scene.Close();
+    scene.Open();
+    scroll = TimeEach(10, reps.hover, [&](int step) { scene.Scroll(step); });
+    scene.Close();
+}
+
+ListRow MeasureListCount(int n, const Reps& reps)
+{
+    char line[128];
+    snprintf(line, sizeof(line), "N = %d: drop-down list", n);
+    Progress(line);
+    ListRow row;
+    row.n = n;
+    MeasureList<VeskComboScene>(n, reps, row.openVesk, row.scrollVesk);
+    Pump();
+    MeasureList<NativeComboScene>(n, reps, row.openNative, row.scrollNative);
+    Pump();
+    return row;
+}
+
+void ReportLists(const std::vector<ListRow>& rows)
+{
+    printf("\nDrop-down list of N rows (Vesk MComboBox, native CBS_DROPDOWNLIST): opening it with its first paint,\n"
+           "and one wheel notch over the open list with its repaint, us\n");
+    printf("%6s | %17s %17s %7s | %17s %17s %7s\n", "N", "open Vesk", "native", "ratio", "scroll Vesk", "native",
+           "ratio");
+    for (const ListRow& r : rows) {
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n,
+               r.openVesk.median, r.openVesk.iqrPercent, r.openNative.median, r.openNative.iqrPercent,
+               Ratio(r.openVesk.median, r.openNative.median), r.scrollVesk.median, r.scrollVesk.iqrPercent,
+               r.scrollNative.median, r.scrollNative.iqrPercent, Ratio(r.scrollVesk.median, r.scrollNative.median));
+        AddTime(WithN("list_open_vesk", r.n), r.openVesk);
+        AddTime(WithN("list_open_native", r.n), r.openNative);
+        Add(WithN("list_open_ratio", r.n), Ratio(r.openVesk.median, r.openNative.median), "x");
+        AddTime(WithN("list_scroll_vesk", r.n), r.scrollVesk);
+        AddTime(WithN("list_scroll_native", r.n), r.scrollNative);
+        Add(WithN("list_scroll_ratio", r.n), Ratio(r.scrollVesk.median, r.scrollNative.median), "x");
+    }
+}
+
 // One 1 024 x 768 32-bit DIB section blitted into a shown window's DC and
 // into a memory DC holding another, and one memcpy of the same bytes.
 Floor MeasureFloor(const Reps& reps)
@@ -393,8 +449,9 @@ Transient MeasureTransient(const Reps& reps)
     return t;
 }
 
-void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& transient, const RichTyping& typing,
-            const std::vector<IdleRun>& idle, const Options& options, const Reps& reps)
+void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, const Floor& floor,
+            const Transient& transient, const RichTyping& typing, const std::vector<IdleRun>& idle,
+            const Options& options, const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
            "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
@@ -553,6 +610,8 @@ void Report(const std::vector<Row>& rows, const Floor& floor, const Transient& t
         Add("hover_growth_native", Ratio(pHigh->hoverNative.median, pLow->hoverNative.median), "x");
     }
 
+    ReportLists(lists);
+
     printf("\n");
     for (const Figure& f : g_figures)
         printf("%s %.6g %s\n", f.name.c_str(), f.value, f.unit.c_str());
@@ -697,13 +756,16 @@ int main(int argc, char** argv)
         }
         std::vector<Row> rows;
         const Floor floor = MeasureFloor(reps);
-        for (int n : options.counts)
+        std::vector<ListRow> lists;
+        for (int n : options.counts) {
             rows.push_back(MeasureCount(n, reps));
+            lists.push_back(MeasureListCount(n, reps));
+        }
         const Transient transient = MeasureTransient(reps);
         const RichTyping typing = MeasureRichTyping(reps);
         Progress("idle windows");
         const std::vector<IdleRun> idle = MeasureIdle(reps.idleMs);
-        Report(rows, floor, transient, typing, idle, options, reps);
+        Report(rows, lists, floor, transient, typing, idle, options, reps);
     }
     Vesk::Manager::UnInitGdiplus();
     return rc;

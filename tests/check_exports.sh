@@ -155,6 +155,76 @@ need=(
   _ZN4Vesk11MSpinButton9CalcValueEi
   _ZN4Vesk11MSpinButton11SetCurValueEi
   _ZN4Vesk11MSpinButton8SetRangeEii
+  # pop-ups, combos, menus, tabs and mouse-function buttons: constructors,
+  # copies, assignment, destructor and vtable of each; the records and TAB_TYPE
+  _ZN4Vesk9MPopupWndC1ERKS0_
+  _ZN4Vesk9MPopupWndaSERKS0_
+  _ZN4Vesk9MPopupWndD0Ev
+  _ZTVN4Vesk9MPopupWndE
+  _ZN4Vesk12CComboBoxWndC1ERKS0_
+  _ZN4Vesk12CComboBoxWndaSERKS0_
+  _ZN4Vesk12CComboBoxWndD0Ev
+  _ZTVN4Vesk12CComboBoxWndE
+  _ZN4Vesk9MComboBoxC1ERKS0_
+  _ZN4Vesk9MComboBoxaSERKS0_
+  _ZN4Vesk9MComboBoxD0Ev
+  _ZTVN4Vesk9MComboBoxE
+  _ZN4Vesk13CComboBoxListC1ERKS0_
+  _ZN4Vesk13CComboBoxListaSERKS0_
+  _ZN4Vesk13CComboBoxListD0Ev
+  _ZTVN4Vesk13CComboBoxListE
+  _ZN4Vesk11CColorComboC1ERKS0_
+  _ZN4Vesk11CColorComboaSERKS0_
+  _ZN4Vesk11CColorComboD0Ev
+  _ZTVN4Vesk11CColorComboE
+  _ZN4Vesk7MenuWndC1ERKS0_
+  _ZN4Vesk7MenuWndaSERKS0_
+  _ZN4Vesk7MenuWndD0Ev
+  _ZTVN4Vesk7MenuWndE
+  _ZN4Vesk8MenuItemC1ERKS0_
+  _ZN4Vesk8MenuItemaSERKS0_
+  _ZN4Vesk8MenuItemD0Ev
+  _ZTVN4Vesk8MenuItemE
+  _ZN4Vesk8MTabCtrlC1ERKS0_
+  _ZN4Vesk8MTabCtrlaSERKS0_
+  _ZN4Vesk8MTabCtrlD0Ev
+  _ZTVN4Vesk8MTabCtrlE
+  _ZN4Vesk10MTabLayoutC1ERKS0_
+  _ZN4Vesk10MTabLayoutaSERKS0_
+  _ZN4Vesk10MTabLayoutD0Ev
+  _ZTVN4Vesk10MTabLayoutE
+  _ZN4Vesk8MButton2C1ERKS0_
+  _ZN4Vesk8MButton2aSERKS0_
+  _ZN4Vesk8MButton2D0Ev
+  _ZTVN4Vesk8MButton2E
+  _ZN4Vesk8MButton3C1ERKS0_
+  _ZN4Vesk8MButton3aSERKS0_
+  _ZN4Vesk8MButton3D0Ev
+  _ZTVN4Vesk8MButton3E
+  _ZN4Vesk10MComboBox2C1ERKS0_
+  _ZN4Vesk10MComboBox2aSERKS0_
+  _ZN4Vesk10MComboBox2D0Ev
+  _ZTVN4Vesk10MComboBox2E
+  _ZN4Vesk9MPopupWndC2Ev
+  _ZN4Vesk12CComboBoxWndC2Ev
+  _ZN4Vesk9MComboBoxC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk13CComboBoxListC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk11CColorComboC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk7MenuWndC2EPNS_7MObjectE
+  _ZN4Vesk8MenuItemC2EPNS_7MObjectEjNS_5CRectEPKwii
+  _ZN4Vesk8MTabCtrlC2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk10MTabLayoutC2EPNS_7MObjectEjNS_5CRectEi
+  _ZN4Vesk8MButton2C2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk8MButton3C2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk10MComboBox2C2EPNS_7MObjectEjNS_5CRectEii
+  _ZN4Vesk9ComboItemC2Ev
+  _ZN4Vesk14MenuItemChangeC2Ev
+  _ZN4Vesk11TabItemInfoC2Ev
+  _ZN4Vesk8MTabCtrl10SetTabTypeENS_8TAB_TYPEE
+  _ZN4Vesk8MTabCtrl11GetItemInfoEi
+  _ZN4Vesk7MenuWnd6CreateEP6HWND__NS_6CPointEji
+  _ZN4Vesk9MComboBox9OnMessageEjjjl
+  _ZN4Vesk10MComboBox215ResetGroupCheckEv
   # the scroll view, the snapshot and the default look
   _ZN4Vesk11MScrollViewC2EPNS_7MObjectEjNS_5CRectEi
   _ZN4Vesk11MScrollViewC1ERKS0_

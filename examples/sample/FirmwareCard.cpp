@@ -103,7 +103,9 @@ int FirmwareCard::Create(MPanel* pView, PaintManager* pManager, int left, int to
 
 void FirmwareCard::CreateBanner(MDialog* pDialog, PaintManager* pManager, CRect rect)
 {
-    m_pBanner = new CSliderPicture(pDialog, kIdBanner, rect);
+    // Made hidden: an idle slider shows its ground until its first paint
+    // hides it, and that would flash over whatever page is shown.
+    m_pBanner = new CSliderPicture(pDialog, kIdBanner, rect, 0);
     pManager->AddControl(m_pBanner, 1);
     m_pBanner->SetImage(L"img_banner_saved.png", 1);
     pManager->SetAccessibleName(m_pBanner, L"Settings saved");

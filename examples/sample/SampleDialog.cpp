@@ -38,6 +38,7 @@ const Page kPages[] = {
 };
 const int kPageCount = (int)(sizeof(kPages) / sizeof(kPages[0]));
 // The pages this sample has built so far; Settings is shown first.
+const int kButtonsPage = 1;
 const int kMacrosPage = 3;
 const int kSettingsPage = 4;
 
@@ -155,6 +156,9 @@ void SampleDialog::InitUI(CRect rcClient)
     m_settings.Create(this, &m_PaintManager,
                       CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - 8,
                             rcPanel.bottom - kEventLineHeight - 16));
+    m_buttons.Create(this, &m_PaintManager,
+                     CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
+                           rcPanel.bottom - kEventLineHeight - 16));
     m_macros.Create(this, &m_PaintManager,
                     CRect(rcPanel.left + kPanelPadding, rcPanel.top + 84, rcPanel.right - kPanelPadding,
                           rcPanel.bottom - kEventLineHeight - 16));
@@ -237,6 +241,7 @@ void SampleDialog::SelectPage(int nIndex)
     m_pPageTitle->SetTitle(kPages[nIndex].pszName);
     m_pPageHint->SetTitle(kPages[nIndex].pszHint);
     m_settings.SetVisible(nIndex == kSettingsPage);
+    m_buttons.SetVisible(nIndex == kButtonsPage);
     m_macros.SetVisible(nIndex == kMacrosPage);
 }
 
@@ -265,7 +270,8 @@ void SampleDialog::ShowReport(unsigned int uID, unsigned int uCode, unsigned int
 long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wParam, long lParam)
 {
     ShowReport(uID, uCode, wParam, lParam);
-    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_macros.OnReport(uID, uCode, wParam, lParam))
+    if (m_settings.OnReport(uID, uCode, wParam, lParam) || m_buttons.OnReport(uID, uCode, wParam, lParam) ||
+        m_macros.OnReport(uID, uCode, wParam, lParam))
         return 0;
     if (uCode == kCodeClick) {
         if (uID == kIdMinimize) {
@@ -288,6 +294,12 @@ long SampleDialog::OnMessage(unsigned int uID, unsigned int uCode, unsigned int 
 
 long SampleDialog::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
+    // The colour menu posts its choice to the window once its click is over.
+    if (uMsg == ButtonsPage::kColourMenuMessage) {
+        ShowReport(ButtonsPage::kIdColour, uMsg, wParam, lParam);
+        m_buttons.OnColourChosen((unsigned int)lParam);
+        return 0;
+    }
     // The loading window's close button: the write is cancelled.
     if (uMsg == LoadingWnd::kCloseClickMessage && m_settings.OnLoadingClose()) {
         ShowReport(0, uMsg, wParam, lParam);
@@ -332,6 +344,7 @@ int SampleDialog::PostNcDestroy()
     m_pPageHint = nullptr;
     m_pEventLine = nullptr;
     m_settings = SettingsPage();
+    m_buttons.Forget();
     m_macros = MacrosPage();
     const int result = MDialog::PostNcDestroy();
     // The main window is the program: its end ends the message loop.

@@ -6,6 +6,7 @@
 // their reports in OnMessage.
 #pragma once
 
+#include "ButtonsPage.h"
 #include "MacrosPage.h"
 #include "SampleControls.h"
 #include "SettingsPage.h"
@@ -65,6 +66,7 @@ private:
     Vesk::MText* m_pPageHint;
     Vesk::MText* m_pEventLine;
     SettingsPage m_settings;
+    ButtonsPage m_buttons;
     MacrosPage m_macros;
     int m_nPage;
 };

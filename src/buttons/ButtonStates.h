@@ -51,5 +51,17 @@ inline int WithCheck(int nState, int bChecked)
     return bChecked ? nState + kCheckedOffset : nState;
 }
 
+// Takes a new state into nState; on a change the control repaints from its
+// state strip (no rebuild). 1 when the state changed.
+template <class Control>
+int Take(Control& control, int& nState, int nNew)
+{
+    if (nNew == nState)
+        return 0;
+    nState = nNew;
+    control.UpdateControl(0);
+    return 1;
+}
+
 } // namespace ButtonStates
 } // namespace Vesk

@@ -377,6 +377,44 @@ void MControlFont::DrawFrameOf(HDC hdc, Gdiplus::Image* pImage, int fw, int fh, 
 
 namespace {
 
+// Two borders along one axis that fit both the cell and the destination:
+// where they would overlap (pieces of negative size, drawn mirrored) they
+// shrink in proportion until they meet.
+void FitBorders(long long nCell, long long nDest, int& a, int& b)
+{
+    a = a < 0 ? 0 : a;
+    b = b < 0 ? 0 : b;
+    const long long nLimit = nCell < nDest ? nCell : nDest;
+    const long long nSum = (long long)a + b;
+    if (nSum <= nLimit)
+        return;
+    const long long nA = nLimit > 0 ? (long long)a * nLimit / nSum : 0;
+    a = (int)nA;
+    b = (int)(nLimit > 0 ? nLimit - nA : 0);
+}
+
+} // namespace
+
+void MControlFont::DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nLeft, int nTop, int nRight,
+                                  int nBottom)
+{
+    const int fw = m_nImageWidth, fh = m_nImageHeight;
+    if (!hdc || !m_pImage || fw <= 0 || fh <= 0 || nFrame < 0 || rc.IsRectEmpty())
+        return;
+    if ((long long)(nFrame + 1) * fw > (long long)m_pImage->GetWidth())
+        return;
+    Internal::FrameCut cut = { nLeft, nTop, nRight, nBottom };
+    FitBorders(fw, rc.Width(), cut.left, cut.right);
+    FitBorders(fh, rc.Height(), cut.top, cut.bottom);
+    if (Internal::DrawImageFrameGdi(hdc, m_pImage, rc, nFrame * fw, 0, fw, fh, cut, cut))
+        return;
+    Gdiplus::Graphics graphics(hdc);
+    MRender::DrawImageFrameMID(&graphics, m_pImage, rc, nFrame * fw, 0, fw, fh, cut.left, cut.top, cut.right,
+                               cut.bottom);
+}
+
+namespace {
+
 // Takes a freshly loaded strip into pImage when it has at least one pixel per
 // frame; otherwise deletes it and leaves pImage and the sizes alone.
 int AdoptOwnedStrip(Gdiplus::Image* pLoaded, int nCount, Gdiplus::Image*& pImage, int& nFrameWidth,

@@ -130,6 +130,9 @@ protected:
     // The stretched frame drawn straight into a device context: with GDI
     // where the strip is a bitmap (far cheaper), else with GDI+.
     void DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nCorner);
+    // The same with four borders kept unscaled (left, top, right, bottom):
+    // skins whose one side holds a picture (a combo's arrow).
+    void DrawStripFrame(HDC hdc, int nFrame, const CRect& rc, int nLeft, int nTop, int nRight, int nBottom);
 
     CString m_strTitle;
     CString m_strFontName;

@@ -103,6 +103,12 @@ protected:
     int VerticalOffset() const;
     int HorizontalOffset() const;
 
+    // Shows a bar exactly when the content does not fit and gives it the
+    // content size as its range; repaints it when either changed its look.
+    // Lists that lay out their own rows fit their bar with it after the
+    // panel's layout.
+    void FitScrollBar(MScroll* pBar, int bNeeded, int nRange);
+
     int m_bInitialized;
     int m_nVirtualHeight;
     int m_nVirtualWidth;
@@ -118,9 +124,6 @@ private:
     bool HoldsControl(const MControl* pControl) const;
     // A bar of the panel is being deleted.
     void ForgetScrollBar(const MScroll* pBar);
-    // Shows a bar exactly when the content does not fit and gives it the
-    // content size as its range; repaints it when either changed its look.
-    void FitScrollBar(MScroll* pBar, int bNeeded, int nRange);
 };
 
 } // namespace Vesk

@@ -23,6 +23,8 @@
 #include "controls/MPanel.h"
 #include "controls/MScroll.h"
 #include "controls/MScrollView.h"
+#include "core/ReportCodes.h"
+#include "device/MouseFunction.h"
 #include "display/Pictures.h"
 #include "display/Progress.h"
 #include "display/Text.h"
@@ -31,6 +33,9 @@
 #include "input/RichEdit.h"
 #include "input/RichEditVariants.h"
 #include "input/SpinBox.h"
+#include "lists/ComboBox.h"
+#include "lists/Menu.h"
+#include "lists/Tabs.h"
 #include "windows/AccessibleTree.h"
 #include "windows/PaintManager.h"
 
@@ -299,6 +304,51 @@ void ProgressRange(MControl& control, RangeInfo& range)
     range.bReadOnly = true;
 }
 
+// ---- combo boxes, tabs and the mouse-function buttons --------------------------------
+
+// The selected row's text, as the combo shows it.
+CString ComboValue(MControl& control)
+{
+    return static_cast<MComboBox&>(control).GetTitle();
+}
+
+bool AlwaysReadOnly(MControl&)
+{
+    return true;
+}
+
+Uia::ExpandCollapseState ComboState(MControl& control)
+{
+    return AccessibleView::DropDownOpen(static_cast<MComboBox&>(control)) ? Uia::ExpandCollapseState_Expanded
+                                                                          : Uia::ExpandCollapseState_Collapsed;
+}
+
+// Opening is a click, as a person opens it (a click on an open combo would
+// close it, so an open one is left alone).
+HRESULT ComboExpand(MControl& control)
+{
+    if (AccessibleView::DropDownOpen(static_cast<MComboBox&>(control)))
+        return S_OK;
+    return ClickAtCentre(control);
+}
+
+// Closing lets go of the drop-down as its window's going does: no row is
+// chosen and nothing is reported.
+HRESULT ComboCollapse(MControl& control)
+{
+    if (AccessibleView::DropDownOpen(static_cast<MComboBox&>(control)))
+        control.OnMessage(0, kCodeDropDownGone, 0, 0);
+    return S_OK;
+}
+
+// The selected tab's text (a tab shows its icon; the text is its tooltip).
+CString TabValue(MControl& control)
+{
+    MTabCtrl& tabs = static_cast<MTabCtrl&>(control);
+    const TabItemInfo* pTab = tabs.GetItemInfo(tabs.GetSelectItem());
+    return pTab ? pTab->strText : CString();
+}
+
 // ---- adapters -----------------------------------------------------------------
 
 const InvokeAdapter kClickInvoke = { ClickAtCentre };
@@ -329,10 +379,24 @@ const ValueAdapter kRichSpinValue = { RichSpinValue, Typed, nullptr };
 // A progress bar tells how far a task has come; only the host moves it.
 const RangeValueAdapter kProgressRange = { ProgressRange, nullptr };
 
+// A combo's text changes only by a row chosen in its drop-down.
+const ValueAdapter kComboValue = { ComboValue, AlwaysReadOnly, nullptr };
+const ExpandCollapseAdapter kComboExpand = { ComboState, ComboExpand, ComboCollapse };
+const ValueAdapter kTabValue = { TabValue, AlwaysReadOnly, nullptr };
+// A function button is one of its group, selected by a click; MButton3
+// toggles by a click.
+const SelectionItemAdapter kButton2Select = { IsChecked<MButton2>, ClickAtCentre };
+const SelectionItemAdapter kCombo2Select = { IsChecked<MComboBox2>, ClickAtCentre };
+const ToggleAdapter kButton3Toggle = { CheckState<MButton3>, ClickAtCentre };
+
 // ---- the table ------------------------------------------------------------------
 
 // Derived classes before their bases; the base control last.
 const Kind kKinds[] = {
+    // Mouse-function buttons are push buttons underneath: before their rows.
+    Of<MButton2>(L"MButton2", Uia::kRadioButtonControl).SelectionItem(&kButton2Select),
+    Of<MButton3>(L"MButton3", Uia::kButtonControl).Toggle(&kButton3Toggle),
+
     // Push buttons.
     Of<LongPressButton>(L"LongPressButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
     Of<CImageButton>(L"CImageButton", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
@@ -370,6 +434,19 @@ const Kind kKinds[] = {
     // The rich editors are panels underneath: before the panel rows.
     Of<CSpinButton>(L"CSpinButton", Uia::kSpinnerControl).Named(nullptr).Value(&kRichSpinValue),
     Of<MRichEdit>(L"MRichEdit", Uia::kEditControl).Named(nullptr).Value(&kRichValue),
+
+    // Combo boxes, menu rows and tabs. A combo is named by the host or its
+    // tooltip; its text is the value. The drop-down's list is a panel.
+    Of<MComboBox2>(L"MComboBox2", Uia::kComboBoxControl)
+        .Named(nullptr)
+        .Value(&kComboValue)
+        .ExpandCollapse(&kComboExpand)
+        .SelectionItem(&kCombo2Select),
+    Of<MComboBox>(L"MComboBox", Uia::kComboBoxControl).Named(nullptr).Value(&kComboValue).ExpandCollapse(&kComboExpand),
+    Of<CColorCombo>(L"CColorCombo", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
+    Of<CComboBoxList>(L"CComboBoxList", Uia::kListControl),
+    Of<MenuItem>(L"MenuItem", Uia::kMenuItemControl).Invoke(&kClickInvoke),
+    Of<MTabCtrl>(L"MTabCtrl", Uia::kTabControl).Named(nullptr).Value(&kTabValue),
 
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),
@@ -442,4 +519,10 @@ const wchar_t* ControlTypeName(int nControlType)
 }
 
 } // namespace Accessible
+
+bool AccessibleView::DropDownOpen(const MComboBox& combo)
+{
+    return combo.m_pComboWnd != nullptr;
+}
+
 } // namespace Vesk

@@ -8,6 +8,7 @@
 
 namespace Vesk {
 
+class MComboBox;
 class MControl;
 class MScroll;
 class PaintManager;
@@ -32,6 +33,9 @@ public:
         int nThumbStart = 0, nTrackStart = 0, nTravel = 0;
     };
     static bool ReadBar(MScroll& bar, Bar& info);
+
+    // A combo's drop-down is open (it holds one).
+    static bool DropDownOpen(const MComboBox& combo);
 };
 
 namespace Accessible {

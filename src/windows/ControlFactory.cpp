@@ -6,6 +6,10 @@
 #include "buttons/PushButtons.h"
 #include "buttons/StatusButtons.h"
 #include "buttons/ToggleButtons.h"
+#include "device/MouseFunction.h"
+#include "lists/ComboBox.h"
+#include "lists/Menu.h"
+#include "lists/Tabs.h"
 #include "controls/MScrollView.h"
 #include "core/Diagnostics.h"
 #include "core/Lock.h"
@@ -68,17 +72,17 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MEdit", Factory::TitleVisibleSecond<MEdit>, kBoth },
         { L"MRichEdit", Factory::TitleVisibleSecond<MRichEdit>, kBoth },
         { L"MEditEx", Factory::TitleVisibleSecond<MEditEx>, kBoth },
-        { L"MComboBox", nullptr, kBoth },
-        { L"MTabCtrl", nullptr, kBoth },
-        { L"MTabLayout", nullptr, kBoth },
+        { L"MComboBox", Factory::VisibleSecond<MComboBox>, kBoth },
+        { L"MTabCtrl", Factory::VisibleSecond<MTabCtrl>, kBoth },
+        { L"MTabLayout", Factory::Visible<MTabLayout>, kBoth },
         { L"MListBox", nullptr, kBoth },
         { L"DListBox", nullptr, kBoth },
         { L"MPalette", nullptr, kBoth },
         { L"CColorPalette", nullptr, kBoth },
         { L"CColorSelect", nullptr, kBoth },
         { L"CirclePalette", nullptr, kBoth },
-        { L"MenuItem", nullptr, kBoth },
-        { L"CComboBoxList", nullptr, kManagerOnly },
+        { L"MenuItem", Factory::TitleVisibleOne<MenuItem>, kBoth },
+        { L"CComboBoxList", Factory::VisibleOne<CComboBoxList>, kManagerOnly },
         { L"TextCheckButton", Factory::TitleVisibleOne<TextCheckButton>, kManagerOnly },
         { L"CDeviceState", nullptr, kManagerOnly },
         { L"BatteryCtrl", nullptr, kManagerOnly },
@@ -91,9 +95,9 @@ std::vector<FactoryEntry>& FactoryTable()
         { L"MouseKeyCtrl", nullptr, kPanelOnly },
         { L"MouseCtrl", nullptr, kPanelOnly },
         { L"ColorButtonEx", nullptr, kPanelOnly },
-        { L"MComboBox2", nullptr, kPanelOnly },
-        { L"MButton2", nullptr, kPanelOnly },
-        { L"MButton3", nullptr, kPanelOnly },
+        { L"MComboBox2", Factory::VisibleOne<MComboBox2>, kPanelOnly },
+        { L"MButton2", Factory::VisibleOne<MButton2>, kPanelOnly },
+        { L"MButton3", Factory::VisibleOne<MButton3>, kPanelOnly },
         { L"PaletteBar", nullptr, kPanelOnly },
         { L"NumberEdit", Factory::Visible<NumberEdit>, kPanelOnly },
         { L"NumberEdit2", Factory::Visible<NumberEdit2>, kPanelOnly },

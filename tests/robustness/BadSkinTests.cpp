@@ -325,6 +325,54 @@ std::vector<Setter> Setters()
           },
           [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MPanel*>(p)->SetImage(f, 4); }, 0,
           { -1, -1 }, true },
+        { "MComboBox::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MComboBox(&dlg, 7, CRect(20, 20, 200, 50)));
+              return p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MComboBox*>(p)->SetImage(f, 4); },
+          0, { 60, 35 }, true },
+        { "MComboBox::SetBackImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MComboBox(&dlg, 7, CRect(20, 20, 200, 50)));
+              return p->SetBackImage(s.back.Name()) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MComboBox*>(p)->SetBackImage(f); },
+          0, { -1, -1 }, true },
+        { "MComboBox2::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MComboBox2(&dlg, 7, CRect(20, 20, 200, 50)));
+              return p->SetImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MComboBox2*>(p)->SetImage(f, 4); },
+          0, { -1, -1 }, true },
+        { "CColorCombo::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new CColorCombo(&dlg, 7, CRect(20, 20, 60, 50)));
+              return p->SetImage(s.icon.Name(), 1) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<CColorCombo*>(p)->SetImage(f, 1); },
+          0, { -1, -1 }, true },
+        { "MButton3::SetImage",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MButton3(&dlg, 7, CRect(20, 20, 100, 50)));
+              return p->SetImage(s.button.Name(), 4) ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) { return static_cast<MButton3*>(p)->SetImage(f, 4); },
+          0, { 60, 35 }, true },
+        // A tab whose icon cannot be read is a tab without an icon.
+        { "MTabCtrl::InsertItem (icon)",
+          [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {
+              auto* p = dlg.Add(new MTabCtrl(&dlg, 7, CRect(20, 20, 200, 100)));
+              p->InsertItem(1, L"Good", s.icon.Name(), nullptr, 1, 0);
+              return p->GetItemInfo(0)->pImage ? p : nullptr;
+          },
+          [](ReportDialog&, MControl* p, const wchar_t* f) {
+              auto* tabs = static_cast<MTabCtrl*>(p);
+              tabs->InsertItem(2, L"Bad", f, nullptr, 2, 0);
+              return tabs->GetItemInfo(tabs->GetItemCount() - 1)->pImage ? 1 : 0;
+          },
+          0, { -1, -1 }, true },
         // Pictures own their images: a bad file leaves the one they had.
         { "MPicture::SetImage",
           [](ReportDialog& dlg, const SkinFiles& s) -> MControl* {

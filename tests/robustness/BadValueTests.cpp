@@ -744,6 +744,122 @@ TEST(BadValues, DialogAndPaintManagerSettersTakeAnyValue)
     bench.dlg.Close();
 }
 
+// The pop-up families: index calls out of range, huge texts, absurd sizes
+// and a dead owner window. Every call answers its neutral value, the window
+// keeps painting, and no pop-up is left behind.
+TEST(BadValues, PopupFamiliesTakeAnyValue)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Open());
+    ReportDialog& dlg = bench.dlg;
+    const int livePopups = Internal::LivePopupCount();
+    auto* combo = dlg.Add(new MComboBox(&dlg, 60, CRect(10, 170, 150, 196)));
+    auto* colour = dlg.Add(new CColorCombo(&dlg, 61, CRect(160, 170, 190, 196)));
+    auto* row = dlg.Add(new MTabCtrl(&dlg, 62, CRect(200, 100, 330, 200)));
+    auto* column = dlg.Add(new MTabCtrl(&dlg, 63, CRect(200, 100, 330, 200)));
+    column->SetTabType(TAB_TYPE_COLUMN);
+    auto* button2 = static_cast<MButton2*>(bench.pPanel->CreateControl(L"MButton2", 64, CRect(20, 90, 80, 110), L"", 1, 1));
+    auto* combo2 = static_cast<MComboBox2*>(bench.pPanel->CreateControl(L"MComboBox2", 65, CRect(90, 90, 160, 110), L"", 1, 1));
+    ASSERT_TRUE(button2 && combo2);
+    for (int i = 0; i < 3; ++i) {
+        combo->AddItem(L"Item", i);
+        combo2->AddItem(L"Item", i);
+        row->InsertItem(i, L"Tab", L"bad_value_missing.png", row->CreatePanel(L"MTabLayout", 70 + i, CRect()), 2, 30);
+        column->InsertItem(i, L"Tab", L"bad_value_missing.png", nullptr, -1, 30);
+    }
+    const int kIndexes[] = { -7, 3, INT_MAX, INT_MIN };
+    const std::wstring& text = LongText();
+    for (int n : kIndexes) {
+        SCOPED_TRACE("index " + std::to_string(n));
+        EXPECT_EQ(0, combo->SetCurSel(n));
+        EXPECT_EQ(0, combo->SetItemData(n, 5));
+        EXPECT_EQ(0, combo->GetItemData(n));
+        EXPECT_EQ(0, combo->SetItemText(n, CString(text.c_str())));
+        EXPECT_TRUE(combo->GetItemText(n).IsEmpty());
+        EXPECT_EQ(0, combo->DeleteItem(n));
+        EXPECT_EQ(-1, combo->InsertItem(n, L"x", 0));
+        for (MTabCtrl* tabs : { row, column }) {
+            EXPECT_EQ(nullptr, tabs->GetItemInfo(n));
+            EXPECT_EQ(0, tabs->SetItemText(n, CString(L"x")));
+            EXPECT_EQ(0, tabs->GetItemVisible(n));
+            EXPECT_EQ(0, tabs->GetItemID(n));
+            tabs->SetItemVisible(n, 0);
+            tabs->DeleteItem(n);
+            tabs->SetTabTooltip(n, CString(text.c_str()));
+            // Stored and reported as given; nothing indexes the tabs with it.
+            tabs->SetSelectItem(n);
+            EXPECT_EQ(n, tabs->GetSelectItem());
+            bench.Paint();
+            SendMessageW(dlg.Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+            tabs->SetSelectItem(0);
+        }
+        EXPECT_EQ(3, row->GetItemCount());
+        EXPECT_EQ(3, combo->GetItemCount());
+        // A choice of a row the combo does not have is not taken.
+        combo->OnMessage(0, kCodeClick, (unsigned)n, MComboBox::kChoiceMark);
+        EXPECT_NE(n, combo->GetCurSel());
+        bench.Paint();
+    }
+    EXPECT_EQ(3, combo->AddItem(CString(text.c_str()), 1));
+    EXPECT_EQ(1, combo->SetCurSel(3));
+    EXPECT_EQ(100000, combo->GetTitle().GetLength());
+    EXPECT_EQ(1, row->InsertItem(9, text.c_str(), nullptr, nullptr, INT_MIN, INT_MAX));
+    for (int v : kInts) {
+        SCOPED_TRACE("value " + std::to_string(v));
+        for (MTabCtrl* tabs : { row, column }) {
+            tabs->SetTabCtrlHeight(v);
+            tabs->SetTabCtrlWidth(v);
+            tabs->SetLeftRightPading(v, v);
+            tabs->SetTopBottomPading(v, v);
+            tabs->SetItemWidth(v, v, 1);
+            tabs->SetItemHeight(v, v, 1);
+            tabs->RefreshItemData();
+            tabs->SetTabType((TAB_TYPE)v);
+            tabs->RefreshItems();
+            bench.Paint();
+            tabs->SetTabType(tabs == row ? TAB_TYPE_ROW : TAB_TYPE_COLUMN);
+        }
+        combo->SetShowModeMID(v, v, v, v);
+        combo->SetTextRect(CRect(v, v, v, v));
+        colour->SetAreaColor(Gdiplus::Color((Gdiplus::ARGB)v));
+        button2->SetCheck(v);
+        combo2->SetCheck(v);
+        bench.Paint();
+    }
+    button2->SetGroupName(nullptr);
+    combo2->SetGroupName(nullptr);
+    EXPECT_TRUE(button2->GetGroupName().IsEmpty());
+    EXPECT_EQ(nullptr, row->CreatePanel(nullptr, 1, CRect()));
+    EXPECT_EQ(nullptr, row->CreatePanel(L"MPanel", 1, CRect()));
+
+    // Menus: a dead owner, sizes of nothing and of everything, huge texts.
+    HWND hDead = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(hDead);
+    {
+        MenuWnd menu;
+        EXPECT_EQ(0, menu.Create(hDead, CPoint(10, 10), WM_APP, 100));
+    }
+    for (int size : { 0, -1, INT_MAX }) {
+        SCOPED_TRACE("menu size " + std::to_string(size));
+        MenuWnd menu;
+        menu.AddMenu(CString(text.c_str()), 1, INT_MIN);
+        menu.AddMenu(CString(), 2, CString(text.c_str()));
+        menu.AddSeparator(3, CString(text.c_str()));
+        menu.SetItemTitle(CString(text.c_str()), CString(text.c_str()));
+        menu.SetItemVisible(L"4294967296", 0);
+        menu.SetItemEnable(L"", 0);
+        menu.SetItemCheck(L"1", INT_MIN);
+        if (menu.Create(dlg.Handle(), CPoint(INT_MAX, INT_MIN), WM_APP, size)) {
+            menu.ShowWindow(SW_SHOWNA);
+            VeskTest::PumpUntilIdle(10, 500);
+        }
+    }
+    VeskTest::PumpUntilIdle(10, 500);
+    EXPECT_EQ(livePopups, Internal::LivePopupCount());
+    EXPECT_TRUE(bench.StillPaints());
+    bench.dlg.Close();
+}
+
 namespace {
 
 struct BalloonView : MAirBladder {

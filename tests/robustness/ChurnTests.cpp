@@ -167,8 +167,10 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
         L"MButton",      L"CImageButton",  L"CTextButton",    L"CIconButton",   L"CHelpButton",     L"CCheckButton",
         L"CRadioButton", L"CSelectButton", L"CSwitchButton",  L"TextCheckButton", L"MEdit",         L"MSpinButton",
         L"MText",        L"CArea",         L"MPicture",       L"CPhotoFrame",   L"CSliderPicture",  L"CGifPicture",
-        L"MProgress",    L"CTimerButton",
+        L"MProgress",    L"CTimerButton",  L"MComboBox",      L"MTabCtrl",
     };
+    // Every seventh control is disabled: a family count that is a multiple
+    // of seven would leave a family disabled in every place of some rounds.
     const int nFamilies = (int)(sizeof(kFamilies) / sizeof(kFamilies[0]));
     int nMade = 0;
     dlg.LoadBKImage(skin.back.Name());
@@ -188,6 +190,18 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
         if (i % 9 == 0)
             pControl->SetTooltip(L"churn tooltip");
         Start(pControl, skin);
+        if (auto* pCombo = dynamic_cast<MComboBox*>(pControl)) {
+            for (int k = 0; k < 4; ++k)
+                pCombo->AddItem(L"Rate", k);
+            pCombo->SetCurSel(nRound % 4);
+        } else if (auto* pTabs = dynamic_cast<MTabCtrl*>(pControl)) {
+            pTabs->SetTabCtrlHeight(20);
+            for (int k = 0; k < 3; ++k) {
+                MControl* pPage = pTabs->CreatePanel(L"MTabLayout", 500 + i * 4 + k, CRect(rc.left, rc.top, rc.left + 10, rc.top + 10));
+                pTabs->InsertItem(k, L"Tab", skin.icon.Name(), pPage, 2, 20);
+            }
+            pTabs->SetSelectItem(nRound % 3);
+        }
         // Some controls are skinned, the rest draw their defaults.
         if (i % 8 != 0)
             continue;
@@ -316,6 +330,24 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::E
     pDlg->Manager().ShowAirBladder(SW_SHOWNA, 0);
     ::RedrawWindow(pDlg->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Drain();
+    // The dialog goes with a combo's drop-down and a menu of its own open:
+    // the window takes both windows with it, the host deletes its menu after.
+    MenuWnd* pMenu = new MenuWnd(pDlg);
+    pMenu->GetPaintManager()->SetPaintPause(0);
+    for (UINT id = 1; id <= 3; ++id)
+        pMenu->AddMenu(L"Entry", id, -1);
+    pMenu->AddSeparator(4);
+    for (MControl* pControl : *pDlg->Manager().GetControls())
+        if (auto* pCombo = dynamic_cast<MComboBox*>(pControl)) {
+            pCombo->OnMessage(MComboBox::kOpenID, kCodeClick, 0, 0);
+            break;
+        }
+    if (pMenu->Create(pDlg->Handle(), CPoint(60, 60), WM_APP, 200))
+        pMenu->ShowWindow(SW_SHOWNA);
+    // Both are painted in every eighth round; a paint of the layered
+    // drop-down costs more than the rest of a round.
+    if (nRound % 8 == 0)
+        Drain();
     bool bOk = true;
     if (nMade != kControls) {
         failure = "made " + std::to_string(nMade) + " controls instead of " + std::to_string(kControls);
@@ -352,6 +384,7 @@ bool OneRound(const ChurnSkin& skin, int nRound, bool bCheckPixels, VeskStorm::E
     }
     pDlg->Close();
     Drain();
+    delete pMenu;
     delete pDlg;
     return bOk;
 }

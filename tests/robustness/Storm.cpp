@@ -119,6 +119,13 @@ enum Kind {
     kEditEx,
     kLogonEdit,
     kSpinField,
+    kCombo,
+    kColorCombo,
+    kTabRow,
+    kTabColumn,
+    kButton2,
+    kButton3,
+    kCombo2,
 };
 
 // Panels and scroll views hold children; the storm treats them alike.
@@ -133,8 +140,10 @@ const char* KindName(Kind k)
                                          "CSliderPicture", "CGifPicture",   "MProgress",       "CTimerButton",
                                          "UpgradeButton",  "DownloadButton", "MScrollView",    "MEdit",
                                          "NumberEdit",     "NumberEdit2",   "MSpinButton",
-                                         "MRichEdit",      "MEditEx",       "CLogonEdit",      "CSpinButton" };
-    static_assert(sizeof(names) / sizeof(names[0]) == kSpinField + 1, "a name for every kind");
+                                         "MRichEdit",      "MEditEx",       "CLogonEdit",      "CSpinButton",
+                                         "MComboBox",      "CColorCombo",   "MTabCtrl (row)",  "MTabCtrl (column)",
+                                         "MButton2",       "MButton3",      "MComboBox2" };
+    static_assert(sizeof(names) / sizeof(names[0]) == kCombo2 + 1, "a name for every kind");
     return names[k];
 }
 
@@ -189,6 +198,16 @@ bool CodeAllowed(Kind k, unsigned code)
         return code == Vesk::kCodePress || code == Vesk::kCodeClick;
     case kSpinField:
         return code == Vesk::kCodePress || code == Vesk::kCodeClick || code == Vesk::kCodeSpinChange;
+    case kCombo:
+    case kCombo2:
+        return code == Vesk::kCodeClick;  // a row chosen in the drop-down
+    case kColorCombo:
+    case kButton2:
+    case kButton3:
+        return code == Vesk::kCodePress || code == Vesk::kCodeClick;
+    case kTabRow:
+    case kTabColumn:
+        return code == Vesk::kCodePress;  // the selection changed
     }
     return false;
 }
@@ -204,7 +223,13 @@ bool IsField(Kind k)
     return k == kNumberEdit || k == kNumberEdit2 || k == kSpin;
 }
 
-enum Where { kDialog, kInA, kInB, kInC, kNowhere };
+bool IsTabs(Kind k)
+{
+    return k == kTabRow || k == kTabColumn;
+}
+
+// kInTabPage: on page `page` of the tab control `owner`.
+enum Where { kDialog, kInA, kInB, kInC, kInTabPage, kNowhere };
 
 const unsigned kPanelA = 200, kPanelB = 220, kPanelC = 300;
 const unsigned kBarVertical = 1, kBarHorizontal = 2;
@@ -223,6 +248,8 @@ struct Plan {
     int visible;
     int enabled;
     const wchar_t* group;
+    unsigned owner = 0;  // kInTabPage: the tab control
+    int page = 0;        // ... and its page
 };
 
 // The panels' own rectangles depend on the window size (see PanelRect).
@@ -338,7 +365,25 @@ const Plan kPlans[] = {
     { 315, kTimer, kInC, CRect(560, 170, 690, 202), L"Wait", true, 0, 1, nullptr },
     { 316, kRichEdit, kInC, CRect(700, 170, 800, 250), L"Notes", true, 1, 1, nullptr },
     { kReadOnlyEdit, kRichEdit, kInC, CRect(700, 256, 800, 292), nullptr, false, 1, 1, nullptr },
+    // Combos (one empty, one of 25 items), a colour combo that opens a host
+    // menu, and the mouse-function group.
+    { 330, kCombo, kInC, CRect(350, 400, 450, 428), nullptr, true, 1, 1, nullptr },
+    { 331, kColorCombo, kInC, CRect(460, 400, 500, 428), nullptr, false, 1, 1, nullptr },
+    { 332, kCombo, kInC, CRect(510, 400, 640, 428), nullptr, false, 1, 1, nullptr },
+    { 333, kButton2, kInC, CRect(350, 436, 440, 464), L"Left", false, 1, 1, L"MouseFunction" },
+    { 334, kCombo2, kInC, CRect(450, 436, 560, 464), nullptr, true, 1, 1, L"MouseFunction" },
+    { 335, kButton2, kInC, CRect(570, 436, 660, 464), L"Right", false, 1, 0, L"MouseFunction" },
+    { 336, kButton3, kInC, CRect(350, 472, 440, 500), L"Disable", true, 1, 1, nullptr },
+    // A column of profile tabs (40 x 40) and a row of them (strip 40 high),
+    // with button pages.
+    { 271, kTabColumn, kInC, CRect(450, 472, 600, 590), nullptr, true, 1, 1, nullptr },
+    { 270, kTabRow, kInC, CRect(620, 472, 790, 600), nullptr, true, 1, 1, nullptr },
     { 310, kButton, kInC, CRect(700, 300, 800, 332), L"Wide", true, 1, 1, nullptr },  // last
+    // The tab strips' pages.
+    { 272, kButton, kInTabPage, CRect(630, 520, 780, 550), L"Page 1", true, 1, 1, nullptr, 270, 0 },
+    { 273, kCheck, kInTabPage, CRect(630, 560, 780, 582), L"Page 2", false, 1, 1, nullptr, 270, 1 },
+    { 274, kButton2, kInTabPage, CRect(500, 480, 590, 510), L"Fn", false, 1, 1, L"tab", 271, 0 },
+    { 275, kButton, kInTabPage, CRect(500, 520, 590, 550), L"Col", true, 1, 1, nullptr, 271, 1 },
 };
 const int kPlanCount = (int)(sizeof(kPlans) / sizeof(kPlans[0]));
 
@@ -576,6 +621,19 @@ public:
         }
         if (uMsg == WM_SYSCOMMAND)
             return 0;
+        if (uMsg == kMenuChoice) {
+            // Posted by the menu after its click: the host deletes it now.
+            // The separator is an enabled row too (its one-pixel line); the
+            // disabled Green is never posted.
+            Progress();
+            ++m_result.choices;
+            const unsigned uRow = (unsigned)lParam;
+            if (wParam != 0 || (uRow != kMenuRed && uRow != kMenuRed + 2 && uRow != kMenuRed + 3))
+                Fail("the menu posted (" + std::to_string(wParam) + ", " + std::to_string(lParam) +
+                     "), not an enabled row");
+            CloseMenu();
+            return 0;
+        }
         // An editor's context menu runs a modal loop: it ends as soon as it
         // waits for input.
         if (uMsg == WM_ENTERIDLE && wParam == MSGF_MENU) {
@@ -627,6 +685,7 @@ public:
     // dialog.
     int PostNcDestroy() override
     {
+        CloseMenu();
         m_controls.clear();
         if (m_ppLive && *m_ppLive == this)
             *m_ppLive = nullptr;
@@ -643,6 +702,12 @@ public:
         case kInA: return Panel(kPanelA);
         case kInB: return Panel(kPanelB);
         case kInC: return Panel(kPanelC);
+        case kInTabPage: {
+            auto it = m_controls.find(s.owner);
+            auto* tabs = it == m_controls.end() ? nullptr : dynamic_cast<Vesk::MTabCtrl*>(it->second.p);
+            const Vesk::TabItemInfo* tab = tabs ? tabs->GetItemInfo(s.page) : nullptr;
+            return tab ? tab->pPanel : nullptr;
+        }
         case kNowhere: break;
         }
         return nullptr;
@@ -679,6 +744,13 @@ public:
         case kNumberEdit: return new Vesk::NumberEdit(pParent, s.id, rect, s.visible);
         case kNumberEdit2: return new Vesk::NumberEdit2(pParent, s.id, rect, s.visible);
         case kSpin: return new Vesk::MSpinButton(pParent, s.id, rect, s.visible, 1);
+        case kCombo: return new Vesk::MComboBox(pParent, s.id, rect, s.visible, s.enabled);
+        case kColorCombo: return new Vesk::CColorCombo(pParent, s.id, rect, s.visible, s.enabled);
+        case kTabRow:
+        case kTabColumn: return new Vesk::MTabCtrl(pParent, s.id, rect, s.visible, s.enabled);
+        case kButton2: return new Vesk::MButton2(pParent, s.id, rect, s.visible, s.enabled);
+        case kButton3: return new Vesk::MButton3(pParent, s.id, rect, s.visible, s.enabled);
+        case kCombo2: return new Vesk::MComboBox2(pParent, s.id, rect, s.visible, s.enabled);
         // The editors are made enabled; Dress disables them.
         case kRichEdit: return new Vesk::MRichEdit(pParent, s.id, rect, s.title, s.visible, 1);
         case kEditEx: return new Vesk::MEditEx(pParent, s.id, rect, s.title, s.visible, 1);
@@ -721,6 +793,10 @@ public:
                     Build(c, -1);
             static_cast<MPanel*>(p)->SetControlRect(p->GetRect());
         }
+        if (IsTabs(s.kind))
+            for (const Plan& c : kPlans)
+                if (c.where == kInTabPage && c.owner == s.id)
+                    Build(c, -1);
         return p;
     }
 
@@ -884,6 +960,56 @@ public:
                 static_cast<DownloadButton*>(p)->SetImage(L"btn_download.png", 4);
             static_cast<DownloadButton*>(p)->SetDownloadProcess(s.id % 2 ? 42 : 0);
             break;
+        case kCombo: {
+            auto* c = static_cast<MComboBox*>(p);
+            if (s.skin) {
+                c->SetImage(L"combo_box.png", 4);
+                c->SetBackImage(L"combo_drop.png");
+            }
+            for (int i = 0; s.id == 332 && i < 25; ++i)
+                c->AddItem(L"Rate", 125 * (i + 1));
+            c->SetCurSel(s.id == 332 ? 3 : -1);
+            break;
+        }
+        case kCombo2: {
+            auto* c = static_cast<MComboBox2*>(p);
+            if (s.skin)
+                c->SetImage(L"combo_arrow.png", 4);
+            c->SetGroupName(s.group);
+            for (int i = 0; i < 5; ++i)
+                c->AddItem(L"Multimedia", i);
+            break;
+        }
+        case kColorCombo:
+            static_cast<CColorCombo*>(p)->SetAreaColor(Gdiplus::Color(0xFF30A0E0));
+            break;
+        case kButton2:
+            static_cast<MButton2*>(p)->SetGroupName(s.group);
+            break;
+        case kButton3:
+            if (s.skin)
+                static_cast<MButton3*>(p)->SetImage(L"btn_push.png", 4);
+            break;
+        case kTabRow:
+        case kTabColumn: {
+            // Three profile tabs, two of them with a page. No tab is selected
+            // while it is built: a selection would be reported.
+            auto* tabs = static_cast<MTabCtrl*>(p);
+            const CRect rc = tabs->GetRect();
+            const bool bColumn = s.kind == kTabColumn;
+            tabs->SetTabType(bColumn ? Vesk::TAB_TYPE_COLUMN : Vesk::TAB_TYPE_ROW);
+            tabs->SetTabCtrlHeight(40);
+            if (bColumn)
+                tabs->SetTabCtrlWidth(40);
+            const CRect rcPage = bColumn ? CRect(rc.left + 40, rc.top, rc.right, rc.bottom)
+                                         : CRect(rc.left, rc.top + 40, rc.right, rc.bottom);
+            static const wchar_t* const kIcons[] = { L"tab_profile1.png", L"tab_profile2.png", L"tab_profile3.png" };
+            for (int i = 0; i < 3; ++i) {
+                MControl* page = i < 2 ? tabs->CreatePanel(L"MTabLayout", s.id * 10 + i, rcPage) : nullptr;
+                tabs->InsertItem(s.id * 10 + i, L"Profile", s.skin ? kIcons[i] : L"", page, 2, bColumn ? 40 : 0);
+            }
+            break;
+        }
         case kRichEdit: {
             auto* e = static_cast<MRichEdit*>(p);
             if (s.skin)
@@ -945,6 +1071,53 @@ public:
                 p->SetControlRect(PanelRect(id, rc.Width(), rc.Height()));
     }
 
+    // The host removes the page of a tab itself (not through the tab
+    // control): its buttons go with it, and the tab is left without a page.
+    void RemovePage(unsigned tabId, int nPage)
+    {
+        auto it = m_controls.find(tabId);
+        if (it == m_controls.end())
+            return;
+        auto* tabs = static_cast<Vesk::MTabCtrl*>(it->second.p);
+        const Vesk::TabItemInfo* tab = tabs->GetItemInfo(nPage);
+        if (!tab || !tab->pPanel)
+            return;
+        for (const Plan& c : kPlans)
+            if (c.where == kInTabPage && c.owner == tabId && c.page == nPage)
+                m_controls.erase(c.id);
+        tabs->RemoveControl(tab->pPanel);
+        ++m_result.recreated;
+    }
+
+    // The host's menu, opened by the colour combo; one at a time.
+    void OpenMenu(unsigned comboId)
+    {
+        CloseMenu();
+        auto it = m_controls.find(comboId);
+        if (it == m_controls.end())
+            return;
+        m_pMenu = new Vesk::MenuWnd(this);
+        m_pMenu->AddMenu(L"Red", kMenuRed, -1);
+        m_pMenu->AddMenu(L"Green", kMenuRed + 1, -1);
+        m_pMenu->AddSeparator(kMenuRed + 2);
+        m_pMenu->AddMenu(L"Blue", kMenuRed + 3, -1);
+        m_pMenu->SetItemEnable(L"Green", 0);
+        POINT pt = { it->second.p->GetRect().left, it->second.p->GetRect().bottom };
+        ClientToScreen(&pt);
+        if (m_pMenu->Create(m_hWnd, CPoint(pt.x, pt.y), kMenuChoice, 160))
+            m_pMenu->ShowWindow(SW_SHOW);
+    }
+
+    void CloseMenu()
+    {
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
+
+    static const unsigned kMenuChoice = WM_APP + 16;
+    static const unsigned kMenuRed = 900;
+    Vesk::MenuWnd* m_pMenu = nullptr;
+
     static Where ChildWhere(unsigned panelId)
     {
         return panelId == kPanelA ? kInA : panelId == kPanelB ? kInB : panelId == kPanelC ? kInC : kNowhere;
@@ -955,10 +1128,10 @@ public:
     {
         m_controls.erase(s.id);
         m_armed.erase(s.id);
-        if (IsContainer(s.kind))
-            for (const Plan& c : kPlans)
-                if (c.where == ChildWhere(s.id))
-                    Forget(c);
+        for (const Plan& c : kPlans)
+            if ((IsContainer(s.kind) && c.where == ChildWhere(s.id)) ||
+                (IsTabs(s.kind) && c.where == kInTabPage && c.owner == s.id))
+                Forget(c);
     }
 
     // Deletes the control of an id (a panel with its children) and makes it
@@ -1139,6 +1312,36 @@ public:
             what << KindName(kind) << " " << id << " reported a click and is not checked";
             return Fail(what.str());
         }
+        if (kind == kCombo || kind == kCombo2) {
+            auto* combo = static_cast<Vesk::MComboBox*>(p);
+            if ((int)wParam < 0 || (int)wParam >= combo->GetItemCount() || combo->GetCurSel() != (int)wParam) {
+                what << KindName(kind) << " " << id << " reported row " << (int)wParam << " of "
+                     << combo->GetItemCount() << ", selection " << combo->GetCurSel();
+                return Fail(what.str());
+            }
+        }
+        if (IsTabs(kind)) {
+            auto* tabs = static_cast<Vesk::MTabCtrl*>(p);
+            if ((int)wParam < 0 || (int)wParam >= tabs->GetItemCount() || tabs->GetSelectItem() != (int)wParam) {
+                what << KindName(kind) << " " << id << " reported tab " << (int)wParam << " of "
+                     << tabs->GetItemCount();
+                return Fail(what.str());
+            }
+            // The page is shown before the report.
+            const Vesk::TabItemInfo* tab = tabs->GetItemInfo((int)wParam);
+            if (tab->pPanel && !tab->pPanel->IsVisible()) {
+                what << KindName(kind) << " " << id << " reported tab " << (int)wParam << " before showing its page";
+                return Fail(what.str());
+            }
+        }
+        if ((kind == kButton2 || kind == kCombo2) && code == Vesk::kCodeClick) {
+            const int bChecked = kind == kButton2 ? static_cast<Vesk::MButton2*>(p)->GetCheck()
+                                                  : static_cast<Vesk::MComboBox2*>(p)->GetCheck();
+            if (kind == kButton2 && !bChecked) {
+                what << "MButton2 " << id << " reported a click and is not selected";
+                return Fail(what.str());
+            }
+        }
     }
 
     // ---- what the host does with a report --------------------------------
@@ -1157,6 +1360,24 @@ public:
                 Recreate(kPanelB, bSameIndex);
             else if (roll < 70)
                 Relayout((h >> 12) % 3);
+            return;
+        }
+        auto sender = m_controls.find(id);
+        const Kind kind = sender == m_controls.end() ? kButton : sender->second.plan->kind;
+        if ((kind == kCombo || kind == kCombo2) && code == Vesk::kCodeClick)
+            ++m_result.choices;
+        if (IsTabs(kind))
+            ++m_result.tabs;
+        if (kind == kColorCombo && code == Vesk::kCodeClick) {
+            // A colour combo's click opens the host's menu, which takes the
+            // activation (and so closes any open drop-down).
+            ++m_result.menus;
+            OpenMenu(id);
+            return;
+        }
+        if (IsTabs(kind) && roll >= 200 && roll < 260) {
+            // The page just shown goes, from inside the selection's report.
+            RemovePage(id, (int)(h >> 12) % 3);
             return;
         }
         if (roll < 100) {
@@ -1228,6 +1449,16 @@ public:
                 if (p->GetScrollHorizontal())
                     bars.insert(p->GetScrollHorizontal());
             }
+        // The tab controls' pages (and their bars) are controls too.
+        for (const auto& e : m_controls)
+            if (IsTabs(e.second.plan->kind))
+                for (MControl* page : *e.second.p->GetControls()) {
+                    live.insert(page);
+                    if (auto* panel = dynamic_cast<MPanel*>(page))
+                        for (MControl* bar : { panel->GetScrollVertical(), panel->GetScrollHorizontal() })
+                            if (bar)
+                                bars.insert(bar);
+                }
         Vesk::PaintManager& pm = m_PaintManager;
         for (MControl* p : pm.m_vecControls)
             if (!live.count(p))
@@ -1249,6 +1480,36 @@ public:
                 if (!live.count(c) && !bars.count(c))
                     return Fail("panel " + std::to_string(pid) + " holds a child the host does not know");
         }
+        // Tabs name only their own children as pages and select a tab or
+        // none.
+        for (const auto& e : m_controls) {
+            if (!IsTabs(e.second.plan->kind))
+                continue;
+            auto* tabs = static_cast<Vesk::MTabCtrl*>(e.second.p);
+            if (tabs->GetSelectItem() < -1 || tabs->GetSelectItem() >= tabs->GetItemCount())
+                return Fail("tab control " + std::to_string(e.first) + " selects tab " +
+                            std::to_string(tabs->GetSelectItem()) + " of " + std::to_string(tabs->GetItemCount()));
+            for (int i = 0; i < tabs->GetItemCount(); ++i) {
+                MControl* page = tabs->GetItemInfo(i)->pPanel;
+                if (page && !std::count(tabs->GetControls()->begin(), tabs->GetControls()->end(), page))
+                    return Fail("tab control " + std::to_string(e.first) + " names a page it does not hold");
+            }
+        }
+        // One selected member of the mouse-function group.
+        int nSelected = 0;
+        for (const auto& e : m_controls) {
+            const Plan& s = *e.second.plan;
+            if (s.where != kInC || !s.group || std::wstring(s.group) != L"MouseFunction")
+                continue;
+            nSelected += s.kind == kCombo2 ? static_cast<Vesk::MComboBox2*>(e.second.p)->GetCheck()
+                                           : static_cast<Vesk::MButton2*>(e.second.p)->GetCheck();
+        }
+        if (nSelected > 1)
+            return Fail("two members of the mouse-function group are selected");
+        // Every pop-up window (drop-downs, the host's menu) is bound to a
+        // live pop-up object, or to none.
+        if (std::string bad = UnboundPopup(); !bad.empty())
+            return Fail(bad);
         // The balloon belongs to this window, or has no window at all.
         if (Vesk::MAirBladder* pBalloon = pm.m_pAirBladder) {
             const HWND hBalloon = pBalloon->GetSafeHwnd();
@@ -1266,6 +1527,42 @@ public:
             if (e.second.plan->kind == kRadio && static_cast<Vesk::CRadioButton*>(e.second.p)->GetCheck())
                 if (++checked[{ (int)e.second.plan->where, std::wstring(e.second.plan->group) }] > 1)
                     return Fail("two radio buttons of one group are checked");
+    }
+
+    // A window of the library's class on this thread whose object is none
+    // of the dialog's own windows nor a live pop-up: empty when there is none.
+    struct PopupWalk {
+        std::vector<const Vesk::MWindow*> known;  // this dialog, its balloon, the loading and tips windows
+        std::string bad;
+    };
+    static BOOL CALLBACK CheckPopup(HWND h, LPARAM p)
+    {
+        auto& walk = *reinterpret_cast<PopupWalk*>(p);
+        wchar_t cls[32] = {};
+        ::GetClassNameW(h, cls, 32);
+        if (wcscmp(cls, L"MWindow") != 0)
+            return TRUE;
+        auto* object = (Vesk::MWindow*)GetWindowLongPtrW(h, GWLP_USERDATA);
+        if (object && !std::count(walk.known.begin(), walk.known.end(), object) &&
+            !Vesk::Internal::IsLivePopup(object)) {
+            wchar_t title[32] = {};
+            ::GetWindowTextW(h, title, 32);
+            char text[96];
+            snprintf(text, sizeof(text), "window \"%ls\" is bound to an object that is gone", title);
+            walk.bad = text;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    std::string UnboundPopup() const
+    {
+        PopupWalk walk;
+        walk.known.push_back(this);
+        walk.known.push_back(m_PaintManager.m_pAirBladder);
+        for (int i = 0; m_pTransient && i < 2; ++i)
+            walk.known.push_back(m_pTransient[i]);
+        EnumThreadWindows(GetCurrentThreadId(), CheckPopup, (LPARAM)&walk);
+        return walk.bad;
     }
 
 private:
@@ -1362,17 +1659,19 @@ public:
             Activation();
         else if (r < 880)
             Resize();
-        else if (r < 935)
+        else if (r < 928)
             Toggle();
         else if (r < 950)
-            TypeBurst();
-        else if (r < 960) {
+            TypeBurst();  // often: the pop-ups and transient windows end edits when they take the activation
+        else if (r < 955) {
             const unsigned n = m_rng.Below(3);
             Hash(0x48000000u | n);
             m_pDialog->ScrollHome(n);
-        } else if (r < 975)
+        } else if (r < 962)
             Deliver(Mouse(WM_MOUSEMOVE, 0, true));  // outside the client area
-        else if (r < 995)
+        else if (r < 982)
+            PopupInput();
+        else if (r < 997)
             Transient();
         else
             Deliver(Item{ WM_MOUSEMOVE, 0, (long)MAKELPARAM(m_rng.Range(0, m_cx), m_rng.Range(0, m_cy)), false });
@@ -1423,6 +1722,9 @@ private:
         bool post;
         bool handle = false;  // lParam is a window handle, which differs from run to run
         bool toFocus = false; // to the window with the keyboard when it is one of the dialog's own
+        // For an open pop-up rather than the dialog: 1 a drop-down, 2 the
+        // host's menu; lParam then holds the point as thousandths of its size.
+        int popup = 0;
     };
 
     void Hash(uint32_t v)
@@ -1437,7 +1739,19 @@ private:
         Hash(item.handle ? (item.lParam ? 0x48574e44u : 0u) : (uint32_t)item.lParam);
         Hash(item.post ? 1 : 0);
         Hash(item.toFocus ? 1 : 0);
+        Hash((uint32_t)item.popup);
         long lParam = item.lParam;
+        HWND hTarget = m_hWnd;
+        if (item.popup) {
+            // Without that pop-up open nothing is sent.
+            hTarget = FindPopup(item.popup == 2 ? L"Menu Window" : L"ComboWnd");
+            if (!hTarget)
+                return;
+            RECT rc = {};
+            GetClientRect(hTarget, &rc);
+            lParam = (long)MAKELPARAM((int)(rc.right * LOWORD(item.lParam) / 1000),
+                                      (int)(rc.bottom * HIWORD(item.lParam) / 1000));
+        }
         if (item.msg == WM_MOUSEWHEEL) {
             // The wheel carries screen coordinates. Converted here, so that
             // the sequence itself never depends on where the window is.
@@ -1446,7 +1760,6 @@ private:
             lParam = (long)MAKELPARAM(pt.x, pt.y);
         }
         // Keys and characters typed into an open edit go to its window.
-        HWND hTarget = m_hWnd;
         if (item.toFocus)
             if (HWND hFocus = GetFocus(); hFocus && IsDialogWindow(m_hWnd, hFocus))
                 hTarget = hFocus;
@@ -1654,6 +1967,18 @@ private:
         const unsigned r = m_rng.Below(100);
         if (r < 55 || (bClick && r < 90)) {
             const Plan* pPlan = &kPlans[m_rng.Below(kPlanCount)];
+            // A quarter of the aims go to the families with pop-ups and
+            // pages, which hold few entries of the layout.
+            if (m_rng.Percent(25)) {
+                static const std::vector<int> s_popupPlans = [] {
+                    std::vector<int> v;
+                    for (int i = 0; i < kPlanCount; ++i)
+                        if (kPlans[i].kind >= kCombo || kPlans[i].where == kInTabPage)
+                            v.push_back(i);
+                    return v;
+                }();
+                pPlan = &kPlans[s_popupPlans[m_rng.Below((unsigned)s_popupPlans.size())]];
+            }
             // Clicks go mostly to what can be clicked.
             for (int tries = 0; bClick && !Clickable(*pPlan) && tries < 4; ++tries)
                 pPlan = &kPlans[m_rng.Below(kPlanCount)];
@@ -1752,6 +2077,66 @@ private:
                 pt = Target();
             m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), m_rng.Percent(25) });
         }
+    }
+
+    // Input for an open pop-up (a combo's drop-down, or the host's menu):
+    // a move, a press, a release or a whole click somewhere in it; half the
+    // time right after a click on one of the combos, so that the click
+    // opens what the input then meets. The point is drawn as a share of the
+    // pop-up's size, so that the sequence never depends on what is open.
+    void PopupInput()
+    {
+        const bool bOpen = m_rng.Percent(50);
+        if (bOpen) {
+            static const std::vector<int> s_combos = [] {
+                std::vector<int> v;
+                for (int i = 0; i < kPlanCount; ++i)
+                    if (kPlans[i].kind == kCombo || kPlans[i].kind == kCombo2 || kPlans[i].kind == kColorCombo)
+                        v.push_back(i);
+                return v;
+            }();
+            const CRect rc = kPlans[s_combos[m_rng.Below((unsigned)s_combos.size())]].rect;
+            // Sent, as the input that follows: the click has opened the
+            // drop-down by the time that input arrives.
+            const CPoint pt(m_rng.Range(rc.left + 2, rc.right - 2), m_rng.Range(rc.top + 2, rc.bottom - 2));
+            Deliver(Item{ WM_LBUTTONDOWN, MK_LBUTTON, (long)MAKELPARAM(pt.x, pt.y), false });
+            m_queue.push_back(Item{ WM_LBUTTONUP, 0, (long)MAKELPARAM(pt.x, pt.y), false });
+        }
+        const int popup = m_rng.Percent(30) ? 2 : 1;
+        const long lPoint = (long)MAKELPARAM(m_rng.Below(1000), m_rng.Below(1000));
+        // Right after an opening click, mostly a whole click on the pop-up:
+        // other windows take the activation soon, which closes it.
+        const unsigned what = bOpen && m_rng.Percent(60) ? 3 : m_rng.Below(6);
+        const bool bPost = m_rng.Percent(10);
+        auto queue = [&](unsigned msg, unsigned wParam) {
+            Item item{ msg, wParam, lPoint, bPost };
+            item.popup = popup;
+            m_queue.push_back(item);
+        };
+        if (what == 0 || what >= 3)
+            queue(WM_MOUSEMOVE, 0);
+        if (what == 1 || what >= 3)
+            queue(WM_LBUTTONDOWN, MK_LBUTTON);
+        if (what == 2 || what >= 3)
+            queue(WM_LBUTTONUP, 0);
+    }
+
+    static BOOL CALLBACK FindTitled(HWND h, LPARAM p)
+    {
+        auto& find = *reinterpret_cast<std::pair<const wchar_t*, HWND>*>(p);
+        wchar_t title[32] = {};
+        GetWindowTextW(h, title, 32);
+        if (wcscmp(title, find.first) == 0 && IsWindowVisible(h)) {
+            find.second = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static HWND FindPopup(const wchar_t* pszTitle)
+    {
+        std::pair<const wchar_t*, HWND> find(pszTitle, nullptr);
+        EnumThreadWindows(GetCurrentThreadId(), FindTitled, (LPARAM)&find);
+        return find.second;
     }
 
     // A long press on a long-press button: the pointer rests on it for
@@ -1975,6 +2360,17 @@ Result Run(const Options& options)
         if (options.log)
             options.log(line);
     };
+    // The host finds its controls by id: two entries of one id would leave
+    // one control unknown to it.
+    {
+        std::set<unsigned> ids;
+        for (const Plan& s : kPlans)
+            if (!ids.insert(s.id).second) {
+                result.ok = false;
+                result.failure = "the layout names id " + std::to_string(s.id) + " twice";
+                return result;
+            }
+    }
 
     g_seed = (LONG)options.seed;
     g_index = -1;
@@ -1992,9 +2388,11 @@ Result Run(const Options& options)
         std::string failure;
         StormDialog* pDialog = nullptr;  // the live dialog; cleared when the host deletes it
         HWND hHelper = MakeHelper();
+        Generator generator(options.seed, hHelper, result, elements);
         // A new dialog, shown in front, settled and checked. The real pointer
         // rests away from both windows, so that the system's own moves and
-        // leaves do not depend on where it was.
+        // leaves do not depend on where it was. The generator aims at it
+        // before its first check, which looks at the generator's windows too.
         auto open = [&]() -> bool {
             pDialog = new StormDialog(options.seed, result, failure, &pDialog);
             pDialog->Manager().SetPaintPause(0);
@@ -2004,6 +2402,7 @@ Result Run(const Options& options)
                 failure = "the storm's dialog could not be created";
                 return false;
             }
+            generator.Aim(pDialog);
             SetCursorPos(1250, 1000);
             ShowWindow(h, SW_SHOW);
             SetForegroundWindow(h);
@@ -2015,7 +2414,6 @@ Result Run(const Options& options)
                 pDialog->CheckState();
             return pDialog != nullptr;
         };
-        Generator generator(options.seed, hHelper, result, elements);
         unsigned deletedSeen = 0;
         // After each message and pump: a dialog the host deleted from its
         // report is replaced; a window gone any other way breaks a rule.
@@ -2029,13 +2427,9 @@ Result Run(const Options& options)
             deletedSeen = result.deletedDialogs;
             ++result.replaced;
             Pump(pDialog, 2000);
-            if (!open())
-                return false;
-            generator.Aim(pDialog);
-            return true;
+            return open();
         };
         if (open()) {
-            generator.Aim(pDialog);
             const ULONGLONG tStart = GetTickCount64();
             ULONGLONG tStep = 0, tPump = 0, tCheck = 0;
             std::ostringstream first;
@@ -2175,7 +2569,8 @@ Result Run(const Options& options)
           << " scrolls, " << result.repeats << " repeats, " << result.edits << " edits, " << result.typed
           << " typed, " << result.spins << " spins, " << result.expiries << " countdowns), " << result.recreated
           << " re-created (" << result.deletedSenders << " senders in their own report), " << result.replaced
-          << " dialogs deleted from a report and replaced"
+          << " dialogs deleted from a report and replaced, " << result.choices << " rows chosen in pop-ups, "
+          << result.menus << " menus opened, " << result.tabs << " tabs selected"
           << ", " << result.transient << " on the transient windows"
           << (result.closedFromReport ? ", closed from a report" : "") << "; screen reader: " << elements.Asked()
           << " elements asked, " << elements.Gone() << " answers of gone elements";

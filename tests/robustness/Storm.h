@@ -48,6 +48,9 @@ struct Result {
     unsigned deletedDialogs = 0;   // dialogs the host closed and deleted from inside a report
     unsigned replaced = 0;         // of those, the ones the storm went on after with a new dialog
     unsigned closedFromReport = 0; // 1 when the last phase's report closed the window and deleted the dialog
+    unsigned choices = 0;        // rows chosen in a combo's drop-down or the host's menu
+    unsigned menus = 0;          // host menus opened from a colour combo's report
+    unsigned tabs = 0;           // tab selections reported
     unsigned transient = 0;        // acts on the balloon, loading and tips windows that reached one
 };
 

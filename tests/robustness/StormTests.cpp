@@ -74,6 +74,9 @@ TEST(Storm, SeededStormKeepsEveryRule)
         EXPECT_GT(r.transient, 0u) << "seed " << seed << ": nothing reached the transient windows";
         EXPECT_GT(r.typed, 0u) << "seed " << seed << ": nothing was typed into an edit";
         EXPECT_GT(r.spins, 0u) << "seed " << seed << ": no spin box stepped";
+        EXPECT_GT(r.choices, 0u) << "seed " << seed << ": no row chosen in a drop-down or menu";
+        EXPECT_GT(r.menus, 0u) << "seed " << seed << ": no menu opened";
+        EXPECT_GT(r.tabs, 0u) << "seed " << seed << ": no tab selected";
         EXPECT_EQ(1u, r.closedFromReport) << "seed " << seed << ": no report closed the window";
         // The host closed and deleted its dialog from inside reports, and the
         // storm went on with new ones.

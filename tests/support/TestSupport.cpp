@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <cstring>
+#include <cstdlib>
 
 namespace VeskTest {
 
@@ -345,11 +346,95 @@ std::wstring GdiFaceOf(HFONT hFont)
     return face;
 }
 
+namespace {
+
+struct TitleSearch {
+    const wchar_t* pszTitle;
+    HWND hFound;
+};
+
+BOOL CALLBACK MatchTitle(HWND hWnd, LPARAM lParam)
+{
+    auto& search = *reinterpret_cast<TitleSearch*>(lParam);
+    wchar_t title[64] = {};
+    GetWindowTextW(hWnd, title, 64);
+    if (wcscmp(title, search.pszTitle) != 0 || !IsWindowVisible(hWnd))
+        return TRUE;
+    search.hFound = hWnd;
+    return FALSE;
+}
+
+} // namespace
+
+HWND FindShownWindow(const wchar_t* pszTitle)
+{
+    TitleSearch search = { pszTitle, nullptr };
+    EnumThreadWindows(GetCurrentThreadId(), MatchTitle, (LPARAM)&search);
+    return search.hFound;
+}
+
 bool RunningOnWine()
 {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
+
+namespace {
+
+struct FreedRange {
+    ULONG_PTR first, last;
+};
+std::vector<FreedRange>& FreedRanges()
+{
+    static std::vector<FreedRange> s_ranges;
+    return s_ranges;
+}
+volatile LONG g_freedTouched = 0;
+volatile LONG g_freedDeleted = 0;
+
+LONG CALLBACK WatchFreedPages(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        const ULONG_PTR address = record->ExceptionInformation[1];
+        for (const FreedRange& range : FreedRanges())
+            if (address >= range.first && address < range.last)
+                InterlockedExchange(&g_freedTouched, 1);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+} // namespace
+
+void* FreedPages::Allocate(size_t size)
+{
+    void* p = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!p)
+        abort();
+    return p;
+}
+
+void FreedPages::Free(void* p, size_t size)
+{
+    DWORD old = 0;
+    VirtualProtect(p, size, PAGE_NOACCESS, &old);
+    FreedRanges().push_back({ (ULONG_PTR)p, (ULONG_PTR)p + size });
+    InterlockedIncrement(&g_freedDeleted);
+}
+
+FreedTouchWatch::FreedTouchWatch() : m_handler(AddVectoredExceptionHandler(1, WatchFreedPages))
+{
+    InterlockedExchange(&g_freedTouched, 0);
+    InterlockedExchange(&g_freedDeleted, 0);
+}
+
+FreedTouchWatch::~FreedTouchWatch()
+{
+    RemoveVectoredExceptionHandler(m_handler);
+}
+
+bool FreedTouchWatch::Touched() const { return g_freedTouched != 0; }
+int FreedTouchWatch::Deleted() const { return (int)g_freedDeleted; }
 
 long TestWindow::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {

@@ -181,8 +181,45 @@ public:
 // The face GDI actually chose for a font (what GetTextFaceW reports).
 std::wstring GdiFaceOf(HFONT hFont);
 
+// A shown window of this thread with the title (a combo's drop-down is
+// "ComboWnd", a menu "Menu Window"); null when there is none.
+HWND FindShownWindow(const wchar_t* pszTitle);
+
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();
+
+// Objects whose memory faults on every touch once they are deleted: a
+// Trapped<T> lives in pages of its own, which become inaccessible (and stay
+// reserved, so nothing reuses them) when it is deleted. A FreedTouchWatch
+// notes every access to such pages while it lives: window procedures may
+// swallow the fault itself, so a crash alone would not show it.
+struct FreedPages {
+    static void* Allocate(size_t size);
+    static void Free(void* p, size_t size);
+};
+
+template <class T>
+class Trapped : public T {
+public:
+    using T::T;
+    static void* operator new(size_t size) { return FreedPages::Allocate(size); }
+    static void operator delete(void* p, size_t size) { FreedPages::Free(p, size); }
+};
+
+class FreedTouchWatch {
+public:
+    FreedTouchWatch();
+    ~FreedTouchWatch();
+    FreedTouchWatch(const FreedTouchWatch&) = delete;
+    FreedTouchWatch& operator=(const FreedTouchWatch&) = delete;
+    // A freed Trapped object was read or written since the watch began.
+    bool Touched() const;
+    // Trapped objects deleted since the watch began.
+    int Deleted() const;
+
+private:
+    void* m_handler;
+};
 
 // A plain skinned window for tests: records the messages it receives and lets
 // a test hook any of them.

@@ -14,7 +14,12 @@
 #include "input/RichEdit.h"
 #include "input/RichEditVariants.h"
 #include "input/SpinBox.h"
+#include "device/MouseFunction.h"
+#include "lists/ComboBox.h"
+#include "lists/Menu.h"
+#include "lists/Tabs.h"
 #include "windows/Accessibility.h"
+#include "windows/PopupCore.h"
 #include "windows/UiaPlatform.h"
 #include "TestSupport.h"
 #include "UiaClient.h"
@@ -807,6 +812,127 @@ TEST(AccessibilityPatterns, BarValueReportsAsADrag)
     pScroll->Release();
     pRange->Release();
     s.dlg.Close();
+}
+
+// The colour swatch, a menu row and the mouse-function buttons: a pattern
+// gives the reports a person's click gives. The function buttons live in
+// panels; the two of a group exclude each other.
+struct MadeCase {
+    const char* pszName;
+    std::function<MControl*(ReportDialog&, MPanel&, unsigned int, CRect)> make;
+    std::function<HRESULT(const Element&)> pattern;
+};
+
+MControl* InPanel(MPanel& panel, const wchar_t* pszClass, unsigned int uID, CRect rc)
+{
+    return panel.CreateControl(pszClass, uID, rc, L"", 1, 1);
+}
+
+const MadeCase kMadeCases[] = {
+    { "MButton2 select", [](ReportDialog&, MPanel& p, unsigned id, CRect rc) { return InPanel(p, L"MButton2", id, rc); },
+      Select },
+    { "MButton3 toggle", [](ReportDialog&, MPanel& p, unsigned id, CRect rc) { return InPanel(p, L"MButton3", id, rc); },
+      Toggle },
+    { "CColorCombo invoke",
+      [](ReportDialog& dlg, MPanel&, unsigned id, CRect rc) -> MControl* { return dlg.Add(new CColorCombo(&dlg, id, rc)); },
+      Invoke },
+    { "MenuItem invoke",
+      [](ReportDialog& dlg, MPanel&, unsigned id, CRect rc) { return dlg.CreateControl(L"MenuItem", id, rc, L"Row", 1, 1); },
+      Invoke },
+};
+
+TEST(AccessibilityPatterns, SwatchMenuRowAndFunctionButtonsReportLikeAClick)
+{
+    for (const MadeCase& c : kMadeCases) {
+        SCOPED_TRACE(c.pszName);
+        ReportDialog dlg;
+        ASSERT_TRUE(dlg.Open(360, 120));
+        auto* pPanel = dlg.Add(new MPanel(&dlg, 90, CRect(0, 0, 360, 120), 1));
+        MControl* pPerson = c.make(dlg, *pPanel, 1, CRect(10, 10, 110, 40));
+        MControl* pPattern = c.make(dlg, *pPanel, 2, CRect(120, 10, 220, 40));
+        MControl* pDisabled = c.make(dlg, *pPanel, 3, CRect(230, 10, 330, 40));
+        ASSERT_TRUE(pPerson && pPattern && pDisabled);
+        pDisabled->SetEnabled(0);
+        VeskTest::PumpUntilIdle();
+
+        PersonClicks(dlg, *pPerson);
+        VeskTest::PumpUntilIdle();
+        const std::vector<long> person = Trail(dlg, 1);
+        EXPECT_FALSE(person.empty());
+        Element e = Element::Of(dlg.Manager(), pPattern);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(c.pattern(e), S_OK);
+        VeskTest::PumpUntilIdle();
+        EXPECT_EQ(Trail(dlg, 2), person);
+        if (auto* pButton = dynamic_cast<MButton2*>(pPerson)) {
+            EXPECT_EQ(pButton->GetCheck(), 0) << "the group was not reset";
+        }
+
+        const size_t nBefore = dlg.reports.size();
+        Element disabled = Element::Of(dlg.Manager(), pDisabled);
+        EXPECT_EQ(c.pattern(disabled), U::kElementNotEnabled);
+        EXPECT_EQ(dlg.reports.size(), nBefore);
+        dlg.Close();
+    }
+}
+
+// A combo opens and closes its drop-down through ExpandCollapse without a
+// report, and tells its text; a tab control tells the selected tab's text.
+TEST(AccessibilityPatterns, CombosOpenAndCloseAndTabsTellTheirSelection)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(400, 300));
+    PaintManager& pm = dlg.Manager();
+    auto* pCombo = dlg.Add(new MComboBox(&dlg, 5, CRect(10, 10, 150, 40)));
+    for (const wchar_t* psz : { L"500 Hz", L"1000 Hz", L"2000 Hz" })
+        pCombo->AddItem(psz);
+    pCombo->SetCurSel(1);
+    pCombo->SetTooltip(L"Polling rate");
+    auto* pTabs = dlg.Add(new MTabCtrl(&dlg, 6, CRect(200, 10, 380, 200)));
+    pTabs->InsertItem(0, L"Profile 1", nullptr, nullptr, 1, 60);
+    pTabs->InsertItem(1, L"Profile 2", nullptr, nullptr, 2, 60);
+    pTabs->SetSelectItem(0);
+    VeskTest::PumpUntilIdle();
+    dlg.reports.clear();
+
+    Element combo = Element::Of(pm, pCombo), tabs = Element::Of(pm, pTabs);
+    ASSERT_TRUE(combo && tabs);
+    VARIANT v;
+    combo.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kComboBoxControl);
+    EXPECT_EQ(combo.Text(U::kNameProperty), L"Polling rate");
+    EXPECT_EQ(combo.Text(U::kValueValueProperty), L"1000 Hz");
+    auto* pExpand = combo.Pattern<U::IExpandCollapseProvider>(U::kExpandCollapsePattern);
+    ASSERT_TRUE(pExpand);
+    const int nPopups = Internal::LivePopupCount();
+    U::ExpandCollapseState state = U::ExpandCollapseState_LeafNode;
+    EXPECT_EQ(pExpand->get_ExpandCollapseState(&state), S_OK);
+    EXPECT_EQ(state, U::ExpandCollapseState_Collapsed);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Twice: an expand on an open combo leaves it open.
+        EXPECT_EQ(pExpand->Expand(), S_OK);
+        EXPECT_EQ(pExpand->Expand(), S_OK);
+        VeskTest::PumpUntilIdle();
+        EXPECT_EQ(pExpand->get_ExpandCollapseState(&state), S_OK);
+        EXPECT_EQ(state, U::ExpandCollapseState_Expanded);
+        EXPECT_EQ(Internal::LivePopupCount(), nPopups + 1);
+        EXPECT_EQ(pExpand->Collapse(), S_OK);
+        VeskTest::PumpUntilIdle();
+        EXPECT_EQ(pExpand->get_ExpandCollapseState(&state), S_OK);
+        EXPECT_EQ(state, U::ExpandCollapseState_Collapsed);
+        EXPECT_EQ(Internal::LivePopupCount(), nPopups);
+    }
+    pExpand->Release();
+    EXPECT_TRUE(dlg.reports.empty()) << "opening and closing chose a row";
+    EXPECT_EQ(pCombo->GetCurSel(), 1);
+
+    tabs.Property(U::kControlTypeProperty, v);
+    EXPECT_EQ(v.lVal, U::kTabControl);
+    EXPECT_EQ(tabs.Text(U::kValueValueProperty), L"Profile 1");
+    pTabs->SetSelectItem(1);
+    EXPECT_EQ(tabs.Text(U::kValueValueProperty), L"Profile 2");
+    dlg.Close();
 }
 
 TEST(AccessibilityPatterns, ThroughThePlatform)

@@ -59,6 +59,14 @@ const FactoryCase kCases[] = {
     { L"MRichEdit", true, true, Is<MRichEdit>(), L"MControl", false, 1 },
     { L"MEditEx", true, true, Is<MEditEx>(), L"MControl", false, 1 },
     { L"CSpinButton", true, true, Is<CSpinButton>(), L"MControl", false, 1 },
+    { L"MComboBox", true, true, Is<MComboBox>(), L"MControl", false, 0 },
+    { L"MTabCtrl", true, true, Is<MTabCtrl>(), L"MControl", false, 0 },
+    { L"MTabLayout", true, true, Is<MTabLayout>(), L"MControl", false, 1 },
+    { L"MenuItem", true, true, Is<MenuItem>(), L"MenuItem", true, 1 },
+    { L"CComboBoxList", true, false, Is<CComboBoxList>(), L"MControl", false, 1 },
+    { L"MButton2", false, true, Is<MButton2>(), L"MButton2", false, 1 },
+    { L"MButton3", false, true, Is<MButton3>(), L"MControl", false, 1 },
+    { L"MComboBox2", false, true, Is<MComboBox2>(), L"MComboBox2", false, 1 },
 };
 
 class FactoryTest : public ::testing::Test {

@@ -237,6 +237,11 @@ void DrawGlyph(Graphics& g, Glyph glyph, const RectF& box, float size, ARGB colo
         g.FillEllipse(&dot, cx - stroke * 0.7f, cy + h * 0.75f - stroke * 0.7f, stroke * 1.4f, stroke * 1.4f);
         break;
     }
+    case Glyph::ChevronDown:
+        // A "v" half as tall as it is wide, centred on the box.
+        StrokeLine(g, PointF(cx - h, cy - h / 2), PointF(cx, cy + h / 2), colour, stroke);
+        StrokeLine(g, PointF(cx, cy + h / 2), PointF(cx + h, cy - h / 2), colour, stroke);
+        break;
     }
 }
 

@@ -68,7 +68,7 @@ void DropShadow(Gdiplus::Graphics& g, const Gdiplus::RectF& box, float radius, f
 void StrokeLine(Gdiplus::Graphics& g, Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::ARGB colour, float width);
 
 // Line glyphs drawn centred in a box; `size` is the glyph's width.
-enum class Glyph { Minus, Cross, Plus, Check, Question, ArrowUp };
+enum class Glyph { Minus, Cross, Plus, Check, Question, ChevronDown, ArrowUp };
 void DrawGlyph(Gdiplus::Graphics& g, Glyph glyph, const Gdiplus::RectF& box, float size, Gdiplus::ARGB colour,
                float stroke = 1.0f);
 

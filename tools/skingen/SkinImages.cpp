@@ -469,6 +469,60 @@ void DrawScrollHorizontal(Graphics& g, int, const RectF& box)
             FillRoundRect(g, RectF(column * cell, row * rowHeight, cell, rowHeight), rowHeight / 2, fills[row]);
 }
 
+// Combo box face: the push button's rounded face, with the right 32 px (kept
+// unscaled by the combo) holding a separator and a chevron.
+void DrawComboBox(Graphics& g, int frame, const RectF& box)
+{
+    const Look look = PushLook(frame);
+    FillRoundRect(g, box, 6, look.fill);
+    StrokeRoundRect(g, box, 6, look.border);
+    if (frame != Disabled && frame != Pressed)
+        HairlineH(g, 6, box.Width - 6, 1, WithAlpha(Palette::White, 12));
+    const float arrowLeft = box.Width - 32;
+    FillRect(g, RectF(arrowLeft, 7, 1, box.Height - 14), WithAlpha(look.border, 200));
+    const ARGB ink = frame == Disabled ? Palette::Dim : frame == Normal ? Palette::TextSecondary : Palette::White;
+    DrawGlyph(g, Glyph::ChevronDown, RectF(arrowLeft, 0, 32, box.Height), 9, ink, 1.5f);
+}
+
+// The drop-down's background, stretched over the list with 6-px corners: a
+// rounded panel with a border; the corners outside it stay clear, which the
+// layered drop-down shows as transparency.
+void DrawComboDrop(Graphics& g, int, const RectF& box)
+{
+    FillRoundRect(g, box, 6, Shade(Palette::Panel, 0.03f));
+    StrokeRoundRect(g, box, 6, Palette::Border);
+}
+
+// The arrow of a flat function combo (MComboBox2), one frame per state.
+void DrawComboArrow(Graphics& g, int frame, const RectF& box)
+{
+    const ARGB inks[] = { Palette::TextSecondary, Palette::White, Palette::Accent, Palette::Dim };
+    const ARGB ink = inks[frame & 3];
+    DrawGlyph(g, Glyph::ChevronDown, box, 8, ink, 1.5f);
+}
+
+// Profile tabs: a badge with n dots (the profile's number); frame 0 an
+// outline, frame 1 (hot and selected) an accent badge with white dots.
+void DrawProfileTab(Graphics& g, int frame, const RectF& box, int nDots)
+{
+    const RectF badge(4, 3, box.Width - 8, box.Height - 6);
+    if (frame == 0) {
+        StrokeRoundRect(g, badge, 7, Palette::Border);
+    } else {
+        FillRoundRect(g, badge, 7, Palette::Accent);
+        HairlineH(g, 10, box.Width - 10, 4, WithAlpha(Palette::White, 40));
+    }
+    const ARGB dot = frame == 0 ? Palette::TextSecondary : Palette::White;
+    const float d = 5, gap = 4, width = nDots * d + (nDots - 1) * gap;
+    SolidBrush brush{Color(dot)};
+    for (int i = 0; i < nDots; ++i)
+        g.FillEllipse(&brush, (box.Width - width) / 2 + i * (d + gap), box.Height / 2 - d / 2, d, d);
+}
+
+void DrawProfile1(Graphics& g, int frame, const RectF& box) { DrawProfileTab(g, frame, box, 1); }
+void DrawProfile2(Graphics& g, int frame, const RectF& box) { DrawProfileTab(g, frame, box, 2); }
+void DrawProfile3(Graphics& g, int frame, const RectF& box) { DrawProfileTab(g, frame, box, 3); }
+
 // ---- Rich-text editors ------------------------------------------------------
 
 // The frame of the editors: a dark inset field stretched with 4-px corners
@@ -744,6 +798,13 @@ const SkinImage kImages[] = {
     {L"img_spin_down.png", 48, 10, 4, DrawValueDown},
     {L"img_scroll_v.png", 18, 72, 3, DrawScrollVertical},
     {L"img_scroll_h.png", 72, 24, 1, DrawScrollHorizontal},
+    // Combo boxes and tabs of the sample's Buttons page.
+    {L"combo_box.png", 480, 32, 4, DrawComboBox},
+    {L"combo_drop.png", 48, 48, 1, DrawComboDrop},
+    {L"combo_arrow.png", 48, 12, 4, DrawComboArrow},
+    {L"tab_profile1.png", 80, 30, 2, DrawProfile1},
+    {L"tab_profile2.png", 80, 30, 2, DrawProfile2},
+    {L"tab_profile3.png", 80, 30, 2, DrawProfile3},
     // Display controls and status buttons.
     {L"img_progress_bk.png", 48, 10, 1, DrawProgressTrack},
     {L"img_progress_fg.png", 48, 10, 1, DrawProgressFill},
