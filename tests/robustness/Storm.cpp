@@ -621,6 +621,12 @@ public:
         }
         if (uMsg == WM_SYSCOMMAND)
             return 0;
+        // The window system cancels a press (and takes the capture) when its
+        // own focus moves, which happens a while after a pop-up opens or
+        // closes, at a moment of the server's choosing: dropped, so that
+        // only the seed decides. The storm sends capture losses of its own.
+        if (uMsg == WM_CANCELMODE)
+            return 0;
         if (uMsg == kMenuChoice) {
             // Posted by the menu after its click: the host deletes it now.
             // The separator is an enabled row too (its one-pixel line); the
