@@ -4,6 +4,8 @@
 //   vesk_bench.exe                   every scenario at N = 100, 1000, 5000
 //   vesk_bench.exe --quick           fewer repetitions, for a fast look
 //   vesk_bench.exe --n 100,2000      other control counts
+//   vesk_bench.exe --phases          the phase breakdown of a hover change
+//                                    and a warm full repaint instead
 //   vesk_bench.exe --soak SECONDS [--seed S]
 //                                    the input storm for that long
 //
@@ -13,9 +15,12 @@
 // of the median (the figure's name with "_iqr").
 #include "Vesk.h"
 
+#include "BenchIdle.h"
 #include "BenchListBox.h"
+#include "BenchPhases.h"
 #include "BenchLists.h"
 #include "BenchScenes.h"
+#include "BenchScroll.h"
 #include "BenchStats.h"
 #include "Storm.h"
 
@@ -25,8 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 using namespace VeskBench;
@@ -35,6 +40,7 @@ namespace {
 
 struct Options {
     bool quick = false;
+    bool phases = false;
     std::vector<int> counts = { 100, 1000, 5000 };
     bool soak = false;
     unsigned seconds = 0;
@@ -48,6 +54,8 @@ struct Reps {
     int cold;      // full repaints with every picture stale (slow: kept few)
     int hover;     // hover changes
     int floor;     // blits and copies
+    unsigned idleMs;  // each idle window left alone this long
+    int scroll;    // wheel notches
 };
 
 struct Figure {
@@ -87,6 +95,12 @@ Summary PerControl(Summary s, int n)
     return s;
 }
 
+// The hover walk visits neighbouring buttons from the middle of the list.
+int HoverIndex(int n, int step)
+{
+    return (n / 2 + step) % n;
+}
+
 struct Row {
     int n = 0;
     Summary createVesk, createNative;      // us per control
@@ -94,13 +108,27 @@ struct Row {
     double memVesk = 0, memNative = 0;     // bytes per control
     Summary warmVesk, coldVesk, repaintNative;
     Summary hoverVesk, hoverNative;
+    // A plain window blitting the two buttons of a hover change from a kept
+    // section: the least a hover repaint can cost here.
+    Summary smallPaint;
+    ScrollRow scroll;  // a wheel notch over N buttons in a scroll view
     Summary typeVesk, typeNative;
 };
 
 struct Floor {
     Summary blitWindow, blitMemory, copy;
+    Summary message;  // a WM_MOUSEMOVE sent to a procedure that does nothing
 };
 
+// The union of the two buttons a hover change repaints, the step-th one.
+RECT HoverPair(int n, int step)
+{
+    const RECT a = GridRect(HoverIndex(n, step + n - 1), n);
+    const RECT b = GridRect(HoverIndex(n, step), n);
+    RECT u;
+    UnionRect(&u, &a, &b);
+    return u;
+}
 // A drop-down list of n rows: opening it with its first paint, and a wheel
 // notch over it with its repaint.
 struct ListRow {
@@ -147,16 +175,67 @@ void MeasureCreation(int n, int reps, Summary& create, Summary& firstPaint, doub
     memory = *std::max_element(bytes.begin(), bytes.end());
 }
 
-// The hover walk visits neighbouring buttons from the middle of the list.
-int HoverIndex(int n, int step)
-{
-    return (n / 2 + step) % n;
-}
-
 void PlacePointer(HWND hWnd, POINT pt)
 {
     ClientToScreen(hWnd, &pt);
     SetCursorPos(pt.x, pt.y);
+}
+
+// The grid of n buttons painted, the pointer over the first one of the
+// hover walk, the system settled.
+void Show(VeskScene& scene, int n)
+{
+    scene.Populate(n);
+    scene.Paint();
+    PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
+    Settle();
+}
+
+// Brings a window in front of the others, painted whole, the system settled.
+void Raise(HWND hWnd)
+{
+    SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle();
+}
+
+// The three hover series (Vesk, the native buttons, the small-paint floor)
+// in rounds, a block of each in turn, its window in front: the window
+// system's speed drifts over seconds on a shared machine, and series timed
+// one after the other would each meet another speed. The samples of a
+// series are pooled over its blocks.
+void MeasureHover(VeskScene& vesk, int n, int reps, Row& row)
+{
+    NativeScene native;
+    native.Populate(n);
+    native.Paint();
+    FloorWindow floor;
+    const int kRounds = 5;
+    const int per = std::max(1, reps / kRounds);
+    std::vector<double> samplesVesk, samplesNative, samplesFloor;
+    int stepVesk = 0, stepNative = 0, stepFloor = 0;
+    auto block = [&](std::vector<double>& samples, int& step, const std::function<void(int)>& fn) {
+        for (int i = 0; i < per + 4; ++i, ++step) {
+            const double t0 = NowUs();
+            fn(step);
+            if (i >= 4)  // the first few warm the block up
+                samples.push_back(NowUs() - t0);
+        }
+    };
+    for (int r = 0; r < kRounds; ++r) {
+        Raise(vesk.Window());
+        PlacePointer(vesk.Window(), GridCentre(HoverIndex(n, stepVesk), n));
+        Settle();
+        block(samplesVesk, stepVesk, [&](int step) { vesk.HoverTo(HoverIndex(n, step)); });
+        Raise(native.Window());
+        block(samplesNative, stepNative, [&](int step) { native.HoverTo(HoverIndex(n, step)); });
+        Raise(floor.Window());
+        block(samplesFloor, stepFloor, [&](int step) { floor.PaintRect(HoverPair(n, step)); });
+    }
+    row.hoverVesk = Summarise(samplesVesk);
+    row.hoverNative = Summarise(samplesNative);
+    row.smallPaint = Summarise(samplesFloor);
+    Raise(vesk.Window());
 }
 
 Row MeasureCount(int n, const Reps& reps)
@@ -173,10 +252,7 @@ Row MeasureCount(int n, const Reps& reps)
     Progress(line);
     {
         VeskScene scene;
-        scene.Populate(n);
-        scene.Paint();
-        PlacePointer(scene.Window(), GridCentre(HoverIndex(n, 0), n));
-        Pump();
+        Show(scene, n);
         row.warmVesk = TimeEach(5, reps.repaint, [&](int) { scene.RepaintWarm(); });
         std::vector<double> cold;
         for (int r = -1; r < reps.cold; ++r) {
@@ -187,7 +263,7 @@ Row MeasureCount(int n, const Reps& reps)
                 cold.push_back(NowUs() - t0);
         }
         row.coldVesk = Summarise(cold);
-        row.hoverVesk = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
+        MeasureHover(scene, n, reps.hover, row);
         scene.OpenEdit();
         row.typeVesk = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
@@ -197,12 +273,15 @@ Row MeasureCount(int n, const Reps& reps)
         scene.Populate(n);
         scene.Paint();
         Pump();
+        Settle();
         row.repaintNative = TimeEach(5, reps.repaint, [&](int) { scene.RepaintAll(); });
-        row.hoverNative = TimeEach(20, reps.hover, [&](int step) { scene.HoverTo(HoverIndex(n, step)); });
         scene.OpenEdit();
         row.typeNative = TimeEach(20, reps.hover, [&](int step) { scene.TypeChar(step); });
     }
     Pump();
+    snprintf(line, sizeof(line), "N = %d: scrolling", n);
+    Progress(line);
+    row.scroll = MeasureScroll(n, 4, reps.scroll);
     return row;
 }
 
@@ -292,6 +371,10 @@ Floor MeasureFloor(const Reps& reps)
         memcpy(to.data(), from.data(), bytes);
         sink = sink + to[(size_t)i % bytes];
     });
+    {
+        FloorWindow plain;
+        floor.message = TimeEach(20, reps.floor, [&](int i) { plain.SendMove(i % kClientWidth, 10); });
+    }
     SelectObject(hdcSource, hOldSource);
     SelectObject(hdcTarget, hOldTarget);
     DeleteObject(hSource);
@@ -368,13 +451,15 @@ Transient MeasureTransient(const Reps& reps)
 }
 
 void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, const Floor& floor,
-            const Transient& transient, const RichTyping& typing, const Options& options, const Reps& reps)
+            const Transient& transient, const RichTyping& typing, const std::vector<IdleRun>& idle,
+            const Options& options, const Reps& reps)
 {
     printf("Vesk benchmark (%s): client %d x %d, paint pause 0; times are medians, (+-x%%) the interquartile "
            "range as %% of the median;\nratios are Vesk / native, below 1 Vesk is faster.\n",
            options.quick ? "quick" : "full", kClientWidth, kClientHeight);
-    printf("Repetitions: creation %d, repaint %d (cold %d), hover %d, floor %d, each after a warm-up.\n\n",
-           reps.create, reps.repaint, reps.cold, reps.hover, reps.floor);
+    printf("Repetitions: creation %d, repaint %d (cold %d), hover %d, floor %d, scroll %d, each after a warm-up;\n"
+           "idle windows %.0f s each.\n\n",
+           reps.create, reps.repaint, reps.cold, reps.hover, reps.floor, reps.scroll, reps.idleMs / 1000.0);
 
     printf("Creation per control (memory: private bytes after creation and the first paint, which makes the\n"
            "cached pictures, the largest of the repetitions; measured as %s)\n", PrivateBytesSource());
@@ -400,11 +485,14 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
                Ratio(r.coldVesk.median, r.repaintNative.median), Ratio(r.warmVesk.median, floor.blitWindow.median),
                Ratio(r.warmVesk.median, floor.copy.median));
 
-    printf("\nHover change (a move onto the next button and its repaint), us\n");
-    printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
+    printf("\nHover change (a move onto the next button and its repaint), us; small-paint floor: a plain window\n"
+           "blitting the same two buttons from a kept section (InvalidateRect of their union, UpdateWindow)\n");
+    printf("%6s | %17s %17s %7s | %17s %7s\n", "N", "Vesk", "native", "ratio", "small-paint floor", "/floor");
     for (const Row& r : rows)
-        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median, r.hoverVesk.iqrPercent,
-               r.hoverNative.median, r.hoverNative.iqrPercent, Ratio(r.hoverVesk.median, r.hoverNative.median));
+        printf("%6d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f | %10.1f (%3.0f%%) %7.2f\n", r.n, r.hoverVesk.median,
+               r.hoverVesk.iqrPercent, r.hoverNative.median, r.hoverNative.iqrPercent,
+               Ratio(r.hoverVesk.median, r.hoverNative.median), r.smallPaint.median, r.smallPaint.iqrPercent,
+               Ratio(r.hoverVesk.median, r.smallPaint.median));
 
     printf("\nTyping a character into an open edit over the grid (the change mirrored and repainted), us\n");
     printf("%6s | %17s %17s %7s\n", "N", "Vesk", "native", "ratio");
@@ -416,6 +504,8 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
            "%.1f us (%.0f%%); memcpy of the same bytes %.1f us (%.0f%%)\n",
            floor.blitWindow.median, floor.blitWindow.iqrPercent, floor.blitMemory.median, floor.blitMemory.iqrPercent,
            floor.copy.median, floor.copy.iqrPercent);
+    printf("Message floor: a WM_MOUSEMOVE sent to a procedure that does nothing %.2f us (%.0f%%)\n",
+           floor.message.median, floor.message.iqrPercent);
 
     printf("\nTransient windows, us: a loading-window frame (400 x 240) %.1f (%.0f%%), a new balloon message "
            "%.1f (%.0f%%), a new keyboard tip %.1f (%.0f%%)\n",
@@ -451,6 +541,20 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
                Ratio(pHigh->hoverNative.median, pLow->hoverNative.median));
     }
 
+    printf("\nScrolling: a wheel notch over N rows of buttons (one a row) and its repaint, us: an MScrollView\n"
+           "against a native window moving N BUTTON children with ScrollWindowEx by the same step\n");
+    printf("%6s | %5s | %17s %17s %7s\n", "N", "step", "Vesk", "native", "ratio");
+    for (const Row& r : rows)
+        printf("%6d | %5d | %10.1f (%3.0f%%) %10.1f (%3.0f%%) %7.2f\n", r.n, r.scroll.nStep, r.scroll.vesk.median,
+               r.scroll.vesk.iqrPercent, r.scroll.native.median, r.scroll.native.iqrPercent,
+               Ratio(r.scroll.vesk.median, r.scroll.native.median));
+
+    printf("\nIdle windows, shown and left alone (CPU time of the process over the wall time, %% of one core;\n"
+           "messages the window procedure handled)\n");
+    for (const IdleRun& run : idle)
+        printf("  %-16s %6.2f %% %9.1f msg/s over %.1f s: %s\n", run.name.c_str(), run.cpuPercent,
+               run.messagesPerSecond, run.seconds, run.what.c_str());
+
     for (const Row& r : rows) {
         AddTime(WithN("create_vesk", r.n), r.createVesk, "us");
         AddTime(WithN("create_native", r.n), r.createNative, "us");
@@ -474,6 +578,11 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
         AddTime(WithN("hover_vesk", r.n), r.hoverVesk);
         AddTime(WithN("hover_native", r.n), r.hoverNative);
         Add(WithN("hover_ratio", r.n), Ratio(r.hoverVesk.median, r.hoverNative.median), "x");
+        AddTime(WithN("scroll_vesk", r.n), r.scroll.vesk);
+        AddTime(WithN("scroll_native", r.n), r.scroll.native);
+        Add(WithN("scroll_ratio", r.n), Ratio(r.scroll.vesk.median, r.scroll.native.median), "x");
+        AddTime(WithN("floor_small_paint", r.n), r.smallPaint);
+        Add(WithN("hover_floor_small_paint", r.n), Ratio(r.hoverVesk.median, r.smallPaint.median), "x");
         AddTime(WithN("type_vesk", r.n), r.typeVesk);
         AddTime(WithN("type_native", r.n), r.typeNative);
         Add(WithN("type_ratio", r.n), Ratio(r.typeVesk.median, r.typeNative.median), "x");
@@ -484,6 +593,11 @@ void Report(const std::vector<Row>& rows, const std::vector<ListRow>& lists, con
     AddTime("floor_blit_window", floor.blitWindow);
     AddTime("floor_blit_memdc", floor.blitMemory);
     AddTime("floor_memcpy", floor.copy);
+    AddTime("floor_message", floor.message);
+    for (const IdleRun& run : idle) {
+        Add(run.name + "_cpu", run.cpuPercent, "%");
+        Add(run.name + "_messages", run.messagesPerSecond, "/s");
+    }
     AddTime("rich_typing_vesk", typing.vesk);
     AddTime("rich_typing_native", typing.native);
     Add("rich_typing_ratio", Ratio(typing.vesk.median, typing.native.median), "x");
@@ -528,6 +642,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const bool hasValue = i + 1 < argc;
         if (strcmp(arg, "--quick") == 0) {
             options.quick = true;
+        } else if (strcmp(arg, "--phases") == 0) {
+            options.phases = true;
         } else if (strcmp(arg, "--n") == 0 && hasValue) {
             if (!ParseCounts(argv[++i], options.counts))
                 return false;
@@ -581,9 +697,40 @@ int Soak(const Options& options)
     return result.ok ? 0 : 1;
 }
 
+// The breakdown of a hover change and of a warm and a cold full repaint at each count,
+// beside the floors they are held against.
+void Phases(const Options& options, const Reps& reps)
+{
+    std::vector<PhaseRun> runs;
+    for (int n : options.counts) {
+        char line[64];
+        snprintf(line, sizeof(line), "N = %d: phases", n);
+        Progress(line);
+        VeskScene scene;
+        Show(scene, n);
+        runs.push_back(MeasurePhases(WithN("hover", n), 20, reps.hover,
+                                     [&](int step) { scene.HoverTo(HoverIndex(n, step)); }));
+        Settle();
+        runs.push_back(MeasurePhases(WithN("repaint_warm", n), 5, reps.repaint, [&](int) { scene.RepaintWarm(); }));
+        // Every picture stale: where a cold paint's time goes.
+        Settle();
+        runs.push_back(MeasurePhases(WithN("repaint_cold", n), 1, reps.cold, [&](int) {
+            scene.MarkStale();
+            scene.RepaintWarm();
+        }));
+    }
+    printf("Vesk phase breakdown (%s): client %d x %d, paint pause 0.\n", options.quick ? "quick" : "full",
+           kClientWidth, kClientHeight);
+    ReportPhases(runs, [](const std::string& name, double value, const char* unit) { Add(name, value, unit); });
+    printf("\n");
+    for (const Figure& f : g_figures)
+        printf("%s %.6g %s\n", f.name.c_str(), f.value, f.unit.c_str());
+    fflush(stdout);
+}
+
 void Usage()
 {
-    fprintf(stderr, "usage: vesk_bench [--quick] [--n 100,1000,5000]\n"
+    fprintf(stderr, "usage: vesk_bench [--quick] [--phases] [--n 100,1000,5000]\n"
                     "       vesk_bench --soak SECONDS [--seed S]\n");
 }
 
@@ -602,7 +749,12 @@ int main(int argc, char** argv)
     if (options.soak) {
         rc = Soak(options);
     } else {
-        const Reps reps = options.quick ? Reps{ 2, 8, 2, 40, 50 } : Reps{ 5, 30, 10, 300, 300 };
+        const Reps reps = options.quick ? Reps{ 2, 8, 2, 40, 50, 2000, 10 } : Reps{ 5, 30, 10, 300, 300, 10000, 40 };
+        if (options.phases) {
+            Phases(options, reps);
+            Vesk::Manager::UnInitGdiplus();
+            return 0;
+        }
         std::vector<Row> rows;
         const Floor floor = MeasureFloor(reps);
         std::vector<ListRow> lists;
@@ -612,7 +764,10 @@ int main(int argc, char** argv)
         }
         const Transient transient = MeasureTransient(reps);
         const RichTyping typing = MeasureRichTyping(reps);
-        Report(rows, lists, floor, transient, typing, options, reps);
+        Progress("idle windows");
+        const std::vector<IdleRun> idle = MeasureIdle(reps.idleMs);
+        Report(rows, lists, floor, transient, typing, idle, options, reps);
+        Progress("list box");
         ReportListBoxes(MeasureListBoxes(100000, 10, reps.hover));
     }
     Vesk::Manager::UnInitGdiplus();

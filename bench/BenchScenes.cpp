@@ -1,8 +1,11 @@
 #include "BenchScenes.h"
 
+#include "core/PhaseClock.h"
+
 #include <psapi.h>
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace VeskBench {
@@ -38,17 +41,7 @@ LRESULT CALLBACK NativeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 const wchar_t* NativeClass()
 {
-    static const wchar_t* name = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = NativeProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-        wc.lpszClassName = L"VeskBenchNative";
-        RegisterClassW(&wc);
-        return L"VeskBenchNative";
-    }();
-    return name;
+    return BenchClass(L"VeskBenchNative", NativeProc, (HBRUSH)(COLOR_BTNFACE + 1));
 }
 
 } // namespace
@@ -113,6 +106,18 @@ const char* PrivateBytesSource()
     return g_bPrivateUsage ? "PrivateUsage" : "committed MEM_PRIVATE pages (PrivateUsage reads 0 here)";
 }
 
+const wchar_t* BenchClass(const wchar_t* pszName, WNDPROC pfnProc, HBRUSH hBackground)
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = pfnProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = hBackground;
+    wc.lpszClassName = pszName;
+    RegisterClassW(&wc);  // fails harmlessly once it exists
+    return pszName;
+}
+
 void Pump()
 {
     MSG msg;
@@ -120,6 +125,14 @@ void Pump()
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+void Settle()
+{
+    Pump();
+    GdiFlush();
+    Sleep(300);
+    Pump();
 }
 
 // ---- Vesk -----------------------------------------------------------------
@@ -173,9 +186,15 @@ void VeskScene::Paint()
     ::UpdateWindow(Window());
 }
 
+// The bench's own calls are charged to their phases too, so that the
+// breakdown covers the path from the first call on.
 void VeskScene::RepaintWarm()
 {
-    ::InvalidateRect(Window(), nullptr, FALSE);
+    {
+        Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+        ::InvalidateRect(Window(), nullptr, FALSE);
+    }
+    Internal::PhaseScope phase(Internal::kPhaseUpdate);
     ::UpdateWindow(Window());
 }
 
@@ -190,7 +209,11 @@ void VeskScene::MarkStale()
 void VeskScene::HoverTo(int i)
 {
     const POINT pt = GridCentre(i, m_nCount);
-    ::SendMessageW(Window(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    {
+        Internal::PhaseScope phase(Internal::kPhaseDispatch);
+        ::SendMessageW(Window(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    Internal::PhaseScope phase(Internal::kPhaseUpdate);
     ::UpdateWindow(Window());
 }
 
@@ -304,6 +327,78 @@ void NativeScene::HoverTo(int i)
         ::UpdateWindow(m_hHot);
     ::UpdateWindow(hChild);
     m_hHot = hChild;
+}
+
+// ---- floors ---------------------------------------------------------------
+
+FloorWindow::FloorWindow()
+{
+    m_hWnd = CreateWindowExW(0, BenchClass(L"VeskBenchFloor", &FloorWindow::Proc, nullptr), L"Floor bench", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), this);
+    HDC hdcWindow = GetDC(m_hWnd);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = kClientWidth;
+    bi.bmiHeader.biHeight = kClientHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    m_hdcKept = CreateCompatibleDC(hdcWindow);
+    m_hKept = CreateDIBSection(hdcWindow, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (pBits)
+        memset(pBits, 0x5A, (size_t)kClientWidth * kClientHeight * 4);
+    m_hOld = SelectObject(m_hdcKept, m_hKept);
+    ReleaseDC(m_hWnd, hdcWindow);
+    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, (LONG_PTR)this);
+    ShowWindow(m_hWnd, SW_SHOW);
+    UpdateWindow(m_hWnd);
+    Pump();
+}
+
+FloorWindow::~FloorWindow()
+{
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
+    SelectObject(m_hdcKept, m_hOld);
+    DeleteObject(m_hKept);
+    DeleteDC(m_hdcKept);
+    Pump();
+}
+
+LRESULT CALLBACK FloorWindow::Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case WM_MOUSEMOVE:
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        auto* pSelf = reinterpret_cast<FloorWindow*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hWnd, &ps);
+        if (pSelf && pSelf->m_hdcKept) {
+            const RECT& rc = ps.rcPaint;
+            BitBlt(hdc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, pSelf->m_hdcKept, rc.left, rc.top,
+                   SRCCOPY);
+        }
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    }
+}
+
+void FloorWindow::PaintRect(const RECT& rc)
+{
+    ::InvalidateRect(m_hWnd, &rc, FALSE);
+    ::UpdateWindow(m_hWnd);
+}
+
+void FloorWindow::SendMove(int x, int y)
+{
+    ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
 }
 
 // ---- typing -----------------------------------------------------------------

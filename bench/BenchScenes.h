@@ -23,8 +23,16 @@ size_t PrivateBytes();
 // Which of the two the last PrivateBytes call used.
 const char* PrivateBytesSource();
 
+// Registers a window class of the program once (later calls find it) and
+// returns its name.
+const wchar_t* BenchClass(const wchar_t* pszName, WNDPROC pfnProc, HBRUSH hBackground);
+
 // Runs the thread's queued messages, returning when the queue is empty.
 void Pump();
+// Lets the window system finish what earlier scenes left it (under Wine the
+// X server may still be drawing a large paint's pictures for a while, which
+// slows every call that waits for it), then pumps: before each timed series.
+void Settle();
 
 class VeskScene {
 public:
@@ -83,6 +91,31 @@ private:
     HWND m_hHot = nullptr;
     HWND m_hEdit = nullptr;
     std::vector<HWND> m_vecButtons;
+};
+
+// The platform's floors for a small paint and a message, measured beside
+// the scenes: a plain window whose WM_PAINT only blits the update rectangle
+// from a kept 32-bit section (the least a kept-picture paint can cost), and
+// a window procedure that does nothing with the mouse moves sent to it.
+class FloorWindow {
+public:
+    FloorWindow();
+    ~FloorWindow();
+    FloorWindow(const FloorWindow&) = delete;
+    FloorWindow& operator=(const FloorWindow&) = delete;
+
+    HWND Window() const { return m_hWnd; }
+    // InvalidateRect of rc, then UpdateWindow: one blit of rc.
+    void PaintRect(const RECT& rc);
+    // A WM_MOUSEMOVE sent to the window, which returns 0 at once.
+    void SendMove(int x, int y);
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    HWND m_hWnd = nullptr;
+    HDC m_hdcKept = nullptr;
+    HBITMAP m_hKept = nullptr;
+    HGDIOBJ m_hOld = nullptr;
 };
 
 // Typing into a rich-text field: a 400 x 240 multi-line field, focused, and

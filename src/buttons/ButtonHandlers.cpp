@@ -1,4 +1,5 @@
 #include "buttons/ButtonHandlers.h"
+#include "core/CursorRequest.h"
 #include "core/ReportCodes.h"
 
 namespace Vesk {
@@ -12,12 +13,12 @@ const int kGdiplusTitleFlags = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::Strin
 
 void ShowHand()
 {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    Internal::RequestCursor(Internal::SystemCursor(IDC_HAND));
 }
 
 void ShowArrow()
 {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    Internal::RequestCursor(Internal::SystemCursor(IDC_ARROW));
 }
 
 bool StepMove(int& nState, int bEnabled, bool bInside, bool bCursor)

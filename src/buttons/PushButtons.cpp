@@ -220,8 +220,10 @@ LongPressButton::LongPressButton(MObject* pParent, unsigned int uID, CRect rect,
                                  int bVisible, int bEnabled)
     : MButton(pParent, uID, rect, pszTitle, bVisible, bEnabled), m_dwPressTick(0)
 {
-    // The paint manager's multimedia timer ticks only controls that ask for it.
+    // The paint manager's multimedia timer ticks only controls that ask for
+    // it; between presses the ticks do nothing.
     m_bRunTimer = 1;
+    TickIdleWhileStopped(typeid(LongPressButton));
 }
 
 LongPressButton::LongPressButton(const LongPressButton& other) : MButton(other), m_dwPressTick(other.m_dwPressTick)

@@ -50,8 +50,10 @@ CTimerButton::CTimerButton(MObject* pParent, unsigned int uID, CRect rect, const
       m_nFrameSize(4), m_dwStartTick(0)
 {
     m_uAlignment = 1;
-    // The paint manager's multimedia timer ticks only controls that ask for it.
+    // The paint manager's multimedia timer ticks only controls that ask for
+    // it; without a countdown the ticks do nothing.
     m_bRunTimer = 1;
+    TickIdleWhileStopped(typeid(CTimerButton));
 }
 
 CTimerButton::CTimerButton(const CTimerButton& other)

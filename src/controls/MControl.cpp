@@ -2,7 +2,10 @@
 #include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "controls/DefaultLook.h"
+#include "core/CursorRequest.h"
 #include "core/Manager.h"
+#include "core/MRender.h"
+#include "core/PaintTarget.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
 #include "windows/PaintManager.h"
@@ -19,7 +22,7 @@ bool IsHandle(const void* h)
     return h != nullptr && h != (const void*)(LONG_PTR)-1;
 }
 
-void ReleasePicture(HDC& hdc, HBITMAP& hBitmap, HGDIOBJ& hOld, CSize& size)
+void ReleasePicture(HDC& hdc, HBITMAP& hBitmap, HGDIOBJ& hOld, CSize& size, DWORD** ppBits = nullptr)
 {
     if (IsHandle(hdc)) {
         if (IsHandle(hOld))
@@ -32,22 +35,30 @@ void ReleasePicture(HDC& hdc, HBITMAP& hBitmap, HGDIOBJ& hOld, CSize& size)
     hBitmap = nullptr;
     hOld = nullptr;
     size = CSize(0, 0);
+    if (ppBits)
+        *ppBits = nullptr;
 }
 
-void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HGDIOBJ& hOld, CSize& size)
+// A 32-bit section, like the window's kept picture, so that a paint copies
+// between the two directly (Internal::CopyFromPicture).
+void CreatePicture(HDC hdcTarget, int cx, int cy, HDC& hdc, HBITMAP& hBitmap, HGDIOBJ& hOld, CSize& size,
+                   DWORD** ppBits = nullptr)
 {
-    ReleasePicture(hdc, hBitmap, hOld, size);
+    ReleasePicture(hdc, hBitmap, hOld, size, ppBits);
     if (cx <= 0 || cy <= 0)
         return;
     hdc = ::CreateCompatibleDC(hdcTarget);
-    hBitmap = hdc ? ::CreateCompatibleBitmap(hdcTarget, cx, cy) : nullptr;
+    BYTE* pBits = nullptr;
+    hBitmap = hdc ? MRender::CreateARGB32Bitmap(hdc, cx, cy, &pBits) : nullptr;
     if (!hBitmap) {
         // No picture this time; the next draw tries again.
-        ReleasePicture(hdc, hBitmap, hOld, size);
+        ReleasePicture(hdc, hBitmap, hOld, size, ppBits);
         return;
     }
     hOld = ::SelectObject(hdc, hBitmap);
     size = CSize(cx, cy);
+    if (ppBits)
+        *ppBits = reinterpret_cast<DWORD*>(pBits);
 }
 
 // The paint manager moves the focus to the control: the old focus control
@@ -90,6 +101,9 @@ MControl& MControl::operator=(const MControl& other)
 
 void MControl::CopyProperties(const MControl& other)
 {
+    // Compared with the copy's own class on every tick, so it holds for a
+    // copy of the same class only.
+    m_pTickIdleClass = other.m_pTickIdleClass;
     m_pParent = other.m_pParent;
     m_uID = other.m_uID;
     m_rcControl = other.m_rcControl;
@@ -120,7 +134,7 @@ MControl::~MControl()
         m_pManager->ForgetControl(this);
     if (MControl* pParent = dynamic_cast<MControl*>(m_pParent))
         pParent->ForgetChild(this);
-    ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC);
+    ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC, &m_pMemBits);
     ReleasePicture(m_hAnimateDC, m_hAnimateBitmap, m_hOldAnimateBitmap, m_sizeAnimateDC);
     DeleteCriticalSection(&m_csControls);
     DeleteCriticalSection(&m_csArea);
@@ -368,12 +382,14 @@ void MControl::UpdateMemDC(HDC& hdc, int cx, int cy)
 {
     m_bUpdate = 1;
     if (cx <= 0 || cy <= 0) {
-        ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC);
+        ReleasePicture(m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC, &m_pMemBits);
         return;
     }
     if (m_hMemDC && cx == m_sizeMemDC.cx && cy == m_sizeMemDC.cy)
         return;
-    CreatePicture(hdc, cx, cy, m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC);
+    CreatePicture(hdc, cx, cy, m_hMemDC, m_hMemBitmap, m_hOldBitmap, m_sizeMemDC, &m_pMemBits);
+    m_hMemBitsOf = m_hMemBitmap;
+    m_sizeMemBits = m_sizeMemDC;
 }
 
 void MControl::UpdateAnimateDC(HDC& hdc, int cx, int cy)
@@ -393,16 +409,29 @@ int MControl::BeginCachedPicture(HDC& hdc, int cx, int cy)
     const int w = m_rcControl.Width(), h = m_rcControl.Height();
     if (w <= 0 || h <= 0)
         return 0;
+    const Internal::Pixels32 picture = MemPixels();
     for (int x = 0; x < cx; x += w)
-        ::BitBlt(m_hMemDC, x, 0, w, h, hdc, m_rcControl.left, m_rcControl.top, SRCCOPY);
+        Internal::CopyToPicture(m_hMemDC, picture, x, 0, w, h, hdc, m_rcControl.left, m_rcControl.top);
     return 1;
 }
 
 void MControl::BlitCachedPicture(HDC& hdc, int xSource)
 {
     if (m_hMemDC)
-        ::BitBlt(hdc, m_rcControl.left, m_rcControl.top, m_rcControl.Width(), m_rcControl.Height(), m_hMemDC,
-                 xSource, 0, SRCCOPY);
+        Internal::CopyFromPicture(hdc, m_rcControl.left, m_rcControl.top, m_rcControl.Width(), m_rcControl.Height(),
+                                  m_hMemDC, MemPixels(), xSource, 0);
+}
+
+Internal::Pixels32 MControl::MemPixels() const
+{
+    Internal::Pixels32 pixels;
+    if (m_hMemDC && m_pMemBits && m_hMemBitmap == m_hMemBitsOf && m_sizeMemDC.cx == m_sizeMemBits.cx &&
+        m_sizeMemDC.cy == m_sizeMemBits.cy) {
+        pixels.pBits = m_pMemBits;
+        pixels.cx = m_sizeMemBits.cx;
+        pixels.cy = m_sizeMemBits.cy;
+    }
+    return pixels;
 }
 
 CPoint MControl::ChildPoint(const MControl* pChild, const CPoint& arrived, const CPoint& converted) const
@@ -455,7 +484,9 @@ int MControl::OnMouseMove(unsigned int nFlags, CPoint pt)
     if (m_bPressed)
         return result;
 
-    {
+    // Every control of the window gets every move: a leaf, the common case,
+    // takes no lock for its empty list (only the window's thread changes it).
+    if (!m_vecControls.empty()) {
         GuardedWalk walk(*this, m_csControls);
         // By index: a child's handler may change the list.
         for (size_t i = 0; i < m_vecControls.size(); ++i) {
@@ -695,6 +726,27 @@ int MControl::OnTimer()
     return OnControlTimer() || result ? 1 : 0;
 }
 
+void MControl::SetRunTimer(int bRunTimer)
+{
+    m_bRunTimer = bRunTimer;
+    // A window whose ticks went idle posts them again.
+    if (bRunTimer && m_pManager)
+        m_pManager->WakeTicks();
+}
+
+int MControl::IsTickIdle()
+{
+    if (!m_bRunTimer || !m_bVisible)
+        return 1;
+    if (m_bRun || !m_pTickIdleClass || typeid(*this) != *m_pTickIdleClass)
+        return 0;
+    ScopedLock lock(m_csControls);
+    for (MControl* pChild : m_vecControls)
+        if (!pChild->IsTickIdle())
+            return 0;
+    return 1;
+}
+
 int MControl::OnFocus(int bFocus) { return SetControlFocus(bFocus); }
 
 int MControl::IsFocusControl()
@@ -808,7 +860,7 @@ long MControl::SetCursorEx(const wchar_t* pszName)
         return 0;
     for (const auto& c : cursors)
         if (wcscmp(c.name, pszName) == 0) {
-            m_hCursor = ::LoadCursorW(nullptr, c.id);
+            m_hCursor = Internal::SystemCursor(c.id);
             break;
         }
     return 0;
@@ -846,7 +898,7 @@ int MControl::OnControlSetCursor(unsigned int, CPoint pt)
 {
     if (!m_hCursor || !m_rcControl.PtInRect(pt))
         return 0;
-    ::SetCursor(m_hCursor);
+    Internal::RequestCursor(m_hCursor);
     return 1;
 }
 

@@ -2,12 +2,16 @@
 
 #include "core/MObject.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace Vesk {
 
 class PaintManager;
 class AccessibleView;
+namespace Internal {
+struct Pixels32;
+}
 
 // Places an edge relative to a span (see MControl::PositionItem2Value). A
 // value, for any thread.
@@ -81,6 +85,13 @@ public:
     int IsTabStop() const { return m_bTabStop; }
     int IsDragDrop() const { return m_bDragDrop; }
     int IsRunTimer() const { return m_bRunTimer; }
+    // 1 when a tick of the window's multimedia timer would do nothing here:
+    // the control is not ticked (no run-timer flag, hidden), or it is of a
+    // class declared idle while stopped (TickIdleWhileStopped), its run flag
+    // is clear, and every child it would tick is idle too. A window whose
+    // listed controls are all idle stops posting ticks until something
+    // happens to it (PaintManager::OnMTimer).
+    int IsTickIdle();
     int GetDblClk() const { return m_bDblClk; }
     int GetRresponse() const { return m_bResponse; }
     int GetUpdate() const { return m_bUpdate; }
@@ -89,7 +100,7 @@ public:
     void SetTabStop(int bTabStop) { m_bTabStop = bTabStop; }
     void SetDragDrop(int bDragDrop) { m_bDragDrop = bDragDrop; }
     void SetRresponse(int bResponse) { m_bResponse = bResponse; }
-    void SetRunTimer(int bRunTimer) { m_bRunTimer = bRunTimer; }
+    void SetRunTimer(int bRunTimer);
 
     // The shortcut key (virtual-key code, 0 = none) and the modifier code that
     // must accompany it; the mouse-out tracking and the double-click (code 3)
@@ -189,6 +200,11 @@ protected:
     virtual void OnPositionChange();
     virtual void InvalidateRect(const RECT* pRect, int bErase);
 
+    // Declares that a control of exactly this class (a derived class may
+    // tick as it likes, so it is not covered) does nothing on a tick while
+    // m_bRun is clear. Called from the constructor, with typeid of the class.
+    void TickIdleWhileStopped(const std::type_info& exactClass) { m_pTickIdleClass = &exactClass; }
+
     int UseImageECM() const { return 0; }
     int PositionItem2Value(const POSITION_ITEM& item, int a, int b);
 
@@ -282,8 +298,15 @@ private:
     // the destructor clears the flag it points to, so the dispatch knows the
     // host deleted the control and touches nothing of it afterwards.
     bool* m_pDispatchAlive = nullptr;
+    // The pixels of the cached picture as it was made: a 32-bit section of
+    // that bitmap and size (a derived class may have put another in).
+    DWORD* m_pMemBits = nullptr;
+    HBITMAP m_hMemBitsOf = nullptr;
+    CSize m_sizeMemBits;
+    const std::type_info* m_pTickIdleClass = nullptr;
 
     void CopyProperties(const MControl& other);
+    Internal::Pixels32 MemPixels() const;
     void ForgetChild(MControl* pChild);
     CPoint ChildPoint(const MControl* pChild, const CPoint& arrived, const CPoint& converted) const;
     int ButtonDown(unsigned int nFlags, CPoint pt, bool bLeft);

@@ -40,6 +40,8 @@ MPanel::MPanel(MObject* pParent, unsigned int uID, CRect rect, int bVisible)
       m_nScrollSize(kDefaultScrollSize), m_bEnableScroll(1)
 {
     m_bDblClk = 1;
+    // A panel's own tick does nothing: its children tick through it.
+    TickIdleWhileStopped(typeid(MPanel));
     CreateScrollBars();
     m_nVirtualHeight = 0;
     m_nVirtualWidth = 0;

@@ -37,6 +37,7 @@ int PositionFor(long long nOffset, int nContent, int nView, const MScroll* pBar)
 MScrollView::MScrollView(MObject* pParent, unsigned int uID, CRect rect, int bVisible)
     : MPanel(pParent, uID, rect, bVisible)
 {
+    TickIdleWhileStopped(typeid(MScrollView));
 }
 
 MScrollView::MScrollView(const MScrollView& other) : MPanel(other) {}

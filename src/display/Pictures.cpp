@@ -370,6 +370,8 @@ CSliderPicture::CSliderPicture(MObject* pParent, unsigned int uID, CRect rect, i
 {
     m_nImageCount = 1;
     m_bRunTimer = 1;
+    // Between slides the ticks do nothing.
+    TickIdleWhileStopped(typeid(CSliderPicture));
 }
 
 CSliderPicture::CSliderPicture(const CSliderPicture& other) : MControlFont(other)
@@ -540,6 +542,8 @@ CGifPicture::CGifPicture(MObject* pParent, unsigned int uID, CRect rect, int bVi
 {
     m_nImageCount = 1;
     m_bRunTimer = 1;
+    // A stopped animation ticks for nothing.
+    TickIdleWhileStopped(typeid(CGifPicture));
 }
 
 CGifPicture::CGifPicture(const CGifPicture& other) : MControlFont(other)

@@ -40,6 +40,8 @@ MProgress::MProgress(MObject* pParent, unsigned int uID, CRect rect, int bVisibl
     m_uVAlignment = 4;
     m_nImageCount = 2;
     m_bRun = 0;
+    // Out of busy mode the ticks do nothing.
+    TickIdleWhileStopped(typeid(MProgress));
 }
 
 MProgress::MProgress(const MProgress& other) : MControlFont(other)

@@ -3,6 +3,7 @@
 // Library-internal: the off-screen picture a paint manager keeps between
 // paints, with the window's background.
 #include "core/DibSection.h"
+#include "core/PaintTarget.h"
 #include "core/Types.h"
 
 namespace Gdiplus {
@@ -54,6 +55,15 @@ public:
     int Height() const { return m_paint.Height(); }
     // The pixels, rows bottom-up (DibSection); null while not Ready().
     const DWORD* Pixels() const { return m_paint.Pixels(); }
+    // The same pixels for the direct copies of a paint (PaintTarget).
+    Pixels32 Surface() const
+    {
+        Pixels32 pixels;
+        pixels.pBits = m_paint.Pixels();
+        pixels.cx = m_paint.Width();
+        pixels.cy = m_paint.Height();
+        return pixels;
+    }
 
     // Paints the background into rcFill (clipped to the picture) as a fresh
     // picture with the whole background drawn would show it there.

@@ -1,6 +1,7 @@
 #include "windows/MWindow.h"
 #include "core/Manager.h"
 #include "core/NoThrow.h"
+#include "core/PhaseClock.h"
 
 namespace Vesk {
 
@@ -104,8 +105,10 @@ struct WindowBinding {
                 return result;
             }
         }
-        if (pWnd)
+        if (pWnd) {
+            Internal::PhaseScope phase(Internal::kPhaseDispatch);
             return pWnd->OnWindowMessage(uMsg, (unsigned int)wParam, (long)lParam);
+        }
         return ::CallWindowProcW(Slot::Fallback(hWnd), hWnd, uMsg, wParam, lParam);
     }
 };

@@ -10,6 +10,7 @@
 #include "controls/MControl.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "core/PhaseClock.h"
 #include "windows/Accessibility.h"
 #include "windows/ControlFactory.h"
 
@@ -147,6 +148,7 @@ void PaintManager::DestroyData()
     ClearTimers();
     if (HasWindow()) {
         ::KillTimer(m_hWnd, kCaretTimer);
+        m_bCaretTimer = false;
         ::KillTimer(m_hWnd, kMessageTimer);
         ::KillTimer(m_hWnd, kFadeTimer);
         ::KillTimer(m_hWnd, kProgressTimer);
@@ -366,6 +368,9 @@ long PaintManager::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
 {
     if (!pControl)
         return 0;
+    Internal::PhaseScope phase(Internal::kPhaseMark);
+    // A control that changed may have started its timer behaviour.
+    WakeTicks();
     CRect rcArea = rect;
     if (bRebuild)
         pControl->SetUpdate(0, m_clrBack);
@@ -400,6 +405,18 @@ void PaintManager::InvalidateRect(CRect rect, int bErase)
 {
     if (!HasWindow())
         return;
+    Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+    if (m_nInvalidateHeld > 0 && !m_bLayered) {
+        if (rect.IsRectEmpty())
+            return;
+        if (m_bHeldInvalidation)
+            m_rcHeldInvalidation.UnionRect(m_rcHeldInvalidation, rect);
+        else
+            m_rcHeldInvalidation = rect;
+        m_bHeldInvalidation = true;
+        m_bHeldErase = m_bHeldErase || bErase;
+        return;
+    }
     if (m_bLayered)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
     else
@@ -459,16 +476,23 @@ int PaintManager::OnPaint()
 {
     if (!HasWindow())
         return 0;
-    if (IsIconic(m_hWnd))
-        return 1;
-    RECT rcUpdate;
-    if (!GetUpdateRect(m_hWnd, &rcUpdate, FALSE))
-        return 0;
     CRect rcClient;
-    ::GetClientRect(m_hWnd, &rcClient);
-    const int w = rcClient.Width(), h = rcClient.Height();
     PAINTSTRUCT ps;
-    BeginPaint(m_hWnd, &ps);
+    {
+        Internal::PhaseScope phase(Internal::kPhaseBeginPaint);
+        if (IsIconic(m_hWnd))
+            return 1;
+        // BeginPaint's rectangle is the update rectangle; asking for it
+        // beforehand would be one more trip through the window system.
+        ::GetClientRect(m_hWnd, &rcClient);
+        BeginPaint(m_hWnd, &ps);
+        if (IsRectEmpty(&ps.rcPaint)) {
+            EndPaint(m_hWnd, &ps);
+            return 0;
+        }
+    }
+    const RECT rcUpdate = ps.rcPaint;
+    const int w = rcClient.Width(), h = rcClient.Height();
     // The window's own DC, kept since Init, serves every paint; a DC is
     // borrowed only without it. With nothing to paint into, the update
     // region stays validated.
@@ -477,30 +501,52 @@ int PaintManager::OnPaint()
     CRect rcDirty;
     rcDirty.IntersectRect(rcUpdate, rcClient);
     const bool bPainted = w > 0 && h > 0 && hWndDC && RenderPicture(hWndDC, rcDirty, w, h);
-    if (bPainted)
+    if (bPainted) {
+        Internal::PhaseScope phase(Internal::kPhaseBlit);
         Present(hWndDC, rcDirty);
-    if (hBorrowedDC)
-        ReleaseDC(m_hWnd, hBorrowedDC);
-    EndPaint(m_hWnd, &ps);
+    }
+    {
+        Internal::PhaseScope phase(Internal::kPhaseEndPaint);
+        if (hBorrowedDC)
+            ReleaseDC(m_hWnd, hBorrowedDC);
+        EndPaint(m_hWnd, &ps);
+    }
     if (bPainted)
         Accessibility::Painted(*this);
-    if (bPainted && m_nPaintPause > 0)
+    if (bPainted && m_nPaintPause > 0) {
+        Internal::PhaseScope phase(Internal::kPhasePause);
         Sleep((DWORD)m_nPaintPause);
+    }
     return 1;
 }
 
 bool PaintManager::RenderPicture(HDC hdcWindow, const CRect& rcDirty, int w, int h)
 {
-    if (!m_Picture.Prepare(hdcWindow, w, h))
-        return false;
-    HDC hMemDC = m_Picture.DC();
-    const int nSaved = SaveDC(hMemDC);
+    using Internal::PhaseScope;
+    HDC hMemDC;
+    int nSaved;
     // A layered window pushes its whole picture: everything is drawn.
     const CRect rcDraw = m_bLayered ? CRect(0, 0, w, h) : rcDirty;
-    m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
-    DrawControl(hMemDC, rcDraw);
-    Accessibility::DrawFocusCue(*this, hMemDC, rcDraw);
-    DrawCaret(hMemDC, rcDraw);
+    {
+        PhaseScope phase(Internal::kPhaseBackground);
+        if (!m_Picture.Prepare(hdcWindow, w, h))
+            return false;
+        hMemDC = m_Picture.DC();
+        nSaved = SaveDC(hMemDC);
+        m_Picture.FillBackground(BackgroundArea(rcDraw), BackgroundOf());
+    }
+    // The controls copy their cached pictures into the kept one directly.
+    Internal::PaintTarget target(hMemDC, m_Picture.Surface());
+    {
+        PhaseScope phase(Internal::kPhaseControls);
+        DrawControl(hMemDC, rcDraw);
+        Accessibility::DrawFocusCue(*this, hMemDC, rcDraw);
+    }
+    {
+        PhaseScope phase(Internal::kPhaseCaret);
+        DrawCaret(hMemDC, rcDraw);
+    }
+    PhaseScope phase(Internal::kPhaseFlush);
     DrawMessage(hMemDC);
     // Everything drawn is pushed, and GDI leaves alpha 0 where it drew.
     if (m_bLayered)

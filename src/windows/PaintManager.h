@@ -288,6 +288,11 @@ public:
     void KillMTimer();
     int AddMTimer(MControl* pControl);
     int DeleteTimer(MControl* pControl);
+    // Idle ticks are not posted (the timer stops after a while); the window's
+    // messages, repaint requests and AddMTimer bring them back. A control
+    // whose timer behaviour starts without any of those (SetRunTimer) calls
+    // this.
+    void WakeTicks();
     using CMTimer::KillTimer;
     using CMTimer::SetTimer;
 
@@ -378,7 +383,15 @@ private:
     // the next ShowCaret(1) starts it afresh.
     void SwitchCaretOff();
 
+    // Holds back the window's invalidations through one walk of a mouse move
+    // (PaintManagerInput.cpp).
+    class InvalidateHold;
+    void ReleaseHeldInvalidation();
+
     void RunMTimerTick();
+    bool TicksIdle();
+    void ParkMTimer();
+    void StopCaretTimer();
     // Ends a press without a click (capture lost, window deactivated): the
     // hover control gets a release far outside itself.
     void CancelPress();
@@ -493,12 +506,26 @@ private:
     std::vector<MControl*> m_vecLooseControls;
     int m_nPaintPause;
     volatile LONG m_bTickPending;   // a tick message is queued
+    // Every listed control was idle at the last tick: the timer thread posts
+    // no ticks until the window handles a message or a control asks for a
+    // repaint or joins the list (WakeTicks). Idle for long, the timer itself
+    // is stopped (parked) and started again with its period on waking.
+    int m_nInvalidateHeld = 0;      // InvalidateHold scopes open
+    bool m_bHeldInvalidation = false;
+    bool m_bHeldErase = false;
+    CRect m_rcHeldInvalidation;     // what they held back, as one rectangle
+    volatile LONG m_bTicksIdle = 0;
+    volatile LONG m_nIdleTicks = 0;    // timer expiries since, counted on the timer thread
+    volatile LONG m_bParkPosted = 0;   // the request to park is queued
+    unsigned int m_uMTimerPeriod = 0;  // of the window's multimedia timer, ms
+    bool m_bMTimerParked = false;
     bool m_bRegisteredDrop;         // RegisterDragDrop succeeded for m_hWnd
     bool m_bDelivering;             // a dropped picture is being sent
     bool m_bImageRefused;           // ... and the window left it to the paint manager
     bool m_bReleasingCapture = false; // the paint manager itself is giving the capture up
     bool m_bBalloonActivating = false; // the balloon is being made or shown, and takes the activation
     COLORREF m_clrCaret = 0x000000; // caret colour (Windows RGB): the caret's editor's text colour
+    bool m_bCaretTimer = false;     // the blink timer runs: a paint without a caret has it to stop
     Internal::KeptPicture m_Picture;  // the off-screen picture, kept between paints
 };
 

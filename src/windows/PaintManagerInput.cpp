@@ -19,8 +19,10 @@
 #include "controls/DispatchGuard.h"
 #include "controls/MControl.h"
 #include "core/Colour.h"
+#include "core/CursorRequest.h"
 #include "core/Internal.h"
 #include "core/Lock.h"
+#include "core/PhaseClock.h"
 #include "windows/Accessibility.h"
 #include "windows/DragSource.h"
 
@@ -47,6 +49,11 @@ constexpr unsigned int kTimerIdRange = 240;
 constexpr unsigned int kNoTimerId = UINT_MAX;
 
 constexpr UINT_PTR kToolId = 1313;
+
+// The tick message with this lParam asks the window thread to stop the
+// multimedia timer, once the ticks have been idle this long.
+constexpr LPARAM kParkRequest = 1;
+constexpr ULONGLONG kParkAfterMs = 500;
 // TOOLINFOW without the reserved pointer of later versions: accepted by
 // every version of the common controls.
 const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
@@ -160,21 +167,123 @@ bool PassToHover(PaintManager& pm, int (MControl::*pfnHandler)(unsigned int, CPo
     return true;
 }
 
+// The user's input, and the changes of the window that input and the host
+// make (activation, focus, showing, size). Everything else that can start a
+// library control's timer behaviour (SetRun, SetRunState, SetVisible) asks
+// for a repaint, which wakes the ticks too; a timer of the host's or the
+// system's questions and paints do not by themselves.
+bool MayStartTimerBehaviour(unsigned int uMsg)
+{
+    if ((uMsg >= WM_MOUSEFIRST && uMsg <= WM_MOUSELAST) || (uMsg >= WM_KEYFIRST && uMsg <= WM_KEYLAST))
+        return true;
+    switch (uMsg) {
+    case WM_MOUSELEAVE:
+    case WM_MOUSEHOVER:
+    case WM_CAPTURECHANGED:
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+    case WM_COMMAND:
+        return true;
+    default:
+        return uMsg >= WM_USER;
+    }
+}
+
 } // namespace
+
+// The button the pointer left and the one it entered each ask for a
+// repaint during the walk of a mouse move over every control. A paint covers the bounding
+// rectangle of the update region either way, so the walk holds the
+// invalidations back and makes one call through the window system for
+// them when it ends. A message the window handles meanwhile (a handler that
+// runs a modal loop, or sends to the window) gets them at once, so nothing
+// painted in between misses them.
+class PaintManager::InvalidateHold {
+public:
+    explicit InvalidateHold(PaintManager& pm) : m_pm(pm), m_guard(pm) { ++m_pm.m_nInvalidateHeld; }
+    ~InvalidateHold()
+    {
+        // The host may have deleted the window's dialog from a report.
+        if (!m_guard.Alive())
+            return;
+        if (--m_pm.m_nInvalidateHeld == 0)
+            m_pm.ReleaseHeldInvalidation();
+    }
+    InvalidateHold(const InvalidateHold&) = delete;
+    InvalidateHold& operator=(const InvalidateHold&) = delete;
+
+    // Around every message: one handled inside a held walk (a modal loop a
+    // handler runs, a message sent to the window) releases what was held
+    // and is not held itself.
+    class Suspend {
+    public:
+        explicit Suspend(PaintManager& pm) : m_pm(pm), m_guard(pm), m_nHeld(pm.m_nInvalidateHeld)
+        {
+            if (m_nHeld == 0)
+                return;
+            m_pm.ReleaseHeldInvalidation();
+            m_pm.m_nInvalidateHeld = 0;
+        }
+        ~Suspend()
+        {
+            if (m_nHeld != 0 && m_guard.Alive())
+                m_pm.m_nInvalidateHeld = m_nHeld;
+        }
+        Suspend(const Suspend&) = delete;
+        Suspend& operator=(const Suspend&) = delete;
+
+    private:
+        PaintManager& m_pm;
+        DispatchGuard m_guard;
+        int m_nHeld;
+    };
+
+private:
+    PaintManager& m_pm;
+    DispatchGuard m_guard;
+};
+
+void PaintManager::ReleaseHeldInvalidation()
+{
+    if (!m_bHeldInvalidation)
+        return;
+    m_bHeldInvalidation = false;
+    const bool bErase = m_bHeldErase;
+    m_bHeldErase = false;
+    if (!HasWindow())
+        return;
+    Internal::PhaseScope phase(Internal::kPhaseInvalidate);
+    ::InvalidateRect(m_hWnd, &m_rcHeldInvalidation, bErase ? TRUE : FALSE);
+}
 
 // ---- dispatch -------------------------------------------------------------
 
 long PaintManager::OnWindowMessage(unsigned int uMsg, unsigned int wParam, long lParam)
 {
+    InvalidateHold::Suspend unheld(*this);
     // The multimedia timer's tick, posted from the timer thread: the
     // controls tick here, on the window's thread. It is private, so it is
     // not offered to the controls.
     if (uMsg == TickMessage()) {
+        if (lParam == kParkRequest) {
+            InterlockedExchange(&m_bParkPosted, 0);
+            if (m_bTicksIdle && m_uMTimerID != 0 && wParam == m_uMTimerID)
+                ParkMTimer();
+            return 1;
+        }
         InterlockedExchange(&m_bTickPending, 0);
         if (m_uMTimerID != 0 && wParam == m_uMTimerID)
             RunMTimerTick();
         return 1;
     }
+    // Input may start a control's timer behaviour (a press on a long-press
+    // button): the ticks come again, and the next one finds out.
+    if (MayStartTimerBehaviour(uMsg))
+        WakeTicks();
     long lAccessible = 0;
     if (Accessibility::OnWindowMessage(*this, uMsg, wParam, lParam, lAccessible))
         return lAccessible;
@@ -330,15 +439,43 @@ void PaintManager::OnMTimer(unsigned int uTimerID)
     HWND hWnd = Internal::LoadShared(m_hWnd);
     if (!hWnd)
         return;
+    if (m_bTicksIdle) {
+        // Idle for long enough: the window thread is asked, once, to stop
+        // the timer until something happens.
+        const LONG nIdle = InterlockedIncrement(&m_nIdleTicks);
+        if ((ULONGLONG)nIdle * Internal::LoadShared(m_uMTimerPeriod) >= kParkAfterMs &&
+            InterlockedCompareExchange(&m_bParkPosted, 1, 0) == 0 &&
+            !::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, kParkRequest))
+            InterlockedExchange(&m_bParkPosted, 0);
+        return;
+    }
     if (InterlockedCompareExchange(&m_bTickPending, 1, 0) != 0)
         return;
     if (!::PostMessageW(hWnd, TickMessage(), (WPARAM)uTimerID, 0))
         InterlockedExchange(&m_bTickPending, 0);
 }
 
+// A tick that finds every listed control idle does nothing, and the
+// timer thread stops posting them (until WakeTicks): an idle window's
+// thread then sleeps as a native dialog's does.
+bool PaintManager::TicksIdle()
+{
+    for (MControl* pControl : m_vecMTimerControls)
+        if (pControl->IsRunTimer() && pControl->IsVisible() && !pControl->IsTickIdle() &&
+            pControl->IsParentVisible())
+            return false;
+    return true;
+}
+
 void PaintManager::RunMTimerTick()
 {
+    Internal::PhaseScope phase(Internal::kPhaseTick);
     GuardedWalk walk(*this, m_csMTimer);
+    if (TicksIdle()) {
+        InterlockedExchange(&m_nIdleTicks, 0);
+        InterlockedExchange(&m_bTicksIdle, 1);
+        return;
+    }
     for (size_t i = 0; i < m_vecMTimerControls.size();) {
         MControl* pControl = m_vecMTimerControls[i];
         if (pControl->IsRunTimer() && pControl->IsVisible() && pControl->IsParentVisible()) {
@@ -352,6 +489,29 @@ void PaintManager::RunMTimerTick()
     }
 }
 
+void PaintManager::WakeTicks()
+{
+    if (m_bTicksIdle) {
+        InterlockedExchange(&m_nIdleTicks, 0);
+        InterlockedExchange(&m_bTicksIdle, 0);
+    }
+    if (!m_bMTimerParked)
+        return;
+    m_bMTimerParked = false;
+    if (m_bInit && m_uMTimerPeriod != 0) {
+        const int nID = CMTimer::SetTimer(m_uMTimerPeriod, CString(), 0);
+        Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
+    }
+}
+
+// The timer is stopped, not forgotten: its id stays the window's until it
+// starts again, so a tick sent with it (as the storm sends them) still runs.
+void PaintManager::ParkMTimer()
+{
+    CMTimer::KillTimer(m_uMTimerID);
+    m_bMTimerParked = true;
+}
+
 void PaintManager::SetMTimer(unsigned int uElapse)
 {
     // A second call replaces the timer rather than leaving the first ticking.
@@ -363,20 +523,27 @@ void PaintManager::SetMTimer(unsigned int uElapse)
     // A tick left queued on a window that has gone would otherwise block
     // every later one.
     InterlockedExchange(&m_bTickPending, 0);
+    m_bMTimerParked = false;
+    Internal::StoreShared(m_uMTimerPeriod, uElapse);
+    InterlockedExchange(&m_bParkPosted, 0);
+    WakeTicks();
     const int nID = CMTimer::SetTimer(uElapse, CString(), 0);
     Internal::StoreShared(m_uMTimerID, nID > 0 ? (unsigned int)nID : 0u);
 }
 
 void PaintManager::KillMTimer(unsigned int uTimerID)
 {
-    if (uTimerID != 0 && uTimerID == m_uMTimerID)
+    if (uTimerID != 0 && uTimerID == m_uMTimerID) {
         Internal::StoreShared(m_uMTimerID, 0u);  // a tick still queued for it is dropped
+        m_bMTimerParked = false;
+    }
     CMTimer::KillTimer(uTimerID);
 }
 
 void PaintManager::KillMTimer()
 {
     Internal::StoreShared(m_uMTimerID, 0u);
+    m_bMTimerParked = false;
     CMTimer::KillTimer();
 }
 
@@ -388,6 +555,7 @@ int PaintManager::AddMTimer(MControl* pControl)
     // Once per control: a control added twice would tick twice per period.
     if (!ListContains(m_vecMTimerControls, pControl))
         m_vecMTimerControls.push_back(pControl);
+    WakeTicks();
     return 1;
 }
 
@@ -710,7 +878,7 @@ int PaintManager::ShowCaret(int bShow)
     m_bCaretShow = bShow;
     if (bShow) {
         if (HasWindow())
-            ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr);
+            m_bCaretTimer = ::SetTimer(m_hWnd, kCaretTimer, ::GetCaretBlinkTime(), nullptr) != 0;
         if (!m_bCaretOn) {
             InvalidateRect(m_rcCaret, FALSE);
             m_bCaretOn = 1;
@@ -721,10 +889,18 @@ int PaintManager::ShowCaret(int bShow)
     return 1;
 }
 
+// Every paint without a caret makes sure the blink has stopped; only a
+// running timer costs the call.
+void PaintManager::StopCaretTimer()
+{
+    if (m_bCaretTimer && HasWindow())
+        ::KillTimer(m_hWnd, kCaretTimer);
+    m_bCaretTimer = false;
+}
+
 void PaintManager::SwitchCaretOff()
 {
-    if (HasWindow())
-        ::KillTimer(m_hWnd, kCaretTimer);
+    StopCaretTimer();
     if (m_bCaretOn)
         InvalidateRect(m_rcCaret, FALSE);
     m_bCaretOn = 0;
@@ -755,6 +931,8 @@ void PaintManager::DrawCaret(HDC& hdc, CRect rcPaint)
 
 int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
 {
+    Internal::PhaseScope phase(Internal::kPhaseHover);
+    Internal::CursorBatch cursor;
     if (!m_bMouseTracking && HasWindow()) {
         TRACKMOUSEEVENT tme = { sizeof(tme), TME_HOVER | TME_LEAVE, m_hWnd, 400 };
         m_bMouseTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
@@ -794,6 +972,7 @@ int PaintManager::OnMouseMove(unsigned int nFlags, CPoint pt)
     // the hover control. It is recorded before the call, so that a control
     // deleted by its own handler leaves no hover control behind.
     m_pHoverControl = nullptr;
+    InvalidateHold hold(*this);
     GuardedWalk walk(*this, m_csControls);
     for (size_t i = 0; i < m_vecControls.size();) {
         MControl* pControl = m_vecControls[i];
@@ -824,6 +1003,7 @@ void PaintManager::HoverAt(unsigned int nFlags, CPoint pt)
     if (pUnder == m_pHoverControl)
         return;
     // A move over every control, as if the pointer had just arrived.
+    Internal::CursorBatch cursor;
     ClearTooltip();
     m_pHoverControl = nullptr;
     OnMouseMove(nFlags, pt);

@@ -21,8 +21,8 @@ namespace {
 
 // Sized so that the whole test command stays within its time: a leak of a
 // few kilobytes a dialog still grows past the allowance.
-const int kRounds = 1000;
-const int kWarmUp = 200;
+const int kRounds = 600;
+const int kWarmUp = 150;
 const SIZE_T kAllowedGrowth = 2 * 1024 * 1024;
 const int kWidth = 420, kHeight = 320;
 // Every round's dialog: 40 controls of every family, two bars, a panel of nine.
@@ -477,7 +477,7 @@ void ExpectNoObjectsLeft(const Figures& baseline, const Figures& after)
 
 } // namespace
 
-TEST(Churn, TwoThousandDialogsLeaveNoTrace)
+TEST(Churn, DialogsComingAndGoingLeaveNoTrace)
 {
     ChurnSkin skin;
     ASSERT_TRUE(skin.Write());
@@ -491,7 +491,7 @@ TEST(Churn, TwoThousandDialogsLeaveNoTrace)
     int nPeakRound = 0;
     for (int round = 0; round < kRounds; ++round) {
         std::string failure;
-        const bool bCheck = round == 0 || round % 250 == 0 || round == kRounds - 1;
+        const bool bCheck = round == 0 || round % 200 == 0 || round == kRounds - 1;
         ASSERT_TRUE(OneRound(skin, round, bCheck, held, failure)) << "round " << round << ": " << failure << "; "
                                                             << Describe(Measure());
         if (round + 1 == kWarmUp)

@@ -126,6 +126,33 @@ TEST_F(InputFixture, OverlappingControlsBothGetTheMoveAndTheLaterOneIsHovered)
     VeskTest::SavePng(VeskTest::CaptureClient(hwnd), VeskTest::ArtifactPath(L"input_overlap.png"));
 }
 
+
+// The repaints a move over every control asks for reach the window as one
+// invalidation when the walk ends; a message the window handles meanwhile
+// gets those asked for so far at once.
+TEST_F(InputFixture, RepaintsOfAMoveReachTheWindowByTheEndOfTheWalk)
+{
+    Probe* a = Add(1, CRect(10, 10, 60, 60));
+    Probe* b = Add(2, CRect(70, 10, 120, 60));
+    VeskTest::PumpUntilIdle();
+    CRect seenInside;
+    a->onMove = [&] { a->UpdateControl(0, 0); };
+    b->onMove = [&] {
+        SendMessageW(hwnd, WM_NULL, 0, 0);
+        RECT rc;
+        if (GetUpdateRect(hwnd, &rc, FALSE))
+            seenInside = rc;
+        b->UpdateControl(0, 0);
+    };
+    Send(WM_MOUSEMOVE, 0, 90, 30);
+    EXPECT_EQ(a->GetRect(), seenInside) << "released by the message inside the walk";
+    RECT rc = {};
+    ASSERT_TRUE(GetUpdateRect(hwnd, &rc, FALSE));
+    CRect both;
+    both.UnionRect(a->GetRect(), b->GetRect());
+    EXPECT_EQ(both, CRect(rc));
+    a->onMove = b->onMove = nullptr;
+}
 TEST_F(InputFixture, ThePressedControlKeepsTheCaptureAndItsMovesOutsideItself)
 {
     Probe* a = Add(1, CRect(10, 10, 60, 60));
@@ -443,6 +470,59 @@ TEST_F(InputFixture, TheMultimediaTimerTicksControlsOnTheWindowThread)
     EXPECT_EQ(0, pm.DeleteTimer(ticking));
     pm.KillMTimer();
     EXPECT_EQ(0u, pm.m_uMTimerID);
+}
+
+// A long-press button between presses ticks for nothing. Once every listed
+// control is idle the window gets no more ticks and its timer stops; a press
+// brings the ticks back for as long as the button is held. A host's own
+// class keeps its ticks, whatever its run flag says.
+TEST_F(InputFixture, IdleTimerControlsLetTheWindowSleep)
+{
+    PaintManager& pm = host.pm;
+    int ticks = 0;
+    host.hook = [&](unsigned int uMsg, unsigned int, long lParam, long&) {
+        if (uMsg == PaintManager::TickMessage() && lParam == 0)
+            ++ticks;
+        return false;
+    };
+    auto* button = new Vesk::LongPressButton(&host, 5, CRect(10, 10, 60, 40), nullptr);
+    pm.AddControl(button, 1);
+    pm.AddMTimer(button);
+    pm.SetMTimer(1);
+    auto ticksWhileIdle = [&] {
+        VeskTest::PumpFor(700);  // idle, then stopped
+        const int before = ticks;
+        VeskTest::PumpFor(300);
+        return ticks - before;
+    };
+    EXPECT_EQ(0, ticksWhileIdle());
+    EXPECT_EQ(0, pm.GetTimerIsRun(pm.m_uMTimerID)) << "the idle window's timer stopped";
+
+    Send(WM_MOUSEMOVE, 0, 30, 20);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, 30, 20);
+    auto repeats = [&] {
+        return std::count_if(host.reports.begin(), host.reports.end(),
+                             [](const HostWindow::Report& r) { return r.id == 5 && r.code == 32; });
+    };
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return repeats() >= 2; }, 3000)) << "held: it repeats";
+    EXPECT_EQ(1, pm.GetTimerIsRun(pm.m_uMTimerID));
+    Send(WM_LBUTTONUP, 0, 30, 20);
+    EXPECT_EQ(0, ticksWhileIdle()) << "released: idle again";
+
+    struct HostTicker : Vesk::LongPressButton {
+        using LongPressButton::LongPressButton;
+        int calls = 0;
+        int OnControlTimer() override
+        {
+            ++calls;
+            return LongPressButton::OnControlTimer();
+        }
+    };
+    auto* ticker = new HostTicker(&host, 6, CRect(70, 10, 120, 40), nullptr);
+    pm.AddControl(ticker, 1);
+    pm.AddMTimer(ticker);
+    EXPECT_TRUE(VeskTest::PumpUntil([&] { return ticker->calls >= 20; }, 3000));
+    pm.KillMTimer();
 }
 
 TEST_F(InputFixture, ATooltipIsShownOncePerControl)

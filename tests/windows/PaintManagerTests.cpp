@@ -241,6 +241,57 @@ TEST_F(PaintFixture, PaintsBorderBackgroundAndControlsReusingTheirPictures)
     EXPECT_EQ(0x03060Bu, p.RgbAt(100, 90));
 }
 
+// A host's control may draw its children through a clipping or an origin of
+// its own: their cached pictures land only where it lets them, on the
+// first paint and on every warm one after it.
+TEST_F(PaintFixture, ChildrenDrawnThroughAHostsClippingKeepToIt)
+{
+    struct Clipping : Swatch {
+        using Swatch::Swatch;
+        bool bands = true;  // two bands (a complex region), else the origin moved 10 px right
+        int DrawSubControls(HDC& hdc, CRect rcPaint) override
+        {
+            const int nSaved = SaveDC(hdc);
+            if (bands) {
+                HRGN top = CreateRectRgn(20, 20, 180, 40), bottom = CreateRectRgn(20, 60, 180, 80);
+                CombineRgn(top, top, bottom, RGN_OR);
+                ExtSelectClipRgn(hdc, top, RGN_AND);
+                DeleteObject(top);
+                DeleteObject(bottom);
+            } else {
+                OffsetViewportOrgEx(hdc, 10, 0, nullptr);
+            }
+            MControl::DrawSubControls(hdc, rcPaint);
+            RestoreDC(hdc, nSaved);
+            return 1;
+        }
+    };
+    const COLORREF grey = RGB(30, 30, 30), red = RGB(220, 30, 30);
+    auto* parent = new Clipping(&host, 1, CRect(10, 10, 190, 110), grey);
+    host.pm.AddControl(parent, 1);
+    auto* child = new Swatch(parent, 2, CRect(20, 20, 170, 100), red);
+    parent->Add(child);
+    child->SetManager(&host.pm);
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+    };
+    const Probe banded[] = { { 100, 30, red }, { 100, 50, grey }, { 100, 70, red }, { 100, 90, grey } };
+    const Probe moved[] = { { 25, 50, grey }, { 35, 50, red }, { 175, 50, red }, { 185, 50, grey } };
+    for (bool bands : { true, false }) {
+        parent->bands = bands;
+        parent->SetUpdate(0, host.pm.GetBackColor());
+        for (const char* paint : { "first", "warm" }) {
+            SCOPED_TRACE(std::string(bands ? "bands, " : "moved origin, ") + paint);
+            host.pm.Invalidate();
+            const Pixels p = VeskTest::CaptureClient(host.Handle());
+            for (const Probe& probe : bands ? banded : moved)
+                EXPECT_EQ(VeskTest::RgbOf(probe.expected), p.RgbAt(probe.x, probe.y)) << probe.x << "," << probe.y;
+        }
+    }
+    EXPECT_EQ(2, child->redraws) << "the warm paints copied the picture";
+}
+
 TEST_F(PaintFixture, MessageBoxIsDrawnOverTheControls)
 {
     PaintManager& pm = host.pm;
