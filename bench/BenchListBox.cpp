@@ -56,7 +56,7 @@ ListBoxFigures MeasureListBoxes(int nRows, int nWarmup, int nReps)
                 pList->AddString(text.c_str());
             ::UpdateWindow(hWnd);
             figures.fillVesk = (NowUs() - t0) / (nRows > 0 ? nRows : 1);
-            Pump();
+            Settle();
             figures.wheelVesk = TimeEach(nWarmup, nReps, [&](int step) {
                 WheelOver(hWnd, kListRect, step);
                 ::UpdateWindow(hWnd);
@@ -100,7 +100,7 @@ ListBoxFigures MeasureListBoxes(int nRows, int nWarmup, int nReps)
         InvalidateRect(hList, nullptr, TRUE);
         UpdateWindow(hList);
         figures.fillNative = (NowUs() - t0) / (nRows > 0 ? nRows : 1);
-        Pump();
+        Settle();
         const CRect rcList(0, 0, kListRect.Width(), kListRect.Height());
         figures.wheelNative = TimeEach(nWarmup, nReps, [&](int step) {
             WheelOver(hList, rcList, step);
