@@ -77,18 +77,14 @@ ListBoxFigures MeasureListBoxes(int nRows, int nWarmup, int nReps)
     }
 
     {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VeskBenchListBoxHost";
-        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-        RegisterClassW(&wc);
-        HWND hHost = CreateWindowExW(0, wc.lpszClassName, L"native bench list box", WS_POPUP | WS_VISIBLE, 0, 0,
-                                     kClientWidth, kClientHeight, nullptr, nullptr, wc.hInstance, nullptr);
+        const HINSTANCE hInstance = GetModuleHandleW(nullptr);
+        HWND hHost = CreateWindowExW(0, BenchClass(L"VeskBenchListBoxHost", HostProc, (HBRUSH)(COLOR_WINDOW + 1)),
+                                     L"native bench list box", WS_POPUP | WS_VISIBLE, 0, 0, kClientWidth,
+                                     kClientHeight, nullptr, nullptr, hInstance, nullptr);
         HWND hList = CreateWindowExW(0, L"LISTBOX", L"",
                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
                                      kListRect.left, kListRect.top, kListRect.Width(), kListRect.Height(), hHost,
-                                     nullptr, wc.hInstance, nullptr);
+                                     nullptr, hInstance, nullptr);
         SendMessageW(hList, LB_SETITEMHEIGHT, 0, kRowHeight);
         SendMessageW(hList, LB_INITSTORAGE, (WPARAM)nRows, (LPARAM)nRows * 24);
         // As a native host fills a long list: without a redraw per row.
