@@ -153,5 +153,5 @@ TEST(GifWriter, BadInputWritesNothing)
         EXPECT_FALSE(WriteGif(path, c.w, c.h, c.frames)) << c.w << "x" << c.h;
         EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
     }
-    EXPECT_FALSE(WriteGif(L"", 1, 1, { { Filled(1, 1, 0xFF000000), 0 } }));
+    EXPECT_FALSE(WriteGif(std::wstring(), 1, 1, { { Filled(1, 1, 0xFF000000), 0 } }));
 }

@@ -559,7 +559,7 @@ TEST_F(InputFixture, ATooltipIsShownOncePerControl)
     Send(WM_MOUSEMOVE, 0, 40, 50);
     EXPECT_TRUE(s_texts.empty()) << "moving inside one control shows it once";
     Send(WM_MOUSEMOVE, 0, 150, 50);
-    EXPECT_EQ((std::vector<std::wstring>{ L"", L"Beta" }), s_texts) << "cleared, then the new text";
+    EXPECT_EQ((std::vector<std::wstring>{ std::wstring(), L"Beta" }), s_texts) << "cleared, then the new text";
     EXPECT_EQ(2, host.pm.GetTooltipCtrlID());
 
     TOOLINFOW ti = {};
