@@ -16,6 +16,7 @@
 #include "windows/AccessibleTree.h"
 #include "windows/PaintManager.h"
 
+#include <climits>
 #include <vector>
 
 namespace Vesk {
@@ -357,12 +358,13 @@ void ForgetControl(PaintManager& pm, MControl* pControl)
         pState->pAnnouncedFocus = nullptr;
         pState->bFocusKnown = false;
     }
-    auto it = pState->elements.find(pControl);
-    if (it != pState->elements.end()) {
+    // The control's own element and those of its parts lie together.
+    const Uia::ProviderApi& api = Uia::Provider();
+    auto it = pState->elements.lower_bound(std::make_pair(pControl, INT_MIN));
+    while (it != pState->elements.end() && it->first.first == pControl) {
         Element* pElement = it->second;
-        pState->elements.erase(it);
+        it = pState->elements.erase(it);
         pElement->Detach();
-        const Uia::ProviderApi& api = Uia::Provider();
         if (pState->bHandedOut && api.DisconnectProvider)
             api.DisconnectProvider(pElement);
         pElement->Release();

@@ -323,8 +323,75 @@ VARIANT RootProperty(WindowState&, int nPropertyId)
     return v;
 }
 
+// Where a part is on the window, in client coordinates: its rectangle in
+// the control moved as the control is by the panels above it. Empty while
+// the part is not drawn.
+CRect PartWindowRect(PaintManager& pm, Element& element, CRect* prcClip = nullptr)
+{
+    MControl& control = *element.Control();
+    CRect rc = element.Parts()->pfnRect(control, element.Part());
+    const Placement place = PlacementOf(pm, control);
+    if (prcClip)
+        *prcClip = place.rcClip;
+    if (rc.IsRectEmpty())
+        return CRect();
+    const CRect rcControl = control.GetRect();
+    rc.OffsetRect(place.rcWindow.left - rcControl.left, place.rcWindow.top - rcControl.top);
+    return rc;
+}
+
+bool PartOffscreen(PaintManager& pm, Element& element)
+{
+    if (Offscreen(pm, *element.Control()))
+        return true;
+    CRect rcClip, rcShown;
+    const CRect rc = PartWindowRect(pm, element, &rcClip);
+    return !rcShown.IntersectRect(rc, rcClip);
+}
+
+VARIANT PartProperty(WindowState& state, Element& element, int nPropertyId)
+{
+    MControl& control = *element.Control();
+    PaintManager& pm = *state.pManager;
+    const PartsAdapter& parts = *element.Parts();
+    switch (nPropertyId) {
+    case Uia::kControlTypeProperty:
+        return IntVariant(parts.nControlType);
+    case Uia::kNameProperty:
+        return TextVariant(Trimmed(parts.pfnName(control, element.Part())));
+    case Uia::kAutomationIdProperty: {
+        wchar_t szId[32];
+        swprintf(szId, 32, L"%u.%d", control.GetControlID(), element.Part());
+        return TextVariant(szId);
+    }
+    case Uia::kClassNameProperty:
+        return TextVariant(parts.pszClassName);
+    case Uia::kFrameworkIdProperty:
+        return TextVariant(L"Vesk");
+    case Uia::kIsEnabledProperty:
+        return BoolVariant(EnabledChain(pm, control));
+    case Uia::kIsKeyboardFocusableProperty:
+    case Uia::kHasKeyboardFocusProperty:
+        return BoolVariant(false);
+    case Uia::kIsOffscreenProperty:
+        return BoolVariant(PartOffscreen(pm, element));
+    case Uia::kIsControlElementProperty:
+    case Uia::kIsContentElementProperty:
+        return BoolVariant(true);
+    case Uia::kSelectionItemIsSelectedProperty:
+        return BoolVariant(parts.pfnSelected(control) == element.Part());
+    default:
+        break;
+    }
+    VARIANT v;
+    VariantInit(&v);
+    return v;
+}
+
 VARIANT ControlProperty(WindowState& state, Element& element, int nPropertyId)
 {
+    if (element.IsPart())
+        return PartProperty(state, element, nPropertyId);
     MControl& control = *element.Control();
     PaintManager& pm = *state.pManager;
     const Kind& kind = element.GetKind();
@@ -412,23 +479,31 @@ Element* RootOf(WindowState& state)
 
 // The element of a control of the window (made on first need); null when
 // there is no window.
-Element* ElementOf(WindowState& state, MControl* pControl)
+Element* ElementOf(WindowState& state, MControl* pControl, int nPart)
 {
     if (!pControl)
         return RootOf(state);
     // Only a control that tells this window when it goes.
     if (pControl->GetManager() != state.pManager)
         return nullptr;
-    auto it = state.elements.find(pControl);
+    if (nPart >= 0) {
+        const PartsAdapter* pParts = KindOf(*pControl).pParts;
+        if (!pParts || nPart >= pParts->pfnCount(*pControl))
+            return nullptr;
+    } else {
+        nPart = -1;
+    }
+    const auto key = std::make_pair(pControl, nPart);
+    auto it = state.elements.find(key);
     if (it != state.elements.end())
         return it->second;
     if (!WindowAlive(*state.pManager))
         return nullptr;
     Link* pLink = LinkOf(state);
-    Element* pElement = pLink ? new (std::nothrow) Element(pLink, pControl, state.nNextId++) : nullptr;
+    Element* pElement = pLink ? new (std::nothrow) Element(pLink, pControl, state.nNextId++, nPart) : nullptr;
     if (!pElement)
         return nullptr;
-    state.elements[pControl] = pElement;
+    state.elements[key] = pElement;
     // Events report changes from what the element showed when it was made.
     TakeSnapshot(state, *pElement, pElement->Last());
     return pElement;
@@ -450,6 +525,11 @@ void TakeSnapshot(WindowState& state, Element& element, Snapshot& snap)
     if (!pControl)
         return;
     const Kind& kind = element.GetKind();
+    if (element.IsPart()) {
+        snap.strName = Trimmed(kind.pParts->pfnName(*pControl, element.Part()));
+        snap.nSelected = kind.pParts->pfnSelected(*pControl) == element.Part() ? 1 : 0;
+        return;
+    }
     snap.strName = NameOf(state, *pControl, kind);
     snap.nToggle = kind.pToggle ? (int)kind.pToggle->pfnState(*pControl) : -1;
     snap.nSelected = kind.pSelectionItem ? (kind.pSelectionItem->pfnIsSelected(*pControl) ? 1 : 0) : -1;
@@ -526,6 +606,9 @@ HRESULT Element::get_HostRawElementProvider(IRawElementProviderSimple** pRetVal)
     return api.HostProviderFromHwnd ? api.HostProviderFromHwnd(m_pLink->hWnd, pRetVal) : S_OK;
 }
 
+// The children of a control with parts are its parts (rows, tabs) and then
+// its child controls; parts are reached one step at a time, so a long list
+// makes only the elements a client walks to.
 HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragment** pRetVal)
 {
     return CallForObject(*this, pRetVal,
@@ -533,13 +616,41 @@ HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragme
             PaintManager& pm = *state.pManager;
             std::vector<MControl*> list;
             MControl* pTarget = nullptr;
+            int nTargetPart = -1;
             bool bRoot = false;
-            if (direction == NavigateDirection_FirstChild || direction == NavigateDirection_LastChild) {
+            auto partCount = [](MControl& control) {
+                const PartsAdapter* pParts = KindOf(control).pParts;
+                return pParts ? pParts->pfnCount(control) : 0;
+            };
+            if (IsPart()) {
+                MControl& control = *Control();
+                const int nCount = partCount(control);
+                if (direction == NavigateDirection_Parent) {
+                    pTarget = &control;
+                } else if (direction == NavigateDirection_NextSibling && IsShown(pm, control)) {
+                    if (Part() + 1 < nCount) {
+                        pTarget = &control;
+                        nTargetPart = Part() + 1;
+                    } else {
+                        ChildrenOf(pm, &control, list, true);
+                        if (!list.empty())
+                            pTarget = list.front();
+                    }
+                } else if (direction == NavigateDirection_PreviousSibling && IsShown(pm, control) && Part() > 0) {
+                    pTarget = &control;
+                    nTargetPart = Part() - 1;
+                }
+            } else if (direction == NavigateDirection_FirstChild || direction == NavigateDirection_LastChild) {
                 if (!IsRoot() && !IsShown(pm, *Control()))
                     return nullptr;
                 ChildrenOf(pm, IsRoot() ? nullptr : Control(), list, true);
-                if (!list.empty())
+                const int nParts = IsRoot() ? 0 : partCount(*Control());
+                if (nParts > 0 && (direction == NavigateDirection_FirstChild || list.empty())) {
+                    pTarget = Control();
+                    nTargetPart = direction == NavigateDirection_FirstChild ? 0 : nParts - 1;
+                } else if (!list.empty()) {
                     pTarget = direction == NavigateDirection_FirstChild ? list.front() : list.back();
+                }
             } else if (!IsRoot()) {
                 bool bFound = true;
                 MControl* pOwner = OwnerOf(pm, *Control(), &bFound);
@@ -552,17 +663,25 @@ HRESULT Element::Navigate(NavigateDirection direction, IRawElementProviderFragme
                     ChildrenOf(pm, pOwner, list, true);
                     for (size_t i = 0; i < list.size(); ++i)
                         if (list[i] == Control()) {
-                            if (direction == NavigateDirection_NextSibling && i + 1 < list.size())
+                            if (direction == NavigateDirection_NextSibling && i + 1 < list.size()) {
                                 pTarget = list[i + 1];
-                            else if (direction == NavigateDirection_PreviousSibling && i > 0)
+                            } else if (direction == NavigateDirection_PreviousSibling && i > 0) {
                                 pTarget = list[i - 1];
+                            } else if (direction == NavigateDirection_PreviousSibling && pOwner) {
+                                // The first child control follows its owner's last part.
+                                const int nParts = partCount(*pOwner);
+                                if (nParts > 0) {
+                                    pTarget = pOwner;
+                                    nTargetPart = nParts - 1;
+                                }
+                            }
                             break;
                         }
                 }
             }
             if (!pTarget && !bRoot)
                 return nullptr;
-            return Answer<IRawElementProviderFragment>(ElementOf(state, pTarget));
+            return Answer<IRawElementProviderFragment>(ElementOf(state, pTarget, nTargetPart));
         });
 }
 
@@ -605,8 +724,15 @@ HRESULT Element::get_BoundingRectangle(UiaRect* pRetVal)
             CRect rc;
             if (IsRoot())
                 pm.GetClientRect(rc);
+            else if (IsPart())
+                rc = PartWindowRect(pm, *this);
             else
                 rc = PlacementOf(pm, *Control()).rcWindow;
+            // A part that is not drawn has no place on the screen.
+            if (IsPart() && rc.IsRectEmpty()) {
+                r.rect = {};
+                return S_OK;
+            }
             POINT pt = { rc.left, rc.top };
             ::ClientToScreen(pm.GetPaintWnd(), &pt);
             r.rect = { (double)pt.x, (double)pt.y, (double)rc.Width(), (double)rc.Height() };
@@ -629,6 +755,7 @@ HRESULT Element::SetFocus()
                 if (FAILED(hr))
                     return hr;
             }
+            // A row or a tab takes no focus of its own: its control does.
             ::SetFocus(pm.GetPaintWnd());
             pm.SetFocusControl(IsRoot() ? nullptr : Control());
             return S_OK;

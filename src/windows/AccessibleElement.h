@@ -4,7 +4,8 @@
 // provider's files share. An element is one control of a window (or the
 // window itself, the root); it answers on any thread and does its work on
 // the window's thread (AccessibleElement.cpp); its patterns are objects of
-// their own (AccessiblePatterns.cpp).
+// their own (AccessiblePatterns.cpp). A part of a control (a list's row, a
+// tab) is an element too: the control's, with the part's index.
 #include "windows/AccessibleTable.h"
 #include "windows/AccessibleWindow.h"
 #include "windows/UiaPlatform.h"
@@ -135,8 +136,9 @@ class Element final : public IRawElementProviderSimple,
                       public IRawElementProviderFragment,
                       public IRawElementProviderFragmentRoot {
 public:
-    // pControl null: the window's root.
-    Element(Link* pLink, MControl* pControl, int nId) : m_pLink(pLink), m_pControl(pControl), m_nId(nId)
+    // pControl null: the window's root. nPart -1: the control itself.
+    Element(Link* pLink, MControl* pControl, int nId, int nPart = -1)
+        : m_pLink(pLink), m_pControl(pControl), m_nId(nId), m_nPart(nPart)
     {
         m_pLink->AddRef();
         if (pControl)
@@ -150,6 +152,10 @@ public:
     MControl* Control() const { return m_pControl; }
     const Kind& GetKind() const { return *m_pKind; }
     int Id() const { return m_nId; }
+    // The part's index, or -1 for the control itself (and the root).
+    int Part() const { return m_nPart; }
+    bool IsPart() const { return m_nPart >= 0; }
+    const PartsAdapter* Parts() const { return m_pKind ? m_pKind->pParts : nullptr; }
     Link* GetLink() const { return m_pLink; }
     void Detach() { m_pControl = nullptr; }
     bool Attached() const { return m_bRoot || m_pControl; }
@@ -163,6 +169,9 @@ public:
     {
         WindowState* pState = m_pLink->pState;
         if (!m_pLink->bAlive || !pState || !Attached())
+            return Uia::kElementNotAvailable;
+        // A row or tab deleted since is gone, as a deleted control is.
+        if (IsPart() && m_nPart >= m_pKind->pParts->pfnCount(*m_pControl))
             return Uia::kElementNotAvailable;
         return work(*pState, result);
     }
@@ -240,6 +249,7 @@ private:
     MControl* m_pControl;          // window thread; null once the control is gone
     const Kind* m_pKind = nullptr; // the control's row (never changes)
     int m_nId;
+    int m_nPart;
     bool m_bRoot = false;
     Snapshot m_last;
 };
@@ -254,7 +264,7 @@ void AbandonCalls(const Link* pLink);
 // The root of the window, and the element of a control of it (made on first
 // need; null without a window, or for a control of another paint manager).
 Element* RootOf(WindowState& state);
-Element* ElementOf(WindowState& state, MControl* pControl);
+Element* ElementOf(WindowState& state, MControl* pControl, int nPart = -1);
 
 // A new reference to an element as the interface a call answers.
 template <class Interface>

@@ -156,6 +156,121 @@ private:
     }
 };
 
+// A row of a list or a tab of a tab control: one of its control's parts, one
+// selected at a time; the control is the container.
+class PartSelectionItemPattern final : public Pattern<Uia::ISelectionItemProvider> {
+public:
+    explicit PartSelectionItemPattern(Element* p) : Pattern(p, Uia::kIID_SelectionItem) {}
+    HRESULT STDMETHODCALLTYPE Select() override
+    {
+        const int nPart = m_pElement->Part();
+        return Perform(
+            [nPart](const Kind& kind, MControl& control) { return kind.pParts->pfnSelect(control, nPart); });
+    }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return Expect(TRUE); }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return Expect(FALSE); }
+    HRESULT STDMETHODCALLTYPE get_IsSelected(BOOL* pRetVal) override
+    {
+        const int nPart = m_pElement->Part();
+        return Query(pRetVal, FALSE, [nPart](const Kind& kind, MControl& control) {
+            return kind.pParts->pfnSelected(control) == nPart ? TRUE : FALSE;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE get_SelectionContainer(IRawElementProviderSimple** pRetVal) override
+    {
+        if (!pRetVal)
+            return E_POINTER;
+        *pRetVal = nullptr;
+        Element* pElement = m_pElement;
+        Result result;
+        const HRESULT hr = pElement->Call(
+            [pElement](WindowState& state, Result& r) {
+                r.pUnknown = Answer<IRawElementProviderSimple>(ElementOf(state, pElement->Control()));
+                return S_OK;
+            },
+            result);
+        if (SUCCEEDED(hr)) {
+            *pRetVal = static_cast<IRawElementProviderSimple*>(result.pUnknown);
+            result.pUnknown = nullptr;
+        }
+        return hr;
+    }
+
+private:
+    HRESULT Expect(BOOL bSelected)
+    {
+        BOOL bNow = FALSE;
+        const HRESULT hr = get_IsSelected(&bNow);
+        if (FAILED(hr))
+            return hr;
+        return bNow == bSelected ? S_OK : Uia::kInvalidOperation;
+    }
+};
+
+// A row brought into view as the list's bar brings it.
+class ScrollItemPattern final : public Pattern<Uia::IScrollItemProvider> {
+public:
+    explicit ScrollItemPattern(Element* p) : Pattern(p, Uia::kIID_ScrollItem) {}
+    HRESULT STDMETHODCALLTYPE ScrollIntoView() override
+    {
+        const int nPart = m_pElement->Part();
+        return Perform([nPart](const Kind& kind, MControl& control) {
+            return kind.pParts->pfnScrollIntoView(control, nPart);
+        });
+    }
+};
+
+// A control of parts: its selected part (one at most).
+class SelectionPattern final : public Pattern<Uia::ISelectionProvider> {
+public:
+    explicit SelectionPattern(Element* p) : Pattern(p, Uia::kIID_Selection) {}
+    HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** pRetVal) override
+    {
+        if (!pRetVal)
+            return E_POINTER;
+        *pRetVal = nullptr;
+        Element* pElement = m_pElement;
+        Result result;
+        const HRESULT hr = pElement->Call(
+            [pElement](WindowState& state, Result& r) {
+                MControl& control = *pElement->Control();
+                const int nSelected = pElement->GetKind().pParts->pfnSelected(control);
+                Element* pPart = nSelected >= 0 ? ElementOf(state, &control, nSelected) : nullptr;
+                r.pArray = ::SafeArrayCreateVector(VT_UNKNOWN, 0, pPart ? 1 : 0);
+                if (!r.pArray)
+                    return E_OUTOFMEMORY;
+                if (pPart) {
+                    LONG i = 0;
+                    IUnknown* pUnknown = static_cast<IRawElementProviderSimple*>(pPart);
+                    ::SafeArrayPutElement(r.pArray, &i, pUnknown);
+                }
+                return S_OK;
+            },
+            result);
+        if (SUCCEEDED(hr)) {
+            *pRetVal = result.pArray;
+            result.pArray = nullptr;
+        }
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE get_CanSelectMultiple(BOOL* pRetVal) override
+    {
+        if (!pRetVal)
+            return E_POINTER;
+        *pRetVal = FALSE;
+        return S_OK;
+    }
+    // A list may have no row selected; so may a tab control whose
+    // selection names no tab.
+    HRESULT STDMETHODCALLTYPE get_IsSelectionRequired(BOOL* pRetVal) override
+    {
+        if (!pRetVal)
+            return E_POINTER;
+        *pRetVal = FALSE;
+        return S_OK;
+    }
+};
+
 class RangeValuePattern final : public Pattern<Uia::IRangeValueProvider> {
 public:
     explicit RangeValuePattern(Element* p) : Pattern(p, Uia::kIID_RangeValue) {}
@@ -338,7 +453,20 @@ IUnknown* MakePattern(Element& element, int nPatternId)
     if (element.IsRoot() || !element.Control())
         return nullptr;
     const Kind& kind = element.GetKind();
+    if (element.IsPart()) {
+        switch (nPatternId) {
+        case Uia::kSelectionItemPattern:
+            return Make<PartSelectionItemPattern, Uia::ISelectionItemProvider>(element, kind.pParts);
+        case Uia::kScrollItemPattern:
+            return Make<ScrollItemPattern, Uia::IScrollItemProvider>(
+                element, kind.pParts->pfnScrollIntoView ? kind.pParts : nullptr);
+        default:
+            return nullptr;
+        }
+    }
     switch (nPatternId) {
+    case Uia::kSelectionPattern:
+        return Make<SelectionPattern, Uia::ISelectionProvider>(element, kind.pParts);
     case Uia::kInvokePattern:
         return Make<InvokePattern, Uia::IInvokeProvider>(element, kind.pInvoke);
     case Uia::kTogglePattern:

@@ -35,6 +35,7 @@
 #include "input/SpinBox.h"
 #include "lists/ComboBox.h"
 #include "lists/ListBox.h"
+#include "lists/ListRows.h"
 #include "lists/Menu.h"
 #include "lists/Tabs.h"
 #include "windows/AccessibleTree.h"
@@ -402,6 +403,144 @@ HRESULT ListSetPercent(MControl& control, double dHorizontal, double dVertical)
     return DragBarTo(*pBar, dVertical * info.nRange / 100.0, false);
 }
 
+// ---- rows of the lists, as list items ----------------------------------------
+
+template <class List>
+int RowCount(MControl& control)
+{
+    return static_cast<List&>(control).GetItemCount();
+}
+
+template <class List>
+CString RowName(MControl& control, int nRow)
+{
+    return static_cast<List&>(control).GetItemText(nRow);
+}
+
+template <class List>
+int SelectedRow(MControl& control)
+{
+    return static_cast<List&>(control).GetCurSel();
+}
+
+// The part of the row the list shows now; empty for a row out of view.
+template <class List>
+CRect ShownRow(MControl& control, int nRow)
+{
+    List& list = static_cast<List&>(control);
+    using Rows = Internal::ListRows<List>;
+    CRect rc;
+    rc.IntersectRect(Rows::RowWindowRect(list, nRow), Rows::RowArea(list));
+    return rc;
+}
+
+// A row out of view comes into it as a person brings it: the list's own bar
+// is dragged to where the row shows. The thumb moves by whole pixels, which
+// over a long list is many rows, so the rest of the way is the wheel's path
+// (the bar's position set, the rows laid out again).
+template <class List>
+HRESULT ScrollRowIntoView(MControl& control, int nRow)
+{
+    List& list = static_cast<List&>(control);
+    using Rows = Internal::ListRows<List>;
+    const CRect rcArea = Rows::RowArea(list);
+    const CRect rcRow = Rows::RowWindowRect(list, nRow);
+    if (!rcRow.IsRectEmpty() && rcRow.top >= rcArea.top && rcRow.bottom <= rcArea.bottom)
+        return S_OK;
+    MScroll* pBar = ListBar(control);
+    if (!pBar)
+        return ShownRow<List>(control, nRow).IsRectEmpty() ? Uia::kInvalidOperation : S_OK;
+    const long long nContent = Rows::ContentHeight(list);
+    const long long nCount = (long long)Rows::Count(list);
+    const long long H = nCount > 0 ? nContent / nCount : 1;
+    const long long nSpan = nContent - rcArea.Height();
+    const int nRange = pBar->GetScrollMaxRange();
+    if (nSpan <= 0 || nRange <= 0)
+        return Uia::kInvalidOperation;
+    // The row's top at the view's top when it lies above, its bottom at
+    // the view's bottom when below (its top when it is taller than the view).
+    const long long nNow = RowCore::ScrollOffset(nContent, rcArea.Height(), pBar->GetScrollCurrentPos(), nRange);
+    long long nTarget = nRow * H;
+    if (nTarget > nNow && H < rcArea.Height())
+        nTarget = (nRow + 1) * H - rcArea.Height();
+    nTarget = nTarget < 0 ? 0 : (nTarget > nSpan ? nSpan : nTarget);
+    // The smallest position whose offset reaches the target.
+    long double dPos = std::ceil((long double)nTarget * nRange / nSpan);
+    const int nPos = dPos > nRange ? nRange : (int)dPos;
+    DispatchGuard guard(list);
+    HRESULT hr = DragBarTo(*pBar, nPos, true);
+    if (FAILED(hr) || !guard.Alive())
+        return hr;
+    if (pBar->GetScrollCurrentPos() != nPos && ListBar(control) == pBar) {
+        pBar->SetScrollCurrentPos(nPos);
+        if (pBar->IsVisible())
+            pBar->UpdateControl(1);
+        Rows::Report(list, Rows::Scrolled(list), 0);
+    }
+    return S_OK;
+}
+
+// Selecting a row is a click on it, in view first: the list box reports
+// the press (1), the drag list the release (2).
+template <class List>
+HRESULT SelectRow(MControl& control, int nRow)
+{
+    DispatchGuard guard(control);
+    const HRESULT hr = ScrollRowIntoView<List>(control, nRow);
+    if (FAILED(hr) || !guard.Alive())
+        return hr;
+    const CRect rc = ShownRow<List>(control, nRow);
+    if (rc.IsRectEmpty())
+        return Uia::kInvalidOperation;
+    const CPoint pt(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
+    if (PressAt(control, pt))
+        ReleaseAt(control, pt, true);
+    return S_OK;
+}
+
+// ---- tabs, as tab items -----------------------------------------------------------
+
+int TabCount(MControl& control)
+{
+    return static_cast<MTabCtrl&>(control).GetItemCount();
+}
+
+// A tab shows its icon; its text (the tooltip) is its name.
+CString TabName(MControl& control, int nTab)
+{
+    const TabItemInfo* pTab = static_cast<MTabCtrl&>(control).GetItemInfo(nTab);
+    return pTab ? pTab->strText : CString();
+}
+
+int SelectedTab(MControl& control)
+{
+    MTabCtrl& tabs = static_cast<MTabCtrl&>(control);
+    const int nTab = tabs.GetSelectItem();
+    return nTab >= 0 && nTab < tabs.GetItemCount() ? nTab : -1;
+}
+
+// A hidden tab is laid out nowhere.
+CRect ShownTab(MControl& control, int nTab)
+{
+    const TabItemInfo* pTab = static_cast<MTabCtrl&>(control).GetItemInfo(nTab);
+    CRect rc;
+    if (pTab && pTab->bVisible)
+        rc.IntersectRect(pTab->rcItem, control.GetRect());
+    return rc;
+}
+
+// A click on the tab (the press selects it and reports 1).
+HRESULT SelectTab(MControl& control, int nTab)
+{
+    const CRect rc = ShownTab(control, nTab);
+    if (rc.IsRectEmpty())
+        return Uia::kInvalidOperation;
+    const CPoint pt(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
+    if (PressAt(control, pt))
+        ReleaseAt(control, pt, true);
+    return S_OK;
+}
+
 // The selected tab's text (a tab shows its icon; the text is its tooltip).
 CString TabValue(MControl& control)
 {
@@ -448,6 +587,14 @@ const ValueAdapter kTabValue = { TabValue, AlwaysReadOnly, nullptr };
 const ValueAdapter kListBoxValue = { ListValue<MListBox>, AlwaysReadOnly, nullptr };
 const ValueAdapter kDragListValue = { ListValue<DListBox>, AlwaysReadOnly, nullptr };
 const ScrollAdapter kListScroll = { ListScrollInfo, ListScroll, ListSetPercent };
+const PartsAdapter kListBoxRows = { Uia::kListItemControl, L"ListItem", RowCount<MListBox>, RowName<MListBox>,
+                                    SelectedRow<MListBox>, ShownRow<MListBox>, SelectRow<MListBox>,
+                                    ScrollRowIntoView<MListBox> };
+const PartsAdapter kDragListRows = { Uia::kListItemControl, L"ListItem", RowCount<DListBox>, RowName<DListBox>,
+                                     SelectedRow<DListBox>, ShownRow<DListBox>, SelectRow<DListBox>,
+                                     ScrollRowIntoView<DListBox> };
+const PartsAdapter kTabItems = { Uia::kTabItemControl, L"TabItem", TabCount, TabName, SelectedTab, ShownTab,
+                                 SelectTab, nullptr };
 // A function button is one of its group, selected by a click; MButton3
 // toggles by a click.
 const SelectionItemAdapter kButton2Select = { IsChecked<MButton2>, ClickAtCentre };
@@ -511,12 +658,21 @@ const Kind kKinds[] = {
     Of<CColorCombo>(L"CColorCombo", Uia::kButtonControl).Invoke(&kClickInvoke).KeyboardClick(),
     Of<CComboBoxList>(L"CComboBoxList", Uia::kListControl),
     Of<MenuItem>(L"MenuItem", Uia::kMenuItemControl).Invoke(&kClickInvoke),
-    Of<MTabCtrl>(L"MTabCtrl", Uia::kTabControl).Named(nullptr).Value(&kTabValue),
+    // A tab control's tabs are tab items; the selected one's text is its value.
+    Of<MTabCtrl>(L"MTabCtrl", Uia::kTabControl).Named(nullptr).Value(&kTabValue).Parts(&kTabItems),
     // The lists are panels underneath: before the panel rows. Named by the
-    // host or their tooltip; the selected row's text is the value (rows as
-    // list items of their own wait for elements that are not controls).
-    Of<MListBox>(L"MListBox", Uia::kListControl).Named(nullptr).Value(&kListBoxValue).Scroll(&kListScroll),
-    Of<DListBox>(L"DListBox", Uia::kListControl).Named(nullptr).Value(&kDragListValue).Scroll(&kListScroll),
+    // host or their tooltip; the selected row's text is the value, and each
+    // row is a list item.
+    Of<MListBox>(L"MListBox", Uia::kListControl)
+        .Named(nullptr)
+        .Value(&kListBoxValue)
+        .Scroll(&kListScroll)
+        .Parts(&kListBoxRows),
+    Of<DListBox>(L"DListBox", Uia::kListControl)
+        .Named(nullptr)
+        .Value(&kDragListValue)
+        .Scroll(&kListScroll)
+        .Parts(&kDragListRows),
 
     // Container and scroll bars.
     Of<CScrollVertical>(L"CScrollVertical", Uia::kScrollBarControl).Named(L"Vertical").RangeValue(&kBarRange),
@@ -533,20 +689,30 @@ const Kind kKinds[] = {
 
 } // namespace
 
-bool PressAtCentre(MControl& control)
+bool PressAt(MControl& control, CPoint pt)
 {
     DispatchGuard guard(control);
-    control.OnLButtonDown(MK_LBUTTON, CentreOf(control));
+    control.OnLButtonDown(MK_LBUTTON, pt);
     return guard.Alive();
+}
+
+void ReleaseAt(MControl& control, CPoint pt, bool bInside)
+{
+    const CRect rc = control.GetRect();
+    DispatchGuard guard(control);
+    control.OnLButtonUp(0, bInside ? pt : CPoint(rc.left - 1, rc.top - 1));
+    if (guard.Alive() && bInside)
+        LeaveUnlessPointerOver(control);
+}
+
+bool PressAtCentre(MControl& control)
+{
+    return PressAt(control, CentreOf(control));
 }
 
 void ReleaseAtCentre(MControl& control, bool bInside)
 {
-    const CRect rc = control.GetRect();
-    DispatchGuard guard(control);
-    control.OnLButtonUp(0, bInside ? CentreOf(control) : CPoint(rc.left - 1, rc.top - 1));
-    if (guard.Alive() && bInside)
-        LeaveUnlessPointerOver(control);
+    ReleaseAt(control, CentreOf(control), bInside);
 }
 
 HRESULT ClickAtCentre(MControl& control)

@@ -72,6 +72,28 @@ struct ExpandCollapseAdapter {
     HRESULT (*pfnCollapse)(MControl& control);
 };
 
+// The parts of a control that screen readers see as elements of their own
+// (the rows of a list, the tabs of a tab control), children of the control
+// before its child controls and addressed by index: an element of a part
+// that no longer exists (its index at or past the count) is gone. The
+// control offers the Selection pattern over them, one selected at a time.
+// Elements of parts are made only as a client reaches them, so a list of a
+// hundred thousand rows costs nothing until it is walked.
+struct PartsAdapter {
+    int nControlType;              // of each part
+    const wchar_t* pszClassName;   // of each part
+    int (*pfnCount)(MControl& control);
+    CString (*pfnName)(MControl& control, int nPart);
+    int (*pfnSelected)(MControl& control);   // -1: none
+    // Where the part is drawn now, in the control's coordinates (the scroll
+    // of the panels above it not counted); empty while it is not drawn.
+    CRect (*pfnRect)(MControl& control, int nPart);
+    // Called with a part that exists, on a control that takes input.
+    HRESULT (*pfnSelect)(MControl& control, int nPart);
+    // Null: the parts never scroll (no ScrollItem pattern).
+    HRESULT (*pfnScrollIntoView)(MControl& control, int nPart);
+};
+
 // Where a control's name comes from when the host has not named it.
 enum class NameFrom {
     Title,     // the control's title, else its tooltip
@@ -105,6 +127,7 @@ struct Kind {
     const ScrollAdapter* pScroll;
     const ValueAdapter* pValue;
     const ExpandCollapseAdapter* pExpandCollapse;
+    const PartsAdapter* pParts;
 
     constexpr Kind Named(const wchar_t* pszName) const
     {
@@ -121,6 +144,7 @@ struct Kind {
     constexpr Kind Scroll(const ScrollAdapter* p) const { return With(&Kind::pScroll, p); }
     constexpr Kind Value(const ValueAdapter* p) const { return With(&Kind::pValue, p); }
     constexpr Kind ExpandCollapse(const ExpandCollapseAdapter* p) const { return With(&Kind::pExpandCollapse, p); }
+    constexpr Kind Parts(const PartsAdapter* p) const { return With(&Kind::pParts, p); }
 
     // A copy of the row with one field changed.
     template <class T>
@@ -157,6 +181,7 @@ constexpr Kind Of(const wchar_t* pszClassName, int nControlType)
                  nullptr,
                  nullptr,
                  nullptr,
+                 nullptr,
                  nullptr };
 }
 
@@ -178,6 +203,9 @@ const wchar_t* ControlTypeName(int nControlType);
 // keyboard click.
 bool PressAtCentre(MControl& control);
 void ReleaseAtCentre(MControl& control, bool bInside);
+// The same at a point of the control (its own coordinates).
+bool PressAt(MControl& control, CPoint pt);
+void ReleaseAt(MControl& control, CPoint pt, bool bInside);
 HRESULT ClickAtCentre(MControl& control);
 
 } // namespace Accessible

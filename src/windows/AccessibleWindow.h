@@ -7,6 +7,7 @@
 #include "core/Types.h"
 
 #include <map>
+#include <utility>
 
 namespace Vesk {
 
@@ -34,7 +35,9 @@ struct WindowState {
     // ---- the provider -------------------------------------------------
     Link* pLink = nullptr;       // shared with every element handed out
     Element* pRoot = nullptr;
-    std::map<MControl*, Element*> elements;  // one reference each
+    // One reference each, by control and part (-1: the control itself; a
+    // row or a tab of it otherwise), so a control's elements lie together.
+    std::map<std::pair<MControl*, int>, Element*> elements;
     int nNextId = 1;             // element ids are never reused in a window
     bool bHandedOut = false;     // the platform has been given the root
 

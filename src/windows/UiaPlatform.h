@@ -27,6 +27,7 @@ enum : int {
     kScrollPattern = 10004,
     kExpandCollapsePattern = 10005,
     kSelectionItemPattern = 10010,
+    kScrollItemPattern = 10017,
     kTogglePattern = 10015,
 
     // Properties.
@@ -147,6 +148,10 @@ struct ISelectionProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsSelectionRequired(BOOL* pRetVal) = 0;
 };
 
+struct IScrollItemProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE ScrollIntoView() = 0;
+};
+
 struct IRangeValueProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetValue(double val) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Value(double* pRetVal) = 0;
@@ -188,6 +193,8 @@ constexpr IID kIID_Toggle = { 0x56d00bd0, 0xc4f4, 0x433c, { 0xa8, 0x36, 0x1a, 0x
 constexpr IID kIID_SelectionItem = { 0x2acad808, 0xb2d4, 0x452d, { 0xa4, 0x07, 0x91, 0xff, 0x1a, 0xd1, 0x67, 0xb2 } };
 // {fb8b03af-3bdf-48d4-bd36-1a65793be168}
 constexpr IID kIID_Selection = { 0xfb8b03af, 0x3bdf, 0x48d4, { 0xbd, 0x36, 0x1a, 0x65, 0x79, 0x3b, 0xe1, 0x68 } };
+// {2360c714-4bf1-4b26-ba65-9b21316127eb}
+constexpr IID kIID_ScrollItem = { 0x2360c714, 0x4bf1, 0x4b26, { 0xba, 0x65, 0x9b, 0x21, 0x31, 0x61, 0x27, 0xeb } };
 // {36dc7aef-33e6-4691-afe1-2be7274b3d33}
 constexpr IID kIID_RangeValue = { 0x36dc7aef, 0x33e6, 0x4691, { 0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33 } };
 // {c7935180-6fb3-4201-b174-7df73adbf64a}
