@@ -346,6 +346,15 @@ struct ListRows {
         return RowCore::RowRect(Layout(l), l.m_vecItems.size(), l.m_nItemHeight, RowArea(l), nRow);
     }
 
+    // The row's rectangle in window coordinates where the last paint drew it
+    // (what a press meets); empty for a row that paint did not draw.
+    static CRect DrawnRowRect(List& l, int nRow)
+    {
+        ScopedLock lock(l.m_csItems);
+        const size_t nCount = l.m_vecItems.size();
+        return RowCore::RowRect(RowCore::Clamped(Drawn(l), nCount), nCount, l.m_nItemHeight, RowArea(l), nRow);
+    }
+
     // ---- mouse --------------------------------------------------------------
 
     // Hot-row tracking over the drawn rows (a change repaints): 1 while the

@@ -423,14 +423,15 @@ int SelectedRow(MControl& control)
     return static_cast<List&>(control).GetCurSel();
 }
 
-// The part of the row the list shows now; empty for a row out of view.
+// The part of the row the list shows: where its last paint drew it, which
+// is where a press finds it; empty for a row not drawn.
 template <class List>
 CRect ShownRow(MControl& control, int nRow)
 {
     List& list = static_cast<List&>(control);
     using Rows = Internal::ListRows<List>;
     CRect rc;
-    rc.IntersectRect(Rows::RowWindowRect(list, nRow), Rows::RowArea(list));
+    rc.IntersectRect(Rows::DrawnRowRect(list, nRow), Rows::RowArea(list));
     return rc;
 }
 
@@ -489,6 +490,17 @@ HRESULT SelectRow(MControl& control, int nRow)
     const HRESULT hr = ScrollRowIntoView<List>(control, nRow);
     if (FAILED(hr) || !guard.Alive())
         return hr;
+    // A list shown but not painted yet (just added, its paint still due)
+    // has no row where a press would find it: it is painted first, as the
+    // person clicking it would have seen it.
+    if (ShownRow<List>(control, nRow).IsRectEmpty()) {
+        PaintManager* pm = control.GetManager();
+        control.UpdateControl(1);
+        if (pm && pm->GetPaintWnd())
+            ::UpdateWindow(pm->GetPaintWnd());
+        if (!guard.Alive())
+            return S_OK;
+    }
     const CRect rc = ShownRow<List>(control, nRow);
     if (rc.IsRectEmpty())
         return Uia::kInvalidOperation;

@@ -990,6 +990,191 @@ TEST(AccessibilityPatterns, ListsTellTheirSelectedRowAndScrollTheirRows)
     dlg.Close();
 }
 
+// The n-th child of an element, walked to as a client walks.
+Element ChildAt(const Element& parent, int n)
+{
+    Element e = parent.Go(NavigateDirection_FirstChild);
+    for (int i = 0; i < n && e; ++i)
+        e = e.Go(NavigateDirection_NextSibling);
+    return e;
+}
+
+std::wstring SelectedName(const Element& container)
+{
+    auto* p = container.Pattern<U::ISelectionProvider>(U::kSelectionPattern);
+    if (!p)
+        return L"(no Selection)";
+    SAFEARRAY* pArray = nullptr;
+    std::wstring name = L"(none)";
+    if (SUCCEEDED(p->GetSelection(&pArray)) && pArray) {
+        LONG nUpper = -1;
+        ::SafeArrayGetUBound(pArray, 1, &nUpper);
+        IUnknown* pUnknown = nullptr;
+        if (nUpper == 0 && SUCCEEDED(::SafeArrayGetElement(pArray, &nUpper, &pUnknown)))
+            name = Element(pUnknown).Text(U::kNameProperty);
+        ::SafeArrayDestroy(pArray);
+    }
+    p->Release();
+    return name;
+}
+
+int IsSelected(const Element& e)
+{
+    auto* p = e.Pattern<U::ISelectionItemProvider>(U::kSelectionItemPattern);
+    if (!p)
+        return -1;
+    BOOL b = FALSE;
+    p->get_IsSelected(&b);
+    p->Release();
+    return b ? 1 : 0;
+}
+
+// Rows and tabs are elements of their own, under their control and before
+// its bars, walked through the platform; a list of 100 000 rows makes only
+// the elements a client reaches.
+TEST(AccessibilityTree, RowsAndTabsAreItemsOfTheirControlThroughThePlatform)
+{
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(400, 300));
+    auto* pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
+    for (int i = 0; i < 100000; ++i)
+        pList->AddString((L"Row " + std::to_wstring(i)).c_str());
+    auto* pTabs = dlg.Add(new MTabCtrl(&dlg, 6, CRect(200, 10, 380, 200)));
+    pTabs->InsertItem(0, L"Profile 1", nullptr, nullptr, 1, 60);
+    pTabs->InsertItem(1, L"Profile 2", nullptr, nullptr, 1, 60);
+    VeskTest::PumpUntilIdle();
+    const long nObjects = Internal::AccessibleObjectsForTesting();
+    {
+        NodeRef list = NodeRef::FromWindow(dlg.Handle()).Go(NavigateDirection_FirstChild);
+        ASSERT_EQ(list.Number(U::kControlTypeProperty), U::kListControl);
+        NodeRef row = list.Go(NavigateDirection_FirstChild);
+        EXPECT_EQ(row.Number(U::kControlTypeProperty), U::kListItemControl);
+        EXPECT_EQ(row.Text(U::kNameProperty), L"Row 0");
+        EXPECT_EQ(row.Go(NavigateDirection_NextSibling).Text(U::kNameProperty), L"Row 1");
+        EXPECT_EQ(row.Go(NavigateDirection_Parent).Number(U::kControlTypeProperty), U::kListControl);
+        // The rows come before the list's bar, the last row next to it.
+        NodeRef bar = list.Go(NavigateDirection_LastChild);
+        EXPECT_EQ(bar.Number(U::kControlTypeProperty), U::kScrollBarControl);
+        NodeRef last = bar.Go(NavigateDirection_PreviousSibling);
+        EXPECT_EQ(last.Text(U::kNameProperty), L"Row 99999");
+        EXPECT_EQ(last.Go(NavigateDirection_NextSibling).Number(U::kControlTypeProperty), U::kScrollBarControl);
+
+        NodeRef tabs = list.Go(NavigateDirection_NextSibling);
+        ASSERT_EQ(tabs.Number(U::kControlTypeProperty), U::kTabControl);
+        NodeRef tab = tabs.Go(NavigateDirection_FirstChild);
+        EXPECT_EQ(tab.Number(U::kControlTypeProperty), U::kTabItemControl);
+        EXPECT_EQ(tab.Text(U::kNameProperty), L"Profile 1");
+        EXPECT_EQ(tab.Go(NavigateDirection_NextSibling).Text(U::kNameProperty), L"Profile 2");
+        EXPECT_FALSE(tab.Go(NavigateDirection_NextSibling).Go(NavigateDirection_NextSibling)) << "a tab without a page";
+        EXPECT_LT(Internal::AccessibleObjectsForTesting() - nObjects, 20) << "only the rows walked to";
+    }
+    dlg.Close();
+}
+
+// Select of a row or a tab is a click on it: the list box reports the press
+// (1, the row), the drag list the release (2), the tab control its tab (1);
+// a row out of view is off-screen and comes into view by the list's bar
+// first (its report 8). Selection tells the selected one. The element of a
+// row deleted since, or of a deleted list, is gone.
+TEST(AccessibilityPatterns, RowsAndTabsSelectLikeAClickAndGoWithTheirRows)
+{
+    const long nBaseline = Internal::AccessibleObjectsForTesting();
+    {
+        ReportDialog dlg;
+        ASSERT_TRUE(dlg.Open(400, 300));
+        PaintManager& pm = dlg.Manager();
+        auto* pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
+        for (int i = 0; i < 40; ++i)
+            pList->AddString((L"Macro " + std::to_wstring(i)).c_str());
+        pList->SetCurSel(2);
+        auto* pSteps = dlg.Add(new DListBox(&dlg, 6, CRect(200, 10, 390, 160)));
+        for (const wchar_t* psz : { L"A down", L"50 ms", L"A up" })
+            pSteps->AddString(psz);
+        auto* pTabs = dlg.Add(new MTabCtrl(&dlg, 7, CRect(10, 200, 190, 260)));
+        pTabs->SetTabCtrlHeight(30);
+        pTabs->InsertItem(0, L"Profile 1", nullptr, nullptr, 1, 60);
+        pTabs->InsertItem(1, L"Profile 2", nullptr, nullptr, 1, 60);
+        pTabs->SetSelectItem(0);
+        VeskTest::PumpUntilIdle();
+        dlg.reports.clear();
+
+        Element list = Element::Of(pm, pList), steps = Element::Of(pm, pSteps), tabs = Element::Of(pm, pTabs);
+        ASSERT_TRUE(list && steps && tabs);
+        EXPECT_EQ(SelectedName(list), L"Macro 2");
+        EXPECT_EQ(SelectedName(steps), L"(none)");
+        Element row0 = ChildAt(list, 0), row2 = ChildAt(list, 2), row30 = ChildAt(list, 30);
+        ASSERT_TRUE(row0 && row2 && row30);
+        EXPECT_EQ(row30.Text(U::kNameProperty), L"Macro 30");
+        EXPECT_EQ(IsSelected(row2), 1);
+        EXPECT_EQ(IsSelected(row30), 0);
+        const CRect rc0 = ToClient(dlg.Handle(), row0.Bounds());
+        EXPECT_EQ(rc0.top, 10);
+        EXPECT_EQ(rc0.left, 10);
+        EXPECT_EQ(rc0.Height(), 30);
+        EXPECT_EQ(row0.Flag(U::kIsOffscreenProperty), 0);
+        EXPECT_EQ(row30.Flag(U::kIsOffscreenProperty), 1);
+        EXPECT_TRUE(row30.Bounds().IsRectEmpty()) << "a row not drawn has no place";
+
+        EXPECT_EQ(Select(row30), S_OK);
+        EXPECT_FALSE(dlg.Codes(1).empty()) << "the list's bar moved as under a drag";
+        EXPECT_EQ(Trail(dlg, 5), (std::vector<long>{ 1, 30, 0 })) << "the press of a person's click";
+        EXPECT_EQ(pList->GetCurSel(), 30);
+        EXPECT_EQ(row30.Flag(U::kIsOffscreenProperty), 0);
+        EXPECT_EQ(row0.Flag(U::kIsOffscreenProperty), 1);
+        EXPECT_EQ(IsSelected(row30), 1);
+        EXPECT_EQ(IsSelected(row2), 0);
+        EXPECT_EQ(SelectedName(list), L"Macro 30");
+
+        EXPECT_EQ(Select(ChildAt(steps, 1)), S_OK);
+        EXPECT_EQ(Trail(dlg, 6), (std::vector<long>{ 2, 0, 0 })) << "the drag list reports the release";
+        EXPECT_EQ(pSteps->GetCurSel(), 1);
+
+        Element tab0 = ChildAt(tabs, 0), tab1 = ChildAt(tabs, 1);
+        ASSERT_TRUE(tab0 && tab1);
+        VARIANT v;
+        tab1.Property(U::kControlTypeProperty, v);
+        EXPECT_EQ(v.lVal, U::kTabItemControl);
+        EXPECT_EQ(tab1.Text(U::kNameProperty), L"Profile 2");
+        EXPECT_EQ(IsSelected(tab0), 1);
+        EXPECT_EQ(Select(tab1), S_OK);
+        EXPECT_EQ(Trail(dlg, 7), (std::vector<long>{ 1, 1, 0 }));
+        EXPECT_EQ(pTabs->GetSelectItem(), 1);
+        EXPECT_EQ(SelectedName(tabs), L"Profile 2");
+
+        // Rows deleted under their elements; then the whole list.
+        Element row39 = ChildAt(list, 39);
+        ASSERT_TRUE(row39);
+        auto* pSelect39 = row39.Pattern<U::ISelectionItemProvider>(U::kSelectionItemPattern);
+        auto* pSelect30 = row30.Pattern<U::ISelectionItemProvider>(U::kSelectionItemPattern);
+        auto* pScroll30 = row30.Pattern<U::IScrollItemProvider>(U::kScrollItemPattern);
+        ASSERT_TRUE(pSelect39 && pSelect30 && pScroll30);
+        pList->DeleteItem(39);
+        EXPECT_EQ(row39.Property(U::kNameProperty, v), U::kElementNotAvailable);
+        EXPECT_EQ(pSelect39->Select(), U::kElementNotAvailable);
+        IUnknown* pPattern = nullptr;
+        EXPECT_EQ(row39.Simple()->GetPatternProvider(U::kSelectionItemPattern, &pPattern), U::kElementNotAvailable);
+        EXPECT_EQ(row0.Text(U::kNameProperty), L"Macro 0");
+        pTabs->DeleteItem(1);
+        EXPECT_EQ(tab1.Property(U::kNameProperty, v), U::kElementNotAvailable);
+        dlg.reports.clear();
+        pm.RemoveControl(pList);
+        EXPECT_EQ(row0.Property(U::kNameProperty, v), U::kElementNotAvailable);
+        EXPECT_EQ(row30.Fragment()->get_BoundingRectangle(nullptr), E_POINTER);
+        UiaRect rc;
+        EXPECT_EQ(row30.Fragment()->get_BoundingRectangle(&rc), U::kElementNotAvailable);
+        IRawElementProviderFragment* pNext = nullptr;
+        EXPECT_EQ(row30.Fragment()->Navigate(NavigateDirection_NextSibling, &pNext), U::kElementNotAvailable);
+        EXPECT_EQ(pNext, nullptr);
+        EXPECT_EQ(pSelect30->Select(), U::kElementNotAvailable);
+        EXPECT_EQ(pScroll30->ScrollIntoView(), U::kElementNotAvailable);
+        EXPECT_TRUE(dlg.reports.empty());
+        for (IUnknown* p : { (IUnknown*)pSelect39, (IUnknown*)pSelect30, (IUnknown*)pScroll30 })
+            p->Release();
+        dlg.Close();
+    }
+    EXPECT_EQ(Internal::AccessibleObjectsForTesting(), nBaseline);
+}
+
 TEST(AccessibilityPatterns, ThroughThePlatform)
 {
     if (VeskTest::RunningOnWine())
