@@ -12,8 +12,12 @@
 // the host receives exactly the reports a person would cause; it reads what
 // it needs before a report and touches nothing of the control afterwards.
 // An adapter that needs protected state reads it through AccessibleView
-// (AccessibleTree.h), a friend of the family's class. Nothing else changes:
-// no virtual operation, no member. docs/architecture.md describes the tree.
+// (AccessibleTree.h), a friend of the family's class. A family whose
+// control holds parts that screen readers should meet one by one (rows,
+// tabs) gives its row a PartsAdapter: count, name, selected part, where a
+// part is drawn, and Select as a click on it; the provider makes their
+// elements as clients reach them. Nothing else changes: no virtual
+// operation, no member. docs/architecture.md describes the tree.
 #include "windows/AccessibleTable.h"
 
 #include "buttons/PushButtons.h"
