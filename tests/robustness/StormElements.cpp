@@ -40,11 +40,46 @@ void Elements::Hold(Vesk::PaintManager& pm, Vesk::MControl* pControl)
     pUnknown->Release();
     if (!pSimple)
         return;
-    if (m_held.size() >= kMaxHeld) {
-        m_held.front()->Release();
-        m_held.erase(m_held.begin());
+    // A list's row or a tab is held beside its control: the storm deletes
+    // rows, tabs and whole lists under them.
+    IRawElementProviderSimple* pPart = nullptr;
+    IRawElementProviderFragment* pFragment = nullptr;
+    if (pControl && SUCCEEDED(pSimple->QueryInterface(IID_IRawElementProviderFragment, (void**)&pFragment))) {
+        IRawElementProviderFragment* pChild = nullptr;
+        if (SUCCEEDED(pFragment->Navigate(NavigateDirection_LastChild, &pChild)) && pChild) {
+            // The last part lies before the bars, if the list has any shown.
+            for (int i = 0; i < 3 && pChild && !pPart; ++i) {
+                IRawElementProviderSimple* pChildSimple = nullptr;
+                pChild->QueryInterface(IID_IRawElementProviderSimple, (void**)&pChildSimple);
+                VARIANT v;
+                VariantInit(&v);
+                if (pChildSimple)
+                    pChildSimple->GetPropertyValue(U::kControlTypeProperty, &v);
+                if (v.vt == VT_I4 && (v.lVal == U::kListItemControl || v.lVal == U::kTabItemControl)) {
+                    pPart = pChildSimple;
+                    break;
+                }
+                if (pChildSimple)
+                    pChildSimple->Release();
+                IRawElementProviderFragment* pBefore = nullptr;
+                pChild->Navigate(NavigateDirection_PreviousSibling, &pBefore);
+                pChild->Release();
+                pChild = pBefore;
+            }
+            if (pChild)
+                pChild->Release();
+        }
+        pFragment->Release();
     }
-    m_held.push_back(pSimple);
+    for (IRawElementProviderSimple* p : { pSimple, pPart }) {
+        if (!p)
+            continue;
+        if (m_held.size() >= kMaxHeld) {
+            m_held.front()->Release();
+            m_held.erase(m_held.begin());
+        }
+        m_held.push_back(p);
+    }
 }
 
 bool Elements::Ask(unsigned nCount, std::string& failure)
