@@ -88,6 +88,18 @@ private:
     const IID& m_iid;
 };
 
+// One of a group is selected at a time: adding to the selection is
+// selecting what is selected already, removing is refused for the selected
+// one.
+HRESULT ExpectSelected(Uia::ISelectionItemProvider& item, BOOL bSelected)
+{
+    BOOL bNow = FALSE;
+    const HRESULT hr = item.get_IsSelected(&bNow);
+    if (FAILED(hr))
+        return hr;
+    return bNow == bSelected ? S_OK : Uia::kInvalidOperation;
+}
+
 class InvokePattern final : public Pattern<Uia::IInvokeProvider> {
 public:
     explicit InvokePattern(Element* p) : Pattern(p, Uia::kIID_Invoke) {}
@@ -126,10 +138,8 @@ public:
         return Perform(
             [](const Kind& kind, MControl& control) { return kind.pSelectionItem->pfnSelect(control); });
     }
-    // One of a group is selected at a time: adding is selecting what is
-    // selected already, removing is refused for the selected one.
-    HRESULT STDMETHODCALLTYPE AddToSelection() override { return Expect(TRUE); }
-    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return Expect(FALSE); }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return ExpectSelected(*this, TRUE); }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return ExpectSelected(*this, FALSE); }
     HRESULT STDMETHODCALLTYPE get_IsSelected(BOOL* pRetVal) override
     {
         return Query(pRetVal, FALSE, [](const Kind& kind, MControl& control) {
@@ -145,15 +155,6 @@ public:
         return S_OK;
     }
 
-private:
-    HRESULT Expect(BOOL bSelected)
-    {
-        BOOL bNow = FALSE;
-        const HRESULT hr = get_IsSelected(&bNow);
-        if (FAILED(hr))
-            return hr;
-        return bNow == bSelected ? S_OK : Uia::kInvalidOperation;
-    }
 };
 
 // A row of a list or a tab of a tab control: one of its control's parts, one
@@ -167,8 +168,8 @@ public:
         return Perform(
             [nPart](const Kind& kind, MControl& control) { return kind.pParts->pfnSelect(control, nPart); });
     }
-    HRESULT STDMETHODCALLTYPE AddToSelection() override { return Expect(TRUE); }
-    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return Expect(FALSE); }
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return ExpectSelected(*this, TRUE); }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return ExpectSelected(*this, FALSE); }
     HRESULT STDMETHODCALLTYPE get_IsSelected(BOOL* pRetVal) override
     {
         const int nPart = m_pElement->Part();
@@ -196,15 +197,6 @@ public:
         return hr;
     }
 
-private:
-    HRESULT Expect(BOOL bSelected)
-    {
-        BOOL bNow = FALSE;
-        const HRESULT hr = get_IsSelected(&bNow);
-        if (FAILED(hr))
-            return hr;
-        return bNow == bSelected ? S_OK : Uia::kInvalidOperation;
-    }
 };
 
 // A row brought into view as the list's bar brings it.

@@ -409,6 +409,18 @@ HRESULT ListSetPercent(MControl& control, double dHorizontal, double dVertical)
 
 // ---- rows of the lists, as list items ----------------------------------------
 
+// A click at the middle of a part of the control (its own coordinates);
+// refused when the part shows nowhere.
+HRESULT ClickIn(MControl& control, const CRect& rc)
+{
+    if (rc.IsRectEmpty())
+        return Uia::kInvalidOperation;
+    const CPoint pt(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
+    if (PressAt(control, pt))
+        ReleaseAt(control, pt, true);
+    return S_OK;
+}
+
 template <class List>
 int RowCount(MControl& control)
 {
@@ -505,13 +517,7 @@ HRESULT SelectRow(MControl& control, int nRow)
         if (!guard.Alive())
             return S_OK;
     }
-    const CRect rc = ShownRow<List>(control, nRow);
-    if (rc.IsRectEmpty())
-        return Uia::kInvalidOperation;
-    const CPoint pt(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
-    if (PressAt(control, pt))
-        ReleaseAt(control, pt, true);
-    return S_OK;
+    return ClickIn(control, ShownRow<List>(control, nRow));
 }
 
 // ---- tabs, as tab items -----------------------------------------------------------
@@ -548,13 +554,7 @@ CRect ShownTab(MControl& control, int nTab)
 // A click on the tab (the press selects it and reports 1).
 HRESULT SelectTab(MControl& control, int nTab)
 {
-    const CRect rc = ShownTab(control, nTab);
-    if (rc.IsRectEmpty())
-        return Uia::kInvalidOperation;
-    const CPoint pt(rc.left + rc.Width() / 2, rc.top + rc.Height() / 2);
-    if (PressAt(control, pt))
-        ReleaseAt(control, pt, true);
-    return S_OK;
+    return ClickIn(control, ShownTab(control, nTab));
 }
 
 // The selected tab's text (a tab shows its icon; the text is its tooltip).

@@ -936,6 +936,19 @@ TEST(AccessibilityPatterns, CombosOpenAndCloseAndTabsTellTheirSelection)
     dlg.Close();
 }
 
+// A list box of 40 macros (id 5, five rows in view, the third selected) and
+// a drag list of three steps (id 6, all in view, none selected).
+void AddTwoLists(ReportDialog& dlg, MListBox*& pList, DListBox*& pSteps)
+{
+    pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
+    for (int i = 0; i < 40; ++i)
+        pList->AddString((L"Macro " + std::to_wstring(i)).c_str());
+    pList->SetCurSel(2);
+    pSteps = dlg.Add(new DListBox(&dlg, 6, CRect(200, 10, 390, 160)));
+    for (const wchar_t* psz : { L"A down", L"50 ms", L"A up" })
+        pSteps->AddString(psz);
+}
+
 // Both lists are lists: named by their tooltip, telling the selected row's
 // text, scrolling their rows with their bar as a drag of it does (the bar's
 // report); a list whose rows fit offers no scrolling.
@@ -944,14 +957,10 @@ TEST(AccessibilityPatterns, ListsTellTheirSelectedRowAndScrollTheirRows)
     ReportDialog dlg;
     ASSERT_TRUE(dlg.Open(400, 300));
     PaintManager& pm = dlg.Manager();
-    auto* pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
-    for (int i = 0; i < 40; ++i)
-        pList->AddString((L"Macro " + std::to_wstring(i)).c_str());
-    pList->SetCurSel(2);
+    MListBox* pList = nullptr;
+    DListBox* pSteps = nullptr;
+    AddTwoLists(dlg, pList, pSteps);
     pList->SetTooltip(L"Macros");
-    auto* pSteps = dlg.Add(new DListBox(&dlg, 6, CRect(200, 10, 390, 160)));
-    for (const wchar_t* psz : { L"A down", L"50 ms", L"A up" })
-        pSteps->AddString(psz);
     VeskTest::PumpUntilIdle();
     dlg.reports.clear();
 
@@ -1083,13 +1092,9 @@ TEST(AccessibilityPatterns, RowsAndTabsSelectLikeAClickAndGoWithTheirRows)
         ReportDialog dlg;
         ASSERT_TRUE(dlg.Open(400, 300));
         PaintManager& pm = dlg.Manager();
-        auto* pList = dlg.Add(new MListBox(&dlg, 5, CRect(10, 10, 190, 160)));
-        for (int i = 0; i < 40; ++i)
-            pList->AddString((L"Macro " + std::to_wstring(i)).c_str());
-        pList->SetCurSel(2);
-        auto* pSteps = dlg.Add(new DListBox(&dlg, 6, CRect(200, 10, 390, 160)));
-        for (const wchar_t* psz : { L"A down", L"50 ms", L"A up" })
-            pSteps->AddString(psz);
+        MListBox* pList = nullptr;
+        DListBox* pSteps = nullptr;
+        AddTwoLists(dlg, pList, pSteps);
         auto* pTabs = dlg.Add(new MTabCtrl(&dlg, 7, CRect(10, 200, 190, 260)));
         pTabs->SetTabCtrlHeight(30);
         pTabs->InsertItem(0, L"Profile 1", nullptr, nullptr, 1, 60);
