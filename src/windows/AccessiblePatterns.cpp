@@ -154,7 +154,6 @@ public:
         *pRetVal = nullptr;
         return S_OK;
     }
-
 };
 
 // A row of a list or a tab of a tab control: one of its control's parts, one
@@ -196,7 +195,6 @@ public:
         }
         return hr;
     }
-
 };
 
 // A row brought into view as the list's bar brings it.
