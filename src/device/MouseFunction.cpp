@@ -178,6 +178,37 @@ private:
     }
 };
 
+// The members a group member has beside its look: copies, its class name,
+// focus, check and group name, all through FunctionGroup. The function
+// button and the function combo share them, each over its own base.
+#define VESK_FUNCTION_GROUP_MEMBERS(Class, Base) \
+    Class::Class(const Class& other) \
+        : Base(other), m_bCheck(other.m_bCheck), m_bFocus(other.m_bFocus), m_strGroupName(other.m_strGroupName) \
+    { \
+    } \
+ \
+    Class& Class::operator=(const Class& other) \
+    { \
+        if (this != &other) { \
+            Base::operator=(other); \
+            m_bCheck = other.m_bCheck; \
+            m_bFocus = other.m_bFocus; \
+            m_strGroupName = other.m_strGroupName; \
+        } \
+        return *this; \
+    } \
+ \
+    Class::~Class() {} \
+ \
+    const wchar_t* Class::GetClassNameW() const { return L"" #Class; } \
+    int Class::SetControlFocus(int bFocus) { return FunctionGroup::Focus(*this, bFocus); } \
+    int Class::GetCheck() { return m_bCheck; } \
+    int Class::SetCheck(int bCheck) { return FunctionGroup::SetCheck(*this, bCheck); } \
+    void Class::SetControlCheck(int bCheck) { FunctionGroup::SetControlCheck(*this, bCheck); } \
+    void Class::SetGroupName(const wchar_t* pszGroupName) { m_strGroupName = pszGroupName ? pszGroupName : L""; } \
+    CString Class::GetGroupName() { return m_strGroupName; } \
+    int Class::ResetGroupCheck() { return FunctionGroup::Reset(*this); }
+
 // ---- MButton2 ---------------------------------------------------------------
 
 MButton2::MButton2(MObject* pParent, unsigned int uID, CRect rect, int bVisible, int bEnabled)
@@ -185,32 +216,7 @@ MButton2::MButton2(MObject* pParent, unsigned int uID, CRect rect, int bVisible,
 {
 }
 
-MButton2::MButton2(const MButton2& other)
-    : MButton(other), m_bCheck(other.m_bCheck), m_bFocus(other.m_bFocus), m_strGroupName(other.m_strGroupName)
-{
-}
-
-MButton2& MButton2::operator=(const MButton2& other)
-{
-    if (this != &other) {
-        MButton::operator=(other);
-        m_bCheck = other.m_bCheck;
-        m_bFocus = other.m_bFocus;
-        m_strGroupName = other.m_strGroupName;
-    }
-    return *this;
-}
-
-MButton2::~MButton2() {}
-
-const wchar_t* MButton2::GetClassNameW() const { return L"MButton2"; }
-int MButton2::SetControlFocus(int bFocus) { return FunctionGroup::Focus(*this, bFocus); }
-int MButton2::GetCheck() { return m_bCheck; }
-int MButton2::SetCheck(int bCheck) { return FunctionGroup::SetCheck(*this, bCheck); }
-void MButton2::SetControlCheck(int bCheck) { FunctionGroup::SetControlCheck(*this, bCheck); }
-void MButton2::SetGroupName(const wchar_t* pszGroupName) { m_strGroupName = pszGroupName ? pszGroupName : L""; }
-CString MButton2::GetGroupName() { return m_strGroupName; }
-int MButton2::ResetGroupCheck() { return FunctionGroup::Reset(*this); }
+VESK_FUNCTION_GROUP_MEMBERS(MButton2, MButton)
 
 void MButton2::DrawControl(HDC& hdc, CRect)
 {
@@ -262,32 +268,7 @@ MComboBox2::MComboBox2(MObject* pParent, unsigned int uID, CRect rect, int bVisi
 {
 }
 
-MComboBox2::MComboBox2(const MComboBox2& other)
-    : MComboBox(other), m_bCheck(other.m_bCheck), m_bFocus(other.m_bFocus), m_strGroupName(other.m_strGroupName)
-{
-}
-
-MComboBox2& MComboBox2::operator=(const MComboBox2& other)
-{
-    if (this != &other) {
-        MComboBox::operator=(other);
-        m_bCheck = other.m_bCheck;
-        m_bFocus = other.m_bFocus;
-        m_strGroupName = other.m_strGroupName;
-    }
-    return *this;
-}
-
-MComboBox2::~MComboBox2() {}
-
-const wchar_t* MComboBox2::GetClassNameW() const { return L"MComboBox2"; }
-int MComboBox2::SetControlFocus(int bFocus) { return FunctionGroup::Focus(*this, bFocus); }
-int MComboBox2::GetCheck() { return m_bCheck; }
-int MComboBox2::SetCheck(int bCheck) { return FunctionGroup::SetCheck(*this, bCheck); }
-void MComboBox2::SetControlCheck(int bCheck) { FunctionGroup::SetControlCheck(*this, bCheck); }
-void MComboBox2::SetGroupName(const wchar_t* pszGroupName) { m_strGroupName = pszGroupName ? pszGroupName : L""; }
-CString MComboBox2::GetGroupName() { return m_strGroupName; }
-int MComboBox2::ResetGroupCheck() { return FunctionGroup::Reset(*this); }
+VESK_FUNCTION_GROUP_MEMBERS(MComboBox2, MComboBox)
 
 void MComboBox2::DrawControl(HDC& hdc, CRect)
 {

@@ -176,23 +176,6 @@ void MPopupWnd::InitUI(CRect) {}
 void MPopupWnd::UISize(CRect) {}
 long MPopupWnd::OnMessage(unsigned int, unsigned int, unsigned int, long) { return 0; }
 
-long MPopupWnd::OnUserCloseWindow(unsigned int wParam, long lParam)
-{
-    PostMessageW(WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-void MPopupWnd::CloseWindow()
-{
-    PostMessageW(WM_CLOSE, 0, 0);
-}
-
-int MPopupWnd::OnCreate(CREATESTRUCTW*)
-{
-    PopupCore::SetPopupStyles(m_hWnd);
-    return 1;
-}
-
 int MPopupWnd::OnSize(unsigned int, int, int)
 {
     CRect rcClient;
@@ -201,27 +184,8 @@ int MPopupWnd::OnSize(unsigned int, int, int)
     return 0;
 }
 
-int MPopupWnd::OnMouseMove(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnMouseLeave(unsigned int, long) { return 0; }
-int MPopupWnd::OnMouseHover(unsigned int, long) { return 0; }
-int MPopupWnd::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-int MPopupWnd::OnLButtonDown(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnLButtonUp(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnLButtonDblClk(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnRButtonDown(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnRButtonUp(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnRButtonDblClk(unsigned int, CPoint) { return 0; }
-int MPopupWnd::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }
-int MPopupWnd::OnNcHitTest(CPoint) { return 0; }
-int MPopupWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MPopupWnd::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }
-int MPopupWnd::OnNcActivate(int bActive) { return PopupCore::NcActivate(*this, bActive); }
-int MPopupWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int MPopupWnd::OnWindowPosChanged(WINDOWPOS* pPos) { return PopupCore::WindowPosChanged(*this, pPos); }
-int MPopupWnd::OnPaint() { return 0; }
-void MPopupWnd::OnTimer(unsigned int) {}
-int MPopupWnd::OnNcPaint() { return 0; }
-int MPopupWnd::OnClose() { return 1; }
+VESK_POPUP_HANDLERS(MPopupWnd)
+
 int MPopupWnd::PostNcDestroy() { return 0; }
 int MPopupWnd::OnDestroy() { return 0; }
 

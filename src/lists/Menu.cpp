@@ -207,23 +207,6 @@ long MenuWnd::SendMessageToParent(UINT, UINT uCode, WPARAM wParam, LPARAM lParam
     return 1;
 }
 
-long MenuWnd::OnUserCloseWindow(unsigned int wParam, long lParam)
-{
-    PostMessageW(WM_CLOSE, wParam, lParam);
-    return 1;
-}
-
-void MenuWnd::CloseWindow()
-{
-    PostMessageW(WM_CLOSE, 0, 0);
-}
-
-int MenuWnd::OnCreate(CREATESTRUCTW*)
-{
-    PopupCore::SetPopupStyles(m_hWnd);
-    return 1;
-}
-
 int MenuWnd::OnSize(unsigned int, int, int)
 {
     CRect rcClient;
@@ -234,27 +217,7 @@ int MenuWnd::OnSize(unsigned int, int, int)
     return 0;
 }
 
-int MenuWnd::OnMouseMove(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnMouseLeave(unsigned int, long) { return 0; }
-int MenuWnd::OnMouseHover(unsigned int, long) { return 0; }
-int MenuWnd::OnMouseWheel(unsigned int, short, CPoint) { return 0; }
-int MenuWnd::OnLButtonDown(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnLButtonUp(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnLButtonDblClk(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnRButtonDown(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnRButtonUp(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnRButtonDblClk(unsigned int, CPoint) { return 0; }
-int MenuWnd::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; }
-int MenuWnd::OnNcHitTest(CPoint) { return 0; }
-int MenuWnd::OnGetMinMaxInfo(MINMAXINFO*) { return 0; }
-int MenuWnd::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; }
-int MenuWnd::OnNcActivate(int bActive) { return PopupCore::NcActivate(*this, bActive); }
-int MenuWnd::OnWindowPosChanging(WINDOWPOS*) { return 0; }
-int MenuWnd::OnWindowPosChanged(WINDOWPOS* pPos) { return PopupCore::WindowPosChanged(*this, pPos); }
-int MenuWnd::OnPaint() { return 0; }
-void MenuWnd::OnTimer(unsigned int) {}
-int MenuWnd::OnNcPaint() { return 0; }
-int MenuWnd::OnClose() { return 1; }
+VESK_POPUP_HANDLERS(MenuWnd)
 
 int MenuWnd::PostNcDestroy()
 {

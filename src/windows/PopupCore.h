@@ -269,3 +269,48 @@ private:
 };
 
 } // namespace Vesk
+
+// The handlers every pop-up class declares and leaves to the paint manager
+// (mouse, keys, non-client sizing, paint), with the frame kept by the core
+// and the three ways of closing (the 0x442 request, CloseWindow, and the
+// styles set at creation) written once; each pop-up class's source names
+// its class once: VESK_POPUP_HANDLERS(MenuWnd).
+#define VESK_POPUP_HANDLERS(Class) \
+    int Class::OnMouseMove(unsigned int, CPoint) { return 0; } \
+    int Class::OnMouseLeave(unsigned int, long) { return 0; } \
+    int Class::OnMouseHover(unsigned int, long) { return 0; } \
+    int Class::OnMouseWheel(unsigned int, short, CPoint) { return 0; } \
+    int Class::OnLButtonDown(unsigned int, CPoint) { return 0; } \
+    int Class::OnLButtonUp(unsigned int, CPoint) { return 0; } \
+    int Class::OnLButtonDblClk(unsigned int, CPoint) { return 0; } \
+    int Class::OnRButtonDown(unsigned int, CPoint) { return 0; } \
+    int Class::OnRButtonUp(unsigned int, CPoint) { return 0; } \
+    int Class::OnRButtonDblClk(unsigned int, CPoint) { return 0; } \
+    int Class::OnKeyDown(unsigned int, unsigned int, unsigned int) { return 0; } \
+    int Class::OnNcHitTest(CPoint) { return 0; } \
+    int Class::OnGetMinMaxInfo(MINMAXINFO*) { return 0; } \
+    int Class::OnNcCalcSize(int, NCCALCSIZE_PARAMS*) { return 0; } \
+    int Class::OnNcActivate(int bActive) { return PopupCore::NcActivate(*this, bActive); } \
+    int Class::OnWindowPosChanging(WINDOWPOS*) { return 0; } \
+    int Class::OnWindowPosChanged(WINDOWPOS* pPos) { return PopupCore::WindowPosChanged(*this, pPos); } \
+    int Class::OnPaint() { return 0; } \
+    void Class::OnTimer(unsigned int) {} \
+    int Class::OnNcPaint() { return 0; } \
+    int Class::OnClose() { return 1; } \
+ \
+    long Class::OnUserCloseWindow(unsigned int wParam, long lParam) \
+    { \
+        PostMessageW(WM_CLOSE, wParam, lParam); \
+        return 1; \
+    } \
+ \
+    void Class::CloseWindow() \
+    { \
+        PostMessageW(WM_CLOSE, 0, 0); \
+    } \
+ \
+    int Class::OnCreate(CREATESTRUCTW*) \
+    { \
+        PopupCore::SetPopupStyles(m_hWnd); \
+        return 1; \
+    }
