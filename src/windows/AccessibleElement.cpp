@@ -794,7 +794,18 @@ HRESULT Element::ElementProviderFromPoint(double x, double y, IRawElementProvide
                     break;
                 pHit = pOwner = pDeeper;
             }
-            return pHit ? Answer<IRawElementProviderFragment>(ElementOf(state, pHit)) : nullptr;
+            if (!pHit)
+                return nullptr;
+            // A row or a tab under the point, in the control's coordinates.
+            int nPart = -1;
+            if (const PartsAdapter* pParts = KindOf(*pHit).pParts) {
+                const Placement place = PlacementOf(pm, *pHit);
+                const CRect rcControl = pHit->GetRect();
+                const CPoint ptControl(pt.x - (place.rcWindow.left - rcControl.left),
+                                       pt.y - (place.rcWindow.top - rcControl.top));
+                nPart = pParts->pfnPartAt(*pHit, ptControl);
+            }
+            return Answer<IRawElementProviderFragment>(ElementOf(state, pHit, nPart));
         });
 }
 

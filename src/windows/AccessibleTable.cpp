@@ -497,6 +497,12 @@ HRESULT ScrollRowIntoView(MControl& control, int nRow)
     return S_OK;
 }
 
+template <class List>
+int RowAt(MControl& control, CPoint pt)
+{
+    return Internal::ListRows<List>::HitRow(static_cast<List&>(control), pt);
+}
+
 // Selecting a row is a click on it, in view first: the list box reports
 // the press (1), the drag list the release (2).
 template <class List>
@@ -549,6 +555,14 @@ CRect ShownTab(MControl& control, int nTab)
     if (pTab && pTab->bVisible)
         rc.IntersectRect(pTab->rcItem, control.GetRect());
     return rc;
+}
+
+int TabAt(MControl& control, CPoint pt)
+{
+    for (int i = 0, n = TabCount(control); i < n; ++i)
+        if (ShownTab(control, i).PtInRect(pt))
+            return i;
+    return -1;
 }
 
 // A click on the tab (the press selects it and reports 1).
@@ -605,12 +619,12 @@ const ValueAdapter kDragListValue = { ListValue<DListBox>, AlwaysReadOnly, nullp
 const ScrollAdapter kListScroll = { ListScrollInfo, ListScroll, ListSetPercent };
 const PartsAdapter kListBoxRows = { Uia::kListItemControl, L"ListItem", RowCount<MListBox>, RowName<MListBox>,
                                     SelectedRow<MListBox>, ShownRow<MListBox>, SelectRow<MListBox>,
-                                    ScrollRowIntoView<MListBox> };
+                                    ScrollRowIntoView<MListBox>, RowAt<MListBox> };
 const PartsAdapter kDragListRows = { Uia::kListItemControl, L"ListItem", RowCount<DListBox>, RowName<DListBox>,
                                      SelectedRow<DListBox>, ShownRow<DListBox>, SelectRow<DListBox>,
-                                     ScrollRowIntoView<DListBox> };
+                                     ScrollRowIntoView<DListBox>, RowAt<DListBox> };
 const PartsAdapter kTabItems = { Uia::kTabItemControl, L"TabItem", TabCount, TabName, SelectedTab, ShownTab,
-                                 SelectTab, nullptr };
+                                 SelectTab, nullptr, TabAt };
 // A function button is one of its group, selected by a click; MButton3
 // toggles by a click.
 const SelectionItemAdapter kButton2Select = { IsChecked<MButton2>, ClickAtCentre };

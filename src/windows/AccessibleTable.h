@@ -92,6 +92,8 @@ struct PartsAdapter {
     HRESULT (*pfnSelect)(MControl& control, int nPart);
     // Null: the parts never scroll (no ScrollItem pattern).
     HRESULT (*pfnScrollIntoView)(MControl& control, int nPart);
+    // The part drawn under a point of the control's coordinates, or -1.
+    int (*pfnPartAt)(MControl& control, CPoint pt);
 };
 
 // Where a control's name comes from when the host has not named it.

@@ -1118,6 +1118,17 @@ TEST(AccessibilityPatterns, RowsAndTabsSelectLikeAClickAndGoWithTheirRows)
         EXPECT_EQ(rc0.Height(), 30);
         EXPECT_EQ(row0.Flag(U::kIsOffscreenProperty), 0);
         EXPECT_EQ(row30.Flag(U::kIsOffscreenProperty), 1);
+        {
+            // The row under a point of the screen.
+            Element root = Element::Of(pm, nullptr);
+            IRawElementProviderFragmentRoot* pRoot = nullptr;
+            ASSERT_EQ(root.Simple()->QueryInterface(IID_IRawElementProviderFragmentRoot, (void**)&pRoot), S_OK);
+            const CRect rc1 = ChildAt(list, 1).Bounds();
+            IRawElementProviderFragment* pHit = nullptr;
+            EXPECT_EQ(pRoot->ElementProviderFromPoint(rc1.left + 5, rc1.top + 5, &pHit), S_OK);
+            EXPECT_EQ(Element(pHit).Text(U::kNameProperty), L"Macro 1");
+            pRoot->Release();
+        }
         EXPECT_TRUE(row30.Bounds().IsRectEmpty()) << "a row not drawn has no place";
 
         EXPECT_EQ(Select(row30), S_OK);
