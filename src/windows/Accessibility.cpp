@@ -123,7 +123,8 @@ void AnnounceFocus(WindowState& state, MControl* pFocus)
                      pFocus ? (LONG)-pElement->Id() : (LONG)CHILDID_SELF);
 }
 
-// A fingerprint of the shown tree: which controls, in which order, where.
+// A fingerprint of the shown tree: which controls, in which order, where,
+// and how many rows or tabs each control of parts holds.
 void HashTree(PaintManager& pm, MControl* pOwner, unsigned long long& h, std::vector<MControl*>& scratch)
 {
     ChildrenOf(pm, pOwner, scratch, true);
@@ -132,6 +133,9 @@ void HashTree(PaintManager& pm, MControl* pOwner, unsigned long long& h, std::ve
         h ^= v;
         h *= 1099511628211ULL;
     };
+    if (pOwner)
+        if (const PartsAdapter* pParts = KindOf(*pOwner).pParts)
+            mix((unsigned long long)pParts->pfnCount(*pOwner));
     mix(0x5B);
     for (MControl* pChild : children) {
         mix((unsigned long long)(UINT_PTR)pChild);

@@ -1554,4 +1554,34 @@ TEST(AccessibilityEvents, ToggleNameAndStructureChanges)
     s.dlg.Close();
 }
 
+// A held row tells when it is selected or no longer is; rows added or
+// deleted change the tree's structure.
+TEST(AccessibilityEvents, RowsTellTheirSelectionAndTheirCount)
+{
+    EventLog events;
+    ReportDialog dlg;
+    ASSERT_TRUE(dlg.Open(400, 300));
+    MListBox* pList = nullptr;
+    DListBox* pSteps = nullptr;
+    AddTwoLists(dlg, pList, pSteps);
+    Element list = Element::Of(dlg.Manager(), pList);
+    Element row2 = ChildAt(list, 2), row3 = ChildAt(list, 3);
+    ASSERT_TRUE(row2 && row3);
+    VeskTest::PumpUntilIdle();
+    g_events.clear();
+
+    pList->SetCurSel(3);
+    dlg.Manager().Invalidate();
+    VeskTest::PumpUntilIdle();
+    EXPECT_EQ(events.Count(U::kAutomationPropertyChangedEvent, 5, U::kSelectionItemIsSelectedProperty), 2)
+        << "row 2 left the selection, row 3 joined it";
+    EXPECT_EQ(events.Count(U::kStructureChangedEvent, 0), 0);
+    g_events.clear();
+    pList->DeleteItem(39);
+    dlg.Manager().Invalidate();
+    VeskTest::PumpUntilIdle();
+    EXPECT_EQ(events.Count(U::kStructureChangedEvent, 0), 1);
+    dlg.Close();
+}
+
 } // namespace
