@@ -464,9 +464,10 @@ HRESULT ScrollRowIntoView(MControl& control, int nRow)
     const CRect rcRow = Rows::RowWindowRect(list, nRow);
     if (!rcRow.IsRectEmpty() && rcRow.top >= rcArea.top && rcRow.bottom <= rcArea.bottom)
         return S_OK;
+    // Without a bar every row lies in view already.
     MScroll* pBar = ListBar(control);
     if (!pBar)
-        return ShownRow<List>(control, nRow).IsRectEmpty() ? Uia::kInvalidOperation : S_OK;
+        return rcRow.IsRectEmpty() ? Uia::kInvalidOperation : S_OK;
     const long long nContent = Rows::ContentHeight(list);
     const long long nCount = (long long)Rows::Count(list);
     const long long H = nCount > 0 ? nContent / nCount : 1;
