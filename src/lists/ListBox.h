@@ -135,6 +135,9 @@ protected:
 
 private:
     friend struct Internal::ListRows<MListBox>;
+    // A repaint has been asked for since the last paint (rows filled one by
+    // one ask once, also before the list's first paint).
+    bool m_bRepaintAsked = false;
     // The editor's band over the edited row, in window coordinates.
     CRect GetTextRect();
 };
@@ -233,6 +236,7 @@ protected:
 
 private:
     friend struct Internal::ListRows<DListBox>;
+    bool m_bRepaintAsked = false;  // as MListBox's
     CRect GetTextRect();
 };
 

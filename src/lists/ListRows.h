@@ -300,8 +300,13 @@ struct ListRows {
     {
         FitBar(l);
         Relayout(l);
-        if (l.m_bVisible && l.GetUpdate())
+        // A stale picture alone does not mean a paint is coming: a list made
+        // after the window's first paint has never been drawn. Asked once
+        // until the next paint, so filling many rows stays cheap.
+        if (l.m_bVisible && (l.GetUpdate() || !l.m_bRepaintAsked)) {
             l.UpdateControl(1);
+            l.m_bRepaintAsked = true;
+        }
         Report(l, FollowEdit(l), 0);
     }
 
@@ -463,6 +468,7 @@ struct ListRows {
         const int w = rcRows.Width(), h = rcRows.Height();
         if (w <= 0 || h <= 0)
             return;
+        l.m_bRepaintAsked = false;
         ScopedLock lock(l.m_csItems);
         const RowCore::Range range = Layout(l);
         const RowCore::Range before = Drawn(l);

@@ -83,6 +83,23 @@ TEST_F(ListBoxTest, TheSixthRowOfAListOf150PixelsShowsTheBarWithRange180)
     EXPECT_EQ(150, list->Bar()->GetScrollMaxRange());
 }
 
+// A list made in a window that has already painted has never been drawn:
+// the rows it is given still ask for the paint that lays them out, so that
+// the next press finds its row.
+TEST_F(ListBoxTest, AListMadeAfterTheWindowsFirstPaintIsPaintedForItsRows)
+{
+    Capture();
+    ProbeList* list = dlg.Add(new ProbeList(&dlg, kID, kRect));
+    for (int i = 0; i < 3; ++i)
+        list->AddString((L"Row " + std::to_wstring(i)).c_str(), (LONG)i, -1);
+    VeskTest::PumpUntilIdle();
+    EXPECT_EQ(0, list->First()) << "the window painted the list";
+    EXPECT_EQ(2, list->Last());
+    Press(RowPoint(kRect, 1));
+    Release(RowPoint(kRect, 1));
+    EXPECT_EQ(std::vector<Seen>({ { kCodePress, 1u, 0 } }), ReportsOf(dlg, kID));
+}
+
 TEST_F(ListBoxTest, RowOperationsAnswerAsDocumented)
 {
     ProbeList* list = Make(3);
