@@ -303,23 +303,23 @@ bool MEdit::StartEdit()
 {
     if (m_bReadOnly || !m_bEnabled)
         return true;
-    EditOverlaySpec spec;
-    spec.rcText = OverlayRect();
-    spec.dwEditStyle = m_bMultLine ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
+    EditOverlaySetup setup;
+    setup.rcText = OverlayRect();
+    setup.dwEditStyle = m_bMultLine ? ES_MULTILINE | ES_AUTOVSCROLL : ES_AUTOHSCROLL;
     if (m_uAlignment & 1)
-        spec.dwEditStyle |= ES_CENTER;
+        setup.dwEditStyle |= ES_CENTER;
     else if (m_uAlignment & 2)
-        spec.dwEditStyle |= ES_RIGHT;
+        setup.dwEditStyle |= ES_RIGHT;
     if (m_bPassWord)
-        spec.dwEditStyle |= ES_PASSWORD;
-    spec.nLimit = m_nLimitText;
-    spec.chPassword = m_chPassWord;
-    spec.bNumberOnly = m_bNumberOnly != 0;
-    spec.bReadOnly = m_bReadOnly != 0;
-    spec.bEnabled = m_bEnabled != 0;
-    spec.hFont = GetGDIFont();
-    spec.pszText = m_strTitle;
-    return EditSession::Start(*this, m_pEditWnd, m_bFocused, spec);
+        setup.dwEditStyle |= ES_PASSWORD;
+    setup.nLimit = m_nLimitText;
+    setup.chPassword = m_chPassWord;
+    setup.bNumberOnly = m_bNumberOnly != 0;
+    setup.bReadOnly = m_bReadOnly != 0;
+    setup.bEnabled = m_bEnabled != 0;
+    setup.hFont = GetGDIFont();
+    setup.pszText = m_strTitle;
+    return EditSession::Start(*this, m_pEditWnd, m_bFocused, setup);
 }
 
 int MEdit::EndEdit()

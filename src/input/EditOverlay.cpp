@@ -84,7 +84,7 @@ void EditOverlay::SetText(const wchar_t* pszText)
     m_bSettingText = false;
 }
 
-bool EditOverlay::Make(PaintManager* pManager, const EditOverlaySpec& spec)
+bool EditOverlay::Make(PaintManager* pManager, const EditOverlaySetup& setup)
 {
     CallScope scope(*this);
     HWND hHost = pManager ? pManager->GetPaintWnd() : nullptr;
@@ -92,28 +92,28 @@ bool EditOverlay::Make(PaintManager* pManager, const EditOverlaySpec& spec)
         return false;
     m_hHost = hHost;
     m_bLayeredHost = pManager->IsLayered() != 0;
-    m_bPopup = m_bLayeredHost && !spec.bChildAlways;
-    CRect rc = spec.rcText;
+    m_bPopup = m_bLayeredHost && !setup.bChildAlways;
+    CRect rc = setup.rcText;
     if (m_bPopup)
         ::MapWindowPoints(hHost, nullptr, (POINT*)&rc, 2);
     // The style holds every bit the edit reads when it is made: ES_NUMBER
     // too, where setting it later would leave it to WM_STYLECHANGED.
-    DWORD dwStyle = (m_bPopup ? WS_POPUP | WS_VISIBLE : WS_CHILD) | spec.dwEditStyle;
-    if (spec.bNumberOnly)
+    DWORD dwStyle = (m_bPopup ? WS_POPUP | WS_VISIBLE : WS_CHILD) | setup.dwEditStyle;
+    if (setup.bNumberOnly)
         dwStyle |= ES_NUMBER;
-    m_hFont = CopyFont(spec.hFont);
+    m_hFont = CopyFont(setup.hFont);
     if (!Create(hHost, L"", dwStyle, 0, rc) || !IsLive(m_hWnd))
         return false;
     if (m_hFont)
         ::SendMessageW(m_hWnd, WM_SETFONT, (WPARAM)m_hFont, TRUE);
-    ::SendMessageW(m_hWnd, EM_LIMITTEXT, (WPARAM)spec.nLimit, 0);
-    if ((dwStyle & ES_PASSWORD) && spec.chPassword)
-        ::SendMessageW(m_hWnd, EM_SETPASSWORDCHAR, spec.chPassword, 0);
-    SetText(spec.pszText);
+    ::SendMessageW(m_hWnd, EM_LIMITTEXT, (WPARAM)setup.nLimit, 0);
+    if ((dwStyle & ES_PASSWORD) && setup.chPassword)
+        ::SendMessageW(m_hWnd, EM_SETPASSWORDCHAR, setup.chPassword, 0);
+    SetText(setup.pszText);
     ::SendMessageW(m_hWnd, EM_SETMODIFY, FALSE, 0);
     ::SendMessageW(m_hWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    ::EnableWindow(m_hWnd, spec.bEnabled ? TRUE : FALSE);
-    ::SendMessageW(m_hWnd, EM_SETREADONLY, spec.bReadOnly ? TRUE : FALSE, 0);
+    ::EnableWindow(m_hWnd, setup.bEnabled ? TRUE : FALSE);
+    ::SendMessageW(m_hWnd, EM_SETREADONLY, setup.bReadOnly ? TRUE : FALSE, 0);
     ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
     // Giving the focus may end another control's edit, and its report may
     // reach host code that discards this overlay: the call scope puts that off.

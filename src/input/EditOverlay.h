@@ -49,7 +49,7 @@ namespace Vesk {
 class PaintManager;
 
 // How an overlay's window is made.
-struct EditOverlaySpec {
+struct EditOverlaySetup {
     CRect rcText;                 // where it lies, in client coordinates of the painted window
     DWORD dwEditStyle = 0;        // ES_ bits: alignment, password, multi-line or auto-scroll
     bool bChildAlways = false;    // a child window also when the painted window is layered
@@ -71,13 +71,13 @@ public:
     void OnDestroyMessage(HWND hWnd) override;
 
     // ---- the owner's side -------------------------------------------------
-    // Makes the window over spec.rcText: a child of the painted window, or a
+    // Makes the window over setup.rcText: a child of the painted window, or a
     // pop-up in screen coordinates when that window is layered (unless
     // bChildAlways), with font, limit, password character, text, no
     // modification, no margins, enabled state, read-only state; shown
     // without activation, focused, all text selected, and then ready. False
     // when no window could be made.
-    bool Make(PaintManager* pManager, const EditOverlaySpec& spec);
+    bool Make(PaintManager* pManager, const EditOverlaySetup& setup);
     // Moves a made overlay to a rectangle in client coordinates.
     void MoveTo(const CRect& rcClient);
     // Starts typing: the limit, the text, shown, the caret after the last
@@ -216,14 +216,14 @@ inline void ReportInOrder(MControl& control, std::initializer_list<unsigned int>
 namespace EditSession {
 
 // Starts the edit, or gives the keyboard back to one that is open: the
-// overlay in the slot moved to spec.rcText, or a new one (made by make())
-// made from spec; then limit, text, shown, caret at the end, focus; the
+// overlay in the slot moved to setup.rcText, or a new one (made by make())
+// made from setup; then limit, text, shown, caret at the end, focus; the
 // focus flag set and uStartCode reported last (0: none). Nothing for a
 // hidden control. Without a window (none could be made) the control keeps
 // drawing its title and nothing is reported. False when the host deleted
 // the owner meanwhile: the caller touches nothing of it.
 template <class Overlay, class Owner, class Make>
-bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec, Make make,
+bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySetup& setup, Make make,
                unsigned int uStartCode)
 {
     // A hidden control (or one in a hidden panel) does not edit: its edit
@@ -243,13 +243,13 @@ bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySp
         pOverlay = nullptr;
     }
     if (pOverlay) {
-        pOverlay->MoveTo(spec.rcText);
+        pOverlay->MoveTo(setup.rcText);
     } else {
         pOverlay = make();
         if (!pOverlay)
             return true;
         pSlot = pOverlay;
-        const bool bMade = pOverlay->Make(owner.GetManager(), spec);
+        const bool bMade = pOverlay->Make(owner.GetManager(), setup);
         if (!guard.Alive())
             return false;
         if (pSlot != pOverlay)
@@ -260,7 +260,7 @@ bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySp
             return true;
         }
     }
-    pOverlay->Begin(spec.nLimit, spec.pszText);
+    pOverlay->Begin(setup.nLimit, setup.pszText);
     if (!guard.Alive())
         return false;
     if (pSlot != pOverlay)
@@ -273,9 +273,9 @@ bool StartWith(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySp
 
 // StartWith for the overlays made from their owner alone, reporting code 30.
 template <class Overlay, class Owner>
-bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySpec& spec)
+bool Start(Owner& owner, Overlay*& pSlot, int& bFocused, const EditOverlaySetup& setup)
 {
-    return StartWith(owner, pSlot, bFocused, spec, [&owner] { return new (std::nothrow) Overlay(&owner); },
+    return StartWith(owner, pSlot, bFocused, setup, [&owner] { return new (std::nothrow) Overlay(&owner); },
                      kCodeEditStart);
 }
 

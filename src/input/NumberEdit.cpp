@@ -232,16 +232,16 @@ struct NumberFieldCore {
     {
         if (!f.m_bEnabled)
             return;
-        EditOverlaySpec spec;
-        spec.rcText = GetTextRect(f);
-        spec.dwEditStyle = ES_AUTOHSCROLL | ES_CENTER;
-        spec.bChildAlways = true;
-        spec.nLimit = kTypedDigits;
-        spec.bNumberOnly = true;
-        spec.bEnabled = f.m_bEnabled == 1;
-        spec.hFont = GetDefaultFont(f);
-        spec.pszText = f.m_strTitle;
-        EditSession::Start(f, f.m_pEditWnd, f.m_bFocused, spec);
+        EditOverlaySetup setup;
+        setup.rcText = GetTextRect(f);
+        setup.dwEditStyle = ES_AUTOHSCROLL | ES_CENTER;
+        setup.bChildAlways = true;
+        setup.nLimit = kTypedDigits;
+        setup.bNumberOnly = true;
+        setup.bEnabled = f.m_bEnabled == 1;
+        setup.hFont = GetDefaultFont(f);
+        setup.pszText = f.m_strTitle;
+        EditSession::Start(f, f.m_pEditWnd, f.m_bFocused, setup);
     }
 
     static void HideEdit(Field& f)

@@ -593,9 +593,9 @@ struct ListRows {
     static bool OpenEdit(List& l, int nRow, COLORREF clrBack, COLORREF clrText)
     {
         l.m_nEditItem = nRow;
-        EditOverlaySpec spec;
-        spec.rcText = EditBand(l);
-        if (spec.rcText.IsRectEmpty()) {
+        EditOverlaySetup setup;
+        setup.rcText = EditBand(l);
+        if (setup.rcText.IsRectEmpty()) {
             l.m_nEditItem = -1;
             return true;
         }
@@ -610,19 +610,19 @@ struct ListRows {
                 return true;
         }
         const CString strText = Text(l, nRow);
-        spec.dwEditStyle = ES_AUTOHSCROLL;
+        setup.dwEditStyle = ES_AUTOHSCROLL;
         if (l.m_uAlignment & 1)
-            spec.dwEditStyle |= ES_CENTER;
+            setup.dwEditStyle |= ES_CENTER;
         else if (l.m_uAlignment & 2)
-            spec.dwEditStyle |= ES_RIGHT;
-        spec.nLimit = CEditWindow::kLimitText;
-        spec.bEnabled = l.m_bEnabled != 0;
-        spec.hFont = l.GetGDIFont();
-        spec.pszText = strText;
+            setup.dwEditStyle |= ES_RIGHT;
+        setup.nLimit = CEditWindow::kLimitText;
+        setup.bEnabled = l.m_bEnabled != 0;
+        setup.hFont = l.GetGDIFont();
+        setup.pszText = strText;
         const COLORREF clrReadable = ReadableTextColour(clrText, clrBack);
         List* pList = &l;
         const bool bAlive = EditSession::StartWith(
-            l, l.m_pEditWindow, l.m_bFocused, spec,
+            l, l.m_pEditWindow, l.m_bFocused, setup,
             [pList, clrBack, clrReadable] {
                 return new (std::nothrow) CEditWindow(pList, &pList->m_pEditWindow, clrBack, clrReadable);
             },
