@@ -277,10 +277,11 @@ int Fill(ChurnDialog& dlg, const ChurnSkin& skin, int nRound)
     ++nMade;
     // The first child is always the long-press button, then the numeric
     // edits (an odd round opens one); the others take turns, the panel-only
-    // status buttons among them.
+    // status and mouse-function buttons among them.
     static const wchar_t* const kChildren[] = { L"MButton",       L"CCheckButton",   L"CTextButton", L"CSwitchButton",
                                                 L"CImageButton",  L"CSelectButton",  L"UpgradeButton",
-                                                L"DownloadButton", L"CTimerButton",  L"MProgress",   L"CGifPicture" };
+                                                L"DownloadButton", L"CTimerButton",  L"MProgress",   L"CGifPicture",
+                                                L"MButton2",      L"MButton3",       L"MComboBox2" };
     const int nChildren = (int)(sizeof(kChildren) / sizeof(kChildren[0]));
     for (int i = 0; i < 9; ++i) {
         const CRect rc(10 + i * 70, 252, 10 + i * 70 + 60, 276 + (i == 8 ? 60 : 0));
