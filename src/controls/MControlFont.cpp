@@ -5,6 +5,7 @@
 #include "core/Manager.h"
 #include "core/Internal.h"
 #include "windows/PaintManager.h"
+#include "core/Alignment.h"
 
 #include <climits>
 #include <cwchar>
@@ -15,15 +16,6 @@ namespace {
 
 // GDI+ text: one line, trailing spaces measured, as the GDI form draws it.
 const int kLineFormat = Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
-
-Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, unsigned int uFar)
-{
-    if (uCode == uCentre)
-        return Gdiplus::StringAlignmentCenter;
-    if (uCode == uFar)
-        return Gdiplus::StringAlignmentFar;
-    return Gdiplus::StringAlignmentNear;
-}
 
 } // namespace
 
@@ -289,8 +281,8 @@ void MControlFont::DrawControlText(HDC hdc, const RECT& rc, const wchar_t* pszTe
     graphics.SetTextRenderingHint(m_nTextRenderingHint);
     Gdiplus::Font font(pFamily, (Gdiplus::REAL)m_nFontWidth, m_nFontStyle, Gdiplus::UnitPixel);
     Gdiplus::StringFormat format(kLineFormat);
-    format.SetAlignment(AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
-    format.SetLineAlignment(AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
+    format.SetAlignment(Internal::AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
+    format.SetLineAlignment(Internal::AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
     format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
     Gdiplus::SolidBrush brush(clrText);
     const Gdiplus::RectF layout((Gdiplus::REAL)rc.left, (Gdiplus::REAL)rc.top, (Gdiplus::REAL)(rc.right - rc.left),

@@ -6,6 +6,7 @@
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
+#include "core/Alignment.h"
 
 namespace Vesk {
 
@@ -47,15 +48,6 @@ void DrawFlatLook(HDC hdc, int nLook, const CRect& rcSlot)
         graphics.DrawRectangle(&frame, rcSlot.left + 1, 1, w - 3, h - 3);
     }
     graphics.Flush(Gdiplus::FlushIntentionSync);
-}
-
-Gdiplus::StringAlignment FormatAlignment(unsigned int uCode, unsigned int uCentre, unsigned int uFar)
-{
-    if (uCode == uCentre)
-        return Gdiplus::StringAlignmentCenter;
-    if (uCode == uFar)
-        return Gdiplus::StringAlignmentFar;
-    return Gdiplus::StringAlignmentNear;
 }
 
 // One GDI+ line of text in layout.
@@ -297,8 +289,8 @@ void MComboBox2::DrawControl(HDC& hdc, CRect)
             bFamilyLooked = true;
         }
         Gdiplus::StringFormat format(kTitleFlags);
-        format.SetAlignment(FormatAlignment(m_uAlignment, DT_CENTER, DT_RIGHT));
-        format.SetLineAlignment(FormatAlignment(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
+        format.SetAlignment(Internal::AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
+        format.SetLineAlignment(Internal::AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
         const CRect rc(m_rcText.left + i * w, 0, m_rcText.left + i * w + m_rcText.Width(), h);
         DrawPlusTitle(hdcStrip, pFamily, m_nFontWidth, m_nFontStyle, m_nTextRenderingHint, format, rc,
                       plusColours[i], m_strTitle);

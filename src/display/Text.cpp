@@ -1,21 +1,13 @@
 #include "display/Text.h"
 #include "core/Colour.h"
 #include "core/MRender.h"
+#include "core/Alignment.h"
 
 #include <algorithm>
 
 namespace Vesk {
 
 namespace {
-
-Gdiplus::StringAlignment AlignmentOf(unsigned int uCode, unsigned int uCentre, unsigned int uFar)
-{
-    if (uCode == uCentre)
-        return Gdiplus::StringAlignmentCenter;
-    if (uCode == uFar)
-        return Gdiplus::StringAlignmentFar;
-    return Gdiplus::StringAlignmentNear;
-}
 
 // Only the alignment bits reach DrawTextW: a host's stray value must not
 // turn into calculate-only, no-clip or tab flags.
@@ -101,8 +93,8 @@ void MText::DrawControl(HDC& hdc, CRect)
                                                         Gdiplus::StringFormatFlagsMeasureTrailingSpaces
                                                   : Gdiplus::StringFormatFlagsNoWrap |
                                                         Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
-        format.SetAlignment(AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
-        format.SetLineAlignment(AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
+        format.SetAlignment(Internal::AlignmentOf(m_uAlignment, DT_CENTER, DT_RIGHT));
+        format.SetLineAlignment(Internal::AlignmentOf(m_uVAlignment, DT_VCENTER, DT_BOTTOM));
         Gdiplus::SolidBrush brush(m_clrText);
         graphics.DrawString(m_strTitle, -1, &font, Gdiplus::RectF(0.0f, 0.0f, (Gdiplus::REAL)w, (Gdiplus::REAL)h),
                             &format, &brush);

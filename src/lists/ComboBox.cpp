@@ -9,6 +9,8 @@
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
 #include "lists/RowCore.h"
+#include "core/Alignment.h"
+#include "input/FieldMath.h"
 
 #include <climits>
 #include <new>
@@ -61,20 +63,6 @@ bool ResourceImageReadable(unsigned int uResID, const CString& strType)
     const bool bReadable = pImage && pImage->GetWidth() > 0 && pImage->GetHeight() > 0;
     delete pImage;
     return bReadable;
-}
-
-Gdiplus::StringAlignment FormatAlignment(unsigned int uCode, unsigned int uCentre, unsigned int uFar)
-{
-    if (uCode == uCentre)
-        return Gdiplus::StringAlignmentCenter;
-    if (uCode == uFar)
-        return Gdiplus::StringAlignmentFar;
-    return Gdiplus::StringAlignmentNear;
-}
-
-int ClampToInt(long long n)
-{
-    return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : (int)n);
 }
 
 ComboItem* NewItem(const CString& strText, LONG lData, const CString& strExtra, Gdiplus::Color clrItem)
@@ -829,7 +817,7 @@ int CComboBoxList::GetItemCount()
 int CComboBoxList::GetListHeight()
 {
     ScopedLock lock(m_csItems);
-    return ClampToInt(RowCore::ContentHeight(m_vecItems.size(), m_nItemHeight));
+    return Internal::ClampToInt(RowCore::ContentHeight(m_vecItems.size(), m_nItemHeight));
 }
 
 void CComboBoxList::SetTextColor(Gdiplus::Color clrText)
@@ -842,8 +830,8 @@ void CComboBoxList::SetAlignment(unsigned int uAlignment, unsigned int uVAlignme
 {
     m_uAlignment = uAlignment;
     m_uVAlignment = uVAlignment;
-    m_pStringFormat->SetAlignment(FormatAlignment(uAlignment, DT_CENTER, DT_RIGHT));
-    m_pStringFormat->SetLineAlignment(FormatAlignment(uVAlignment, DT_VCENTER, DT_BOTTOM));
+    m_pStringFormat->SetAlignment(Internal::AlignmentOf(uAlignment, DT_CENTER, DT_RIGHT));
+    m_pStringFormat->SetLineAlignment(Internal::AlignmentOf(uVAlignment, DT_VCENTER, DT_BOTTOM));
     UpdateControl(1);
 }
 
@@ -862,7 +850,7 @@ void CComboBoxList::FitBar()
         ScopedLock lock(m_csItems);
         nContent = RowCore::ContentHeight(m_vecItems.size(), m_nItemHeight);
     }
-    FitScrollBar(m_pScrollVertical, m_rcControl.Height() < nContent ? 1 : 0, ClampToInt(nContent));
+    FitScrollBar(m_pScrollVertical, m_rcControl.Height() < nContent ? 1 : 0, Internal::ClampToInt(nContent));
 }
 
 void CComboBoxList::SetControlRect(CRect rect)

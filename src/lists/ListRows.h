@@ -357,7 +357,7 @@ struct ListRows {
     {
         ScopedLock lock(l.m_csItems);
         const size_t nCount = l.m_vecItems.size();
-        return RowCore::RowRect(RowCore::Clamped(Drawn(l), nCount), nCount, l.m_nItemHeight, RowArea(l), nRow);
+        return RowCore::RowRect(Drawn(l), nCount, l.m_nItemHeight, RowArea(l), nRow);
     }
 
     // ---- mouse --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/Manager.h"
 #include "core/MRender.h"
 #include "core/ReportCodes.h"
+#include "input/FieldMath.h"
 
 #include <cwchar>
 
@@ -178,13 +179,8 @@ void MenuWnd::InitUI(CRect)
         }
         if (change.bEnable == 0 && pItem->IsEnabled())
             pItem->SetControlEnabled(0);
-        if (change.nCheck != -1 && pItem->m_bCheckable && pItem->IsEnabled()) {
-            const bool bChanged = pItem->m_bCheck != change.nCheck;
-            pItem->m_bCheck = change.nCheck;
-            pItem->m_nState = change.nCheck ? kPressed : kNormal;
-            if (bChanged)
-                pItem->UpdateControl(0);
-        }
+        if (change.nCheck != -1)
+            pItem->SetCheck(change.nCheck);
     }
     SetMenuPoint();
 }
@@ -239,8 +235,7 @@ long MenuWnd::OnControlUpdate(CRect rect, int bRebuild, MControl* pControl)
 
 int MenuWnd::CreateMenuWindow(HWND hNotify, CPoint pt, int nWidth)
 {
-    const CRect rc(pt.x, pt.y, (int)((long long)pt.x + nWidth > 0x7FFFFFFF ? 0x7FFFFFFF : pt.x + nWidth),
-                   (int)((long long)pt.y + nWidth > 0x7FFFFFFF ? 0x7FFFFFFF : pt.y + nWidth));
+    const CRect rc(pt.x, pt.y, Internal::Shifted(pt.x, nWidth), Internal::Shifted(pt.y, nWidth));
     return MWindow::Create(hNotify, kMenuTitle, kMenuStyle, 0, rc) ? 1 : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "lists/RowCore.h"
+#include "input/FieldMath.h"
 
 #include <climits>
 
@@ -84,8 +85,7 @@ CRect RowRect(const Range& range, size_t nCount, int nItemHeight, const CRect& r
     // In 64 bits: rows may be up to INT_MAX high.
     const long long h = RowHeight(nItemHeight);
     const long long top = (long long)rcRows.top + (nRow - drawn.nFirst) * h - drawn.nFirstOffset;
-    const auto clamped = [](long long v) { return (int)(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v); };
-    return CRect(rcRows.left, clamped(top), rcRows.right, clamped(top + h));
+    return CRect(rcRows.left, Internal::ClampToInt(top), rcRows.right, Internal::ClampToInt(top + h));
 }
 
 void Inserted(int nAt, std::initializer_list<int*> indexes)

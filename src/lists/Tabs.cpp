@@ -4,6 +4,7 @@
 #include "windows/PaintManager.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
+#include "input/FieldMath.h"
 
 #include <climits>
 #include <cwchar>
@@ -15,17 +16,6 @@ namespace {
 
 const int kStrips = 3;      // normal, hot/selected (icon frame 1), and a third look
 const int kIconDrop = 10;   // a row's icons sit this far below the strip's top
-
-int ClampToInt(long long n)
-{
-    return n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : (int)n);
-}
-
-// x .. x + n as a rectangle edge, without overflow.
-int Advance(int x, int n)
-{
-    return ClampToInt((long long)x + n);
-}
 
 // Stores a size the rule computed; true when it changed.
 bool TakeRuleSize(int& nSize, int nRule)
@@ -185,7 +175,7 @@ int MTabCtrl::InsertItem(UINT uID, const wchar_t* pszText, const wchar_t* pszIma
     // No icon is a tab all the same: it is laid out with its given width.
     LoadOwnedStrip(pszImageFile, tab.nImageCount, tab.pImage, tab.nFrameWidth, tab.nImageHeight);
     const int nStart = nWidth != 0 ? nWidth : tab.nFrameWidth;
-    tab.rcItem = CRect(m_rcControl.left, m_rcControl.top, Advance(m_rcControl.left, nStart), m_rcControl.bottom);
+    tab.rcItem = CRect(m_rcControl.left, m_rcControl.top, Internal::Shifted(m_rcControl.left, nStart), m_rcControl.bottom);
     try {
         m_vecItems.push_back(tab);
     } catch (...) {
@@ -306,8 +296,8 @@ void MTabCtrl::ApplySizeRule(int bRefresh)
 
 void MTabCtrl::RefreshItems()
 {
-    int x = Advance(m_rcControl.left, m_nLeftPadding);
-    int y = Advance(m_rcControl.top, m_nTopPadding);
+    int x = Internal::Shifted(m_rcControl.left, m_nLeftPadding);
+    int y = Internal::Shifted(m_rcControl.top, m_nTopPadding);
     for (TabItemInfo& tab : m_vecItems) {
         if (!tab.bVisible || (m_nTabType != TAB_TYPE_ROW && m_nTabType != TAB_TYPE_COLUMN)) {
             tab.rcItem = CRect();
@@ -318,15 +308,15 @@ void MTabCtrl::RefreshItems()
                 m_nItemWidth = tab.rcItem.Width();
             if (m_nTabHeight == 0)
                 m_nTabHeight = tab.nImageHeight;
-            tab.rcItem = CRect(x, y, Advance(x, m_nItemWidth), Advance(y, m_nTabHeight));
-            x = Advance(x, m_nItemWidth);
+            tab.rcItem = CRect(x, y, Internal::Shifted(x, m_nItemWidth), Internal::Shifted(y, m_nTabHeight));
+            x = Internal::Shifted(x, m_nItemWidth);
         } else {
             if (m_nItemHeight == 0)
                 m_nItemHeight = tab.nImageHeight;
             if (m_nTabWidth == 0)
                 m_nTabWidth = tab.rcItem.Width();
-            tab.rcItem = CRect(x, y, Advance(x, m_nTabWidth), Advance(y, m_nTabHeight));
-            y = Advance(Advance(y, m_nTabHeight), 1);
+            tab.rcItem = CRect(x, y, Internal::Shifted(x, m_nTabWidth), Internal::Shifted(y, m_nTabHeight));
+            y = Internal::Shifted(Internal::Shifted(y, m_nTabHeight), 1);
         }
     }
     const int nCount = (int)m_vecItems.size();
@@ -347,7 +337,7 @@ void MTabCtrl::RefreshItems()
 
 void MTabCtrl::ReducedPass()
 {
-    int y = Advance(m_rcControl.top, m_nTopPadding);
+    int y = Internal::Shifted(m_rcControl.top, m_nTopPadding);
     for (size_t i = 0; i < m_vecItems.size(); ++i) {
         TabItemInfo& tab = m_vecItems[i];
         if (!tab.bVisible) {
@@ -361,12 +351,12 @@ void MTabCtrl::ReducedPass()
         if (m_nTabWidth == 0)
             m_nTabWidth = tab.rcItem.Width();
         if (i == 0) {
-            const int x = Advance(m_rcControl.left, m_nLeftPadding);
-            tab.rcItem = CRect(x, y, Advance(x, m_nTabWidth), Advance(y, m_nTabHeight));
+            const int x = Internal::Shifted(m_rcControl.left, m_nLeftPadding);
+            tab.rcItem = CRect(x, y, Internal::Shifted(x, m_nTabWidth), Internal::Shifted(y, m_nTabHeight));
         } else {
             tab.rcItem = CRect();
         }
-        y = Advance(Advance(y, m_nTabHeight), 1);
+        y = Internal::Shifted(Internal::Shifted(y, m_nTabHeight), 1);
     }
     UpdateControl(1);
 }
@@ -441,9 +431,9 @@ int MTabCtrl::OnCheckMouseResponse(unsigned int, CPoint pt)
 {
     CRect rcStrip = m_rcControl;
     if (m_nTabType == TAB_TYPE_COLUMN)
-        rcStrip.right = Advance(rcStrip.left, m_nTabWidth > 0 ? m_nTabWidth : 0);
+        rcStrip.right = Internal::Shifted(rcStrip.left, m_nTabWidth > 0 ? m_nTabWidth : 0);
     else
-        rcStrip.bottom = Advance(rcStrip.top, m_nTabHeight > 0 ? m_nTabHeight : 0);
+        rcStrip.bottom = Internal::Shifted(rcStrip.top, m_nTabHeight > 0 ? m_nTabHeight : 0);
     // The page area lets the pointer through to the pages.
     if (!rcStrip.PtInRect(pt))
         return 1;
@@ -563,7 +553,7 @@ void MTabCtrl::DrawRow(HDC& hdc)
                 const int nFrame = k == 1 && tab.nImageCount > 1 ? 1 : 0;
                 DrawFrameOf(graphics, tab.pImage, tab.nFrameWidth, tab.nImageHeight, nFrame,
                             x + (tab.rcItem.Width() - tab.nFrameWidth) / 2, k * h + m_nTopPadding + kIconDrop);
-                x = Advance(x, tab.rcItem.Width());
+                x = Internal::Shifted(x, tab.rcItem.Width());
             }
             graphics.Flush(Gdiplus::FlushIntentionSync);
         }

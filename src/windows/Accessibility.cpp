@@ -74,13 +74,13 @@ WindowState& ObtainWindow(PaintManager& pm)
     return *pState;
 }
 
-namespace {
-
 bool WindowAlive(const PaintManager& pm)
 {
     HWND hWnd = pm.GetPaintWnd();
     return hWnd && ::IsWindow(hWnd);
 }
+
+namespace {
 
 void RaiseToSink(WindowState& state, int nEventId, int nPropertyId, Element& element)
 {

@@ -195,12 +195,6 @@ HRESULT Element::Post(const Work& work)
 
 namespace {
 
-bool WindowAlive(const PaintManager& pm)
-{
-    HWND hWnd = pm.GetPaintWnd();
-    return hWnd && ::IsWindow(hWnd);
-}
-
 // The link of the window, made when the first element is.
 Link* LinkOf(WindowState& state)
 {

@@ -61,6 +61,9 @@ struct WindowState {
     MControl* pKeyPressed = nullptr;   // a push button held down by Space
 };
 
+// The paint manager's window exists: its elements can answer.
+bool WindowAlive(const PaintManager& pm);
+
 // The state of a paint manager, or null when it has none yet.
 WindowState* FindWindow(const PaintManager& pm);
 // The state of a paint manager, made on first use.
