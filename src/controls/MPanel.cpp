@@ -1,5 +1,4 @@
 #include "controls/MPanel.h"
-#include "controls/DispatchGuard.h"
 #include "controls/ControlList.h"
 #include "controls/DispatchGuard.h"
 #include "core/Lock.h"

@@ -4,6 +4,7 @@
 #include "core/Colour.h"
 #include "core/Lock.h"
 #include "core/ReportCodes.h"
+#include "input/FieldMath.h"
 #include "input/TextHost.h"
 #include "windows/PaintManager.h"
 
@@ -69,11 +70,6 @@ template <class T>
 void SetBit(T& bits, T bit, bool bOn)
 {
     bits = bOn ? (T)(bits | bit) : (T)(bits & ~bit);
-}
-
-int Clamp(long long v)
-{
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v;
 }
 
 DWORD CALLBACK ReadFileStream(DWORD_PTR dwCookie, LPBYTE pbBuff, LONG cb, LONG* pcb)
@@ -532,7 +528,7 @@ long MRichEdit::OnMessage(unsigned int uID, unsigned int uCode, unsigned int wPa
                 // The scroll message carries 16 bits of position.
                 POINT pt = {};
                 Send(*this, EM_GETSCROLLPOS, 0, Ptr(&pt));
-                (bVertical ? pt.y : pt.x) = Clamp(nPos);
+                (bVertical ? pt.y : pt.x) = Internal::ClampToInt(nPos);
                 Send(*this, EM_SETSCROLLPOS, 0, Ptr(&pt));
             }
         }
@@ -644,9 +640,10 @@ int MRichEdit::OnControlKeyDown(unsigned int nChar, unsigned int nRepCnt, unsign
 CRect MRichEdit::PaddedArea(const CRect& rect) const
 {
     // In 64 bits: a padding may be anything a host passes.
-    return CRect(Clamp((long long)rect.left + m_rcTextPadding.left), Clamp((long long)rect.top + m_rcTextPadding.top),
-                 Clamp((long long)rect.right - m_rcTextPadding.right),
-                 Clamp((long long)rect.bottom - m_rcTextPadding.bottom));
+    return CRect(Internal::ClampToInt((long long)rect.left + m_rcTextPadding.left),
+                 Internal::ClampToInt((long long)rect.top + m_rcTextPadding.top),
+                 Internal::ClampToInt((long long)rect.right - m_rcTextPadding.right),
+                 Internal::ClampToInt((long long)rect.bottom - m_rcTextPadding.bottom));
 }
 
 void MRichEdit::PlaceBar(MControl* pBar, const CRect& rc)

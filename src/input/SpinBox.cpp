@@ -207,12 +207,7 @@ void MSpinButton::SetControlEnabled(int bEnabled)
 
 int MSpinButton::OnControlMouseMove(unsigned int, CPoint pt)
 {
-    const int nOld = m_nState;
-    m_nState = ButtonStates::OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0);
-    if (m_nState == nOld)
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return ButtonStates::Take(*this, m_nState, ButtonStates::OnMove(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0));
 }
 
 int MSpinButton::OnControlLButtonDown(unsigned int, CPoint pt)
@@ -230,13 +225,9 @@ int MSpinButton::OnControlLButtonDown(unsigned int, CPoint pt)
 
 int MSpinButton::OnControlLButtonUp(unsigned int, CPoint pt)
 {
-    const int nOld = m_nState;
     bool bClick;
-    m_nState = ButtonStates::OnRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, bClick);
-    if (m_nState == nOld)
-        return 0;
-    UpdateControl(0);
-    return 1;
+    return ButtonStates::Take(*this, m_nState,
+                              ButtonStates::OnRelease(m_nState, m_bEnabled, m_rcControl.PtInRect(pt) != 0, bClick));
 }
 
 int MSpinButton::OnControlKeyDown(unsigned int nChar, unsigned int, unsigned int)
