@@ -24,9 +24,9 @@ using InputTest::Type;
 
 namespace {
 
-class ProbeEdit : public MEdit {
+class ProbeEdit : public VeskTest::PictureProbe<MEdit> {
 public:
-    using MEdit::MEdit;
+    using VeskTest::PictureProbe<MEdit>::PictureProbe;
     int State() const { return m_nEditState; }
     int IconState() const { return m_nIconState; }
     int Focused() const { return m_bFocused; }
@@ -36,14 +36,7 @@ public:
     CRect IconRect() const { return m_rcIcon; }
     CRect Calc(int bRecompute) { return CalcTextRect(bRecompute); }
     bool HasOverlay() const { return m_pEditWnd != nullptr; }
-    VeskTest::Pixels Strip() const
-    {
-        const CSize size = m_sizeMemDC;
-        HDC hdcStrip = m_hMemDC;
-        return VeskTest::RenderToDib(size.cx, size.cy, [&](HDC hdc) {
-            BitBlt(hdc, 0, 0, size.cx, size.cy, hdcStrip, 0, 0, SRCCOPY);
-        });
-    }
+    VeskTest::Pixels Strip() const { return Picture(); }
 };
 
 const wchar_t kFrame[] = L"edit_frame.png";

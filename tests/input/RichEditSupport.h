@@ -88,23 +88,17 @@ private:
 // Opens an editor: its host, stored title, text area, the messages it sends
 // to its services and the timer ids the services received.
 template <class T>
-class EditProbe : public T {
+class EditProbe : public PictureProbe<T> {
 public:
-    using T::T;
-    EditProbe(const EditProbe& other) : T(other) {}
+    using PictureProbe<T>::PictureProbe;
+    EditProbe(const EditProbe& other) : PictureProbe<T>(other) {}
     Vesk::CTxtWinHost* Host() const { return this->m_pTxtHost; }
     Vesk::CString TitleStored() const { return this->m_strTitle; }
     Vesk::CRect ClientRect() const { return this->m_pTxtHost ? this->m_pTxtHost->m_rcClient : Vesk::CRect(); }
     const std::vector<WPARAM>& TimerKeys() const { return m_timerKeys; }
     void SaveShot(HWND hWnd, const wchar_t* pszName) { SavePng(CaptureClient(hWnd), ArtifactPath(pszName)); }
     // The cached picture (the frames side by side, as last drawn).
-    Pixels Strip() const
-    {
-        const Vesk::CSize size = this->m_sizeMemDC;
-        HDC hdcStrip = this->m_hMemDC;
-        return RenderToDib(size.cx, size.cy,
-                           [&](HDC hdc) { BitBlt(hdc, 0, 0, size.cx, size.cy, hdcStrip, 0, 0, SRCCOPY); });
-    }
+    Pixels Strip() const { return this->Picture(); }
 
     std::vector<UINT> sent;
     HRESULT TxSendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* plResult) override

@@ -25,14 +25,6 @@ public:
     Vesk::CSize Strip() const { return this->m_sizeMemDC; }
     Vesk::MScroll* Bar() const { return this->m_pScrollVertical; }
     Vesk::CRect ItemRect(int r) const { return this->m_vecItems[(size_t)r]->rcItem; }
-    VeskTest::Pixels Picture() const
-    {
-        const Vesk::CSize size = this->m_sizeMemDC;
-        HDC hdcPicture = this->m_hMemDC;
-        return VeskTest::RenderToDib(size.cx, size.cy, [&](HDC hdc) {
-            BitBlt(hdc, 0, 0, size.cx, size.cy, hdcPicture, 0, 0, SRCCOPY);
-        });
-    }
 };
 
 // The library's selection colour as Pixels::RgbAt reads it.

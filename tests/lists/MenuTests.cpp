@@ -259,11 +259,15 @@ TEST_F(MenuTest, AnItemClosesTheMenuTiedToIt)
     VeskTest::PumpUntilIdle();
     EXPECT_FALSE(IsWindow(hTied));
 
-    auto* gone = new Menu;
+    // A menu deleted first: the item touches nothing of it when it goes.
+    VeskTest::FreedTouchWatch watch;
+    auto* gone = new VeskTest::Trapped<Menu>;
     ASSERT_TRUE(gone->Create(h, MenuPoint(), kChoice, 100));
     owner.Item(1002)->SetPopupMenu(gone);
     delete gone;
     owner.GetPaintManager()->RemoveControl(owner.Item(1002));
     VeskTest::PumpUntilIdle();
     EXPECT_TRUE(IsWindow(owner.Handle()));
+    EXPECT_EQ(1, watch.Deleted());
+    EXPECT_FALSE(watch.Touched());
 }
