@@ -19,11 +19,7 @@ namespace {
 
 const COLORREF kBack = RGB(20, 22, 27);
 
-// The drop-down window of this thread, if one is open.
-HWND FindDropDown()
-{
-    return VeskTest::FindShownWindow(L"ComboWnd");
-}
+using VeskTest::FindDropDown;
 
 template <class T>
 class Probe : public T {
@@ -68,7 +64,7 @@ struct FunctionTest : ::testing::Test {
                 p->AddItem(L"Function", i);
         return p;
     }
-    static uint32_t Select() { return Vesk::Manager::GetSelectColor().GetValue() & 0x00FFFFFF; }
+    static uint32_t Select() { return VeskTest::SelectionRgb(); }
 };
 
 } // namespace

@@ -31,11 +31,7 @@ const uint32_t kBody[4] = { 0xFF204060, 0xFF306090, 0xFF4080C0, 0xFF505050 };
 const uint32_t kArrow[4] = { 0xFFA02020, 0xFFC03030, 0xFFE04040, 0xFF808080 };
 const int kFrameWidth = 60;
 
-// The drop-down window of this thread, if one is open.
-HWND FindDropDown()
-{
-    return VeskTest::FindShownWindow(L"ComboWnd");
-}
+using VeskTest::FindDropDown;
 
 CComboBoxList* ListOf(HWND hDrop)
 {
@@ -193,7 +189,7 @@ TEST_F(ComboTest, ThePressedRowIsChosenWhereverTheReleaseHappens)
     const Pixels hot = ListPixels(list);
     ASSERT_FALSE(hot.Empty());
     VeskTest::SavePng(hot, VeskTest::ArtifactPath(L"combo_list_hot.png"));
-    const uint32_t select = Vesk::Manager::GetSelectColor().GetValue() & 0x00FFFFFF;
+    const uint32_t select = VeskTest::SelectionRgb();
     EXPECT_TRUE(Near(hot.RgbAt(150, 30 + 2), select)) << "the hot row is filled with the selection colour";
     EXPECT_FALSE(Near(hot.RgbAt(150, 60 + 2), select)) << "row 2 is not";
 

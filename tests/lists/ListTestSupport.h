@@ -27,11 +27,7 @@ public:
     Vesk::CRect ItemRect(int r) const { return this->m_vecItems[(size_t)r]->rcItem; }
 };
 
-// The library's selection colour as Pixels::RgbAt reads it.
-inline uint32_t SelectionRgb()
-{
-    return Vesk::Manager::GetSelectColor().GetValue() & 0xFFFFFF;
-}
+using VeskTest::SelectionRgb;
 
 // A dialog for list tests, with the edited row's field as a skin file.
 class ListDialogTest : public ::testing::Test {

@@ -228,7 +228,7 @@ TEST_F(MenuTest, QueuedChangesApplyAtCreation)
     EXPECT_EQ(2, two->GetState());
     const Pixels shot = VeskTest::CaptureClient(menu.Handle());
     VeskTest::SavePng(shot, VeskTest::ArtifactPath(L"menu.png"));
-    const uint32_t hover = Vesk::Manager::GetSelectColor().GetValue() & 0x00FFFFFF;
+    const uint32_t hover = VeskTest::SelectionRgb();
     EXPECT_EQ(hover, shot.RgbAt(280, 6 + 3)) << "the hovered row";
     EXPECT_EQ(hover, shot.RgbAt(280, 31 + 3)) << "the checked row shows frame 2";
     EXPECT_EQ(0x333333u, shot.RgbAt(280, 60 + 3)) << "the disabled row";

@@ -184,6 +184,16 @@ std::wstring GdiFaceOf(HFONT hFont);
 // A shown window of this thread with the title (a combo's drop-down is
 // "ComboWnd", a menu "Menu Window"); null when there is none.
 HWND FindShownWindow(const wchar_t* pszTitle);
+// The drop-down window of this thread, if one is open.
+inline HWND FindDropDown()
+{
+    return FindShownWindow(L"ComboWnd");
+}
+// The library's selection colour as Pixels::RgbAt reads it.
+inline uint32_t SelectionRgb()
+{
+    return Vesk::Manager::GetSelectColor().GetValue() & 0x00FFFFFF;
+}
 
 // True when the program runs under Wine (for skipping what Wine lacks).
 bool RunningOnWine();
